@@ -1,0 +1,56 @@
+#pragma once
+// Timers: the only deferred execution. Every live Timer is in one list, newest first, that the
+// main loop walks once a pass (runDueTimerTasks), running each task whose due tick has passed.
+
+#include <cstdint>
+
+#include "runtime/Object.h"
+
+namespace gild {
+
+class Timer;
+
+class Runnable : public virtual Object {
+public:
+    virtual void run() = 0;
+};
+
+class TimerTask : public Runnable {
+public:
+    // Takes the task off its timer; false when it was not scheduled.
+    virtual bool cancel();
+
+    Timer* timer() const { return timer_; }
+
+private:
+    friend class Timer;
+    Timer* timer_ = nullptr;  // not counted
+};
+
+class Timer : public Object {
+public:
+    Timer();
+    ~Timer() override;
+
+    virtual void cancel();
+    // Only the low 32 bits of delay and period count.
+    virtual void schedule(Ref<TimerTask> task, std::int64_t delay, std::int64_t period);
+    virtual void schedule(Ref<TimerTask> task, std::int64_t delay) { schedule(std::move(task), delay, 0); }
+    bool remove(Ref<TimerTask> task);
+
+    // Number of entries (scheduled tasks) on this timer.
+    std::int32_t entryCount() const;
+
+private:
+    friend void runDueTimerTasks();
+    struct Entry;
+    void runDue();
+
+    Entry* entries_ = nullptr;
+    Timer* next_ = nullptr;
+};
+
+// One step of the main loop.
+void runDueTimerTasks();
+
+}  // namespace gild
