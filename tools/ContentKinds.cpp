@@ -1,0 +1,26 @@
+#include "tools/ContentKinds.h"
+
+namespace gild::tools {
+
+namespace {
+// One row per kind, as named in the first column of pack.txt.
+constexpr ContentKind kKinds[] = {
+    {"raw", buildRawEntry},
+};
+}  // namespace
+
+std::span<const ContentKind> contentKinds() { return kKinds; }
+
+const ContentKind* findContentKind(std::string_view name) {
+    for (const ContentKind& kind : kKinds)
+        if (name == kind.name) return &kind;
+    return nullptr;
+}
+
+bool buildRawEntry(const std::filesystem::path& source, Bytes& out, std::string& error) {
+    if (readFile(source, out)) return true;
+    error = "cannot read " + source.string();
+    return false;
+}
+
+}  // namespace gild::tools
