@@ -39,7 +39,7 @@ public:
     ByteArrayInputStream(Ref<ByteArray> buf, std::int32_t count);
 
     std::int32_t available() override { return end_ - position_; }
-    void close() override { buf_.clear(); }
+    void close() override;
     using InputStream::read;
     std::int32_t read(Ref<ByteArray> b, std::int32_t off, std::int32_t len) override;
     std::int32_t read() override;

@@ -20,5 +20,9 @@ StringRef getProperty(StringRef key);
 
 extern Static<Ref<PrintStream>> out;
 extern Static<Ref<PrintStream>> err;
+// Three constant texts made at start-up; nothing reads them.
+extern Static<StringRef> httpHead;
+extern Static<StringRef> httpGet;
+extern Static<StringRef> httpPost;
 
 }  // namespace gild::System

@@ -1,6 +1,8 @@
 #pragma once
 // Timers: the only deferred execution. Every live Timer is in one list, newest first, that the
 // main loop walks once a pass (runDueTimerTasks), running each task whose due tick has passed.
+// Due ticks are kept as a 64-bit extension of the millisecond tick count, so schedules carry on
+// across the points where the 32-bit count turns negative or wraps.
 
 #include <cstdint>
 
@@ -44,13 +46,23 @@ public:
 private:
     friend void runDueTimerTasks();
     struct Entry;
-    void runDue();
+    struct Walk;
+    void runDue(Walk& walk);
+    void unlinkEntry(Entry* entry);
+    void sweep();
+
+    static Timer* list_;  // every live timer, newest first
+    static Walk* walks_;  // the walks under way, innermost first
 
     Entry* entries_ = nullptr;
     Timer* next_ = nullptr;
+    std::int32_t walking_ = 0;  // walks of this timer under way (a task may start another)
 };
 
 // One step of the main loop.
 void runDueTimerTasks();
+
+// The tick count extended to 64 bits (it never goes back, even when the 32-bit count wraps).
+std::int64_t timerTicks();
 
 }  // namespace gild
