@@ -1,0 +1,37 @@
+#include "host/AppDirectory.h"
+
+#include "runtime/Missing.h"
+#include "runtime/StringBuffer.h"
+
+namespace gild {
+
+namespace {
+Static<StringRef>& directory() {
+    static Static<StringRef> field;
+    return field;
+}
+}  // namespace
+
+Static<StringRef> codeName;
+
+StringRef appDirectory() { return directory().ref(); }
+
+void setAppDirectory(StringRef value) { directory() = std::move(value); }
+
+StringRef appFilePath(StringRef name) {
+    StringBufferRef path = StringBuffer::construct(64);
+    path->append(appDirectory());
+    path->appendChar(u'\\');
+    path->append(std::move(name));
+    return path->toString();
+}
+
+StringRef codeNameFile(const char16_t* suffix) {
+    if (!codeName) missing("FixedTexts.codeName");
+    StringBufferRef name = StringBuffer::construct(16);
+    name->append(codeName.ref());
+    name->appendLiteral(suffix);
+    return name->toString();
+}
+
+}  // namespace gild
