@@ -1,0 +1,69 @@
+#include "host/MIDlet.h"
+
+#include "host/AppDirectory.h"
+#include "host/AppProperties.h"
+#include "host/ResourceLocator.h"
+#include "platform/Shell.h"
+
+namespace gild {
+
+namespace {
+std::function<void()>& displayRelease() {
+    static std::function<void()> release;
+    return release;
+}
+
+bool startsWithScheme(std::u16string_view url, std::u16string_view scheme) {
+    if (url.size() <= scheme.size()) return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i) {
+        char16_t c = url[i];
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 0x20);
+        if (c != scheme[i]) return false;
+    }
+    return true;
+}
+
+// Only web addresses go to the desktop, and only ones that cannot be split or bent on the way.
+bool isSafeUrl(std::u16string_view url) {
+    if (!startsWithScheme(url, u"http://") && !startsWithScheme(url, u"https://")) return false;
+    for (char16_t c : url)
+        if (c <= 0x20 || (c >= 0x7F && c <= 0x9F)) return false;
+    return true;
+}
+}  // namespace
+
+MIDlet::MIDlet() { loadAppProperties(); }
+
+MIDlet::~MIDlet() {
+    if (displayRelease()) displayRelease()();
+}
+
+void MIDlet::setDisplayRelease(std::function<void()> release) { displayRelease() = std::move(release); }
+
+void MIDlet::loadAppProperties() {
+    Ref<ResourceLocator> locator = ResourceLocator::construct(codeNameFile(u".cfg"), 0);
+    Ref<InputStream> in = locator ? locator->openInputStream() : nullptr;
+    locator.clear();
+    keys_ = new WordRefArray(kMaxAppProperties);
+    values_ = new WordRefArray(kMaxAppProperties);
+    if (!in || !keys_ || !values_ || keys_->data == nullptr || values_->data == nullptr) return;
+    count_ = readAppProperties(in, *keys_, *values_);
+}
+
+StringRef MIDlet::getAppProperty(StringRef key) {
+    if (!keys_ || !values_) return nullptr;
+    return findAppProperty(*keys_, *values_, count_, std::move(key));
+}
+
+bool MIDlet::platformRequest(StringRef url) { return openUrl(std::move(url)); }
+
+bool openUrl(StringRef url) {
+    if (!url || !isSafeUrl(url->view())) return false;
+    ce::SHELLEXECUTEINFO info{};
+    info.cbSize = 60;
+    info.lpFile = url->chars();
+    info.nShow = ce::SW_SHOW;
+    return ce::ShellExecuteEx(&info) != ce::FALSE;
+}
+
+}  // namespace gild

@@ -1,0 +1,42 @@
+#pragma once
+// Creates and destroys the application around the game's class initialisation, and holds it
+// while the program runs.
+
+#include <functional>
+
+#include "host/MIDlet.h"
+#include "runtime/Object.h"
+
+namespace gild {
+
+// What the game supplies: its class initialisation and release, and its application object.
+struct GameClasses {
+    std::function<void()> initClassesOnce;
+    std::function<void()> releaseClasses;
+    std::function<Ref<MIDlet>()> newApplication;
+};
+
+namespace MIDletEnvironment {
+// The game registers itself here before start-up creates the application.
+void install(GameClasses game);
+// Class initialisation, then the application object (whose MIDlet part reads the properties).
+Ref<MIDlet> construct();
+// Class release, then the reference is let go.
+void destroy(Ref<MIDlet> application);
+}  // namespace MIDletEnvironment
+
+// The running application; null before createApplication and after exitApplication.
+extern Ref<MIDlet>* midletHolder;
+// A new reference to the running application, or empty.
+Ref<MIDlet> application();
+
+void createApplication();
+// destroyApp unless the game quit by itself, class release, the application dropped, then the
+// audio device closed and deleted.
+void exitApplication();
+
+// The sound code registers how the audio device is deleted at shut-down; without it no device
+// was ever made.
+void setAudioDeviceRelease(std::function<void()> release);
+
+}  // namespace gild
