@@ -4,6 +4,7 @@
 // back what was presented and played). Only code in platform/ talks to a backend.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace ce {
@@ -26,6 +27,33 @@ public:
 
     // Shows one frame of the primary surface: `pitchBytes` apart rows of depth-16 or depth-24 pixels.
     virtual void presentFrame(const std::uint8_t* pixels, int width, int height, int pitchBytes, int depth) = 0;
+
+    // Moves the host's pending input into the message queue. With `wait`, the queue is empty and
+    // the caller is GetMessageW: the backend may wait a little for input (it must come back, as
+    // messages posted by other threads are looked for between calls).
+    virtual void pollEvents(bool wait) { (void)wait; }
+
+    // The window's appearance changed: shown or hidden, put on top or sent to the bottom.
+    virtual void showWindow(bool shown) { (void)shown; }
+    virtual void raiseWindow() {}
+    virtual void lowerWindow() {}
+
+    // Audio out, 16-bit signed samples. The backend pulls what the wave device has queued through
+    // ce::renderWaveOut at its own pace; false when no audio output can be had.
+    virtual bool openAudio(int sampleRate, int channels) {
+        (void)sampleRate;
+        (void)channels;
+        return false;
+    }
+    virtual void closeAudio() {}
+
+    // A message box: the headless backend records it, others show it or write it to stderr.
+    virtual void showMessage(const std::string& caption, const std::string& text, unsigned type);
+    // Opens an already checked http(s) URL in the desktop's browser; false when it could not be started.
+    virtual bool openUrl(const std::string& url);
+
+    // One call of the stand-in worth seeing in a trace ("SHFullScreen(10)"); the headless backend keeps them.
+    virtual void note(const std::string& event) { (void)event; }
 };
 
 // The backend in use; the headless one unless the program installed another.

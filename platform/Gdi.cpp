@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -132,7 +133,23 @@ SystemFont& systemFont() {
 // The font handle every CreateFontIndirectW gives out; it is never freed.
 GdiObject sharedFontObject{GdiKind::Font, {}, 0, 0, true, 0};
 
-bool isFont(HGDIOBJ object) { return object != nullptr && object->kind == GdiKind::Font; }
+// Bitmaps and brushes alive; a handle not among them (or the font) is not ours.
+std::unordered_set<const void*>& liveObjects() {
+    static std::unordered_set<const void*> live;
+    return live;
+}
+
+GdiObject* lookUp(HGDIOBJ handle) {
+    if (handle == &sharedFontObject) return &sharedFontObject;
+    return liveObjects().count(handle) ? static_cast<GdiObject*>(handle) : nullptr;
+}
+
+GdiObject* track(GdiObject* object) {
+    liveObjects().insert(object);
+    return object;
+}
+
+bool isFont(HGDIOBJ handle) { return handle == &sharedFontObject; }
 
 std::uint32_t toPixel32(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
 
@@ -241,11 +258,12 @@ BOOL DeleteDC(HDC dc) {
     return dc != nullptr;
 }
 
-HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ handle) {
+    GdiObject* object = lookUp(handle);
     if (dc == nullptr || object == nullptr) return nullptr;
     switch (object->kind) {
         case GdiKind::Font:
-            return std::exchange(dc->font, object);
+            return std::exchange(dc->font, handle);
         case GdiKind::Bitmap: {
             gdi::PixelTarget& t = dc->target;
             const int stride = object->width * 4;
@@ -256,7 +274,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
             t.bitsPerPixel = 32;
             t.pitch = object->bottomUp ? -stride : stride;
             t.origin = object->bottomUp ? base + static_cast<std::ptrdiff_t>(object->height - 1) * stride : base;
-            return std::exchange(dc->bitmap, object);
+            return std::exchange(dc->bitmap, handle);
         }
         case GdiKind::Brush:
             return nullptr;
@@ -264,8 +282,11 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     return nullptr;
 }
 
-BOOL DeleteObject(HGDIOBJ object) {
-    if (object == nullptr || object == &sharedFontObject) return object != nullptr;
+BOOL DeleteObject(HGDIOBJ handle) {
+    GdiObject* object = lookUp(handle);
+    if (object == nullptr) return 0;
+    if (object == &sharedFontObject) return 1;
+    liveObjects().erase(object);
     delete object;
     return 1;
 }
@@ -278,7 +299,7 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT, void** bits, void*, 
     if (h.biBitCount != 32 || h.biCompression != BI_RGB || h.biWidth <= 0 || rows <= 0 ||
         h.biWidth * rows > (1 << 24))
         return nullptr;
-    auto* bitmap = new GdiObject{GdiKind::Bitmap, {}, h.biWidth, static_cast<int>(rows), h.biHeight > 0, 0};
+    auto* bitmap = track(new GdiObject{GdiKind::Bitmap, {}, h.biWidth, static_cast<int>(rows), h.biHeight > 0, 0});
     bitmap->bits.assign(static_cast<std::size_t>(h.biWidth * rows), 0);
     if (bits) *bits = bitmap->bits.data();
     return bitmap;
@@ -327,9 +348,10 @@ int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT) {
     return font.metrics.tmHeight;
 }
 
-HBRUSH CreateSolidBrush(COLORREF color) { return new GdiObject{GdiKind::Brush, {}, 0, 0, true, color}; }
+HBRUSH CreateSolidBrush(COLORREF color) { return track(new GdiObject{GdiKind::Brush, {}, 0, 0, true, color}); }
 
-int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
+int FillRect(HDC dc, const RECT* rect, HBRUSH handle) {
+    GdiObject* brush = lookUp(handle);
     if (dc == nullptr || rect == nullptr || brush == nullptr || brush->kind != GdiKind::Brush) return 0;
     fill(dc->target, *rect, brush->color);
     return 1;

@@ -13,11 +13,12 @@ namespace ce {
 
 using COLORREF = DWORD;  // 0x00BBGGRR
 
-struct GdiObject;  // a font, a bitmap or a brush
-using HGDIOBJ = GdiObject*;
-using HFONT = HGDIOBJ;
-using HBITMAP = HGDIOBJ;
-using HBRUSH = HGDIOBJ;
+// Fonts, bitmaps and brushes travel as untyped handles, as on the device; the calls below
+// recognise their own objects and ignore any other handle.
+using HGDIOBJ = void*;
+using HFONT = void*;
+using HBITMAP = void*;
+using HBRUSH = void*;
 
 struct DeviceContext;
 using HDC = DeviceContext*;
