@@ -1,0 +1,64 @@
+#include "graphics/GameCanvas.h"
+
+#include "graphics/DisplaySurface.h"
+#include "graphics/Graphics.h"
+#include "platform/Window.h"
+
+namespace gild {
+
+namespace {
+// Bytes a pixel of the back buffer: 2 on a 16-bit display, 4 on a 24- or 32-bit one, else none.
+std::int64_t backBufferPixelBytes(std::int32_t depth) {
+    if (depth == 16) return 2;
+    if (depth == 24 || depth == 32) return 4;
+    return 0;
+}
+}  // namespace
+
+GameCanvas::GameCanvas() {
+    width_ = ce::GetSystemMetrics(ce::SM_CXSCREEN);
+    height_ = ce::GetSystemMetrics(ce::SM_CYSCREEN);
+    makeBackBuffer();
+}
+
+GameCanvas::~GameCanvas() {
+    buffer_.clear();
+    graphics_.clear();
+}
+
+void GameCanvas::makeBackBuffer() {
+    buffer_.clear();
+    const std::int64_t bytes = backBufferPixelBytes(DisplaySurface::getInstance()->depth) * getWidth() * getHeight();
+    if (bytes <= 0 || bytes > INT32_MAX) return;
+    buffer_ = new ByteArray(static_cast<std::int32_t>(bytes));
+    if (buffer_ && buffer_->data == nullptr) buffer_.clear();
+}
+
+std::int32_t GameCanvas::resize(std::int32_t width, std::int32_t height) {
+    width_ = width;
+    height_ = height;
+    graphics_.clear();
+    makeBackBuffer();
+    getGraphics();
+    return sizeChanged(width, height);
+}
+
+void GameCanvas::paint(Ref<Graphics>) {}
+
+std::int32_t GameCanvas::flushGraphics(std::int32_t, std::int32_t, std::int32_t width, std::int32_t height) {
+    return DisplaySurface::getInstance()->present(width, height, backBuffer());
+}
+
+std::int32_t GameCanvas::flushGraphics() { return flushGraphics(0, 0, getWidth(), getHeight()); }
+
+Ref<Graphics> GameCanvas::getGraphics() {
+    if (!graphics_) {
+        const std::int32_t depth = DisplaySurface::getInstance()->depth;
+        // With no back buffer the Graphics has no pixels and draws nothing.
+        void* pixels = buffer_ ? buffer_->data : nullptr;
+        graphics_ = new Graphics(pixels, getWidth(), getHeight(), depth, true, buffer_);
+    }
+    return graphics_;
+}
+
+}  // namespace gild
