@@ -109,6 +109,7 @@ private:
 class ConsoleOutputStream : public OutputStream {
 public:
     explicit ConsoleOutputStream(std::int8_t target) : target_(target) {}
+    using OutputStream::write;
     void write(std::int32_t b) override;
 
 private:

@@ -37,7 +37,7 @@ public:
 
 private:
     void addUnits(const char16_t* units, std::int32_t n);
-    void ensureRoomFor(std::int32_t n);
+    char16_t* ensureRoomFor(std::int32_t n);
 
     std::int32_t length_ = 0;
     std::int32_t capacity_ = 0;
