@@ -1,0 +1,64 @@
+#pragma once
+// A fresh application folder per test: appDirectory points at it, the code name is "gild", the
+// resource locator is installed, and no file fault is left behind.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/AppDirectory.h"
+#include "host/ResourceLocator.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "runtime/String.h"
+#include "tools/PackWriter.h"
+
+namespace gild::testing {
+
+using Bytes = tools::Bytes;
+
+inline StringRef text(const char16_t* s) { return String::fromLiteral(s); }
+inline std::u16string units(const StringRef& s) { return s ? std::u16string(s->view()) : std::u16string(u"<empty>"); }
+
+inline Ref<ByteArray> byteArray(const Bytes& bytes) {
+    Ref<ByteArray> a(new ByteArray(static_cast<std::int32_t>(bytes.size())));
+    for (std::size_t i = 0; i < bytes.size(); ++i) a->data[i] = static_cast<std::int8_t>(bytes[i]);
+    return a;
+}
+
+class AppFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "gild-host-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        setAppDirectory(String::fromLiteral(ce::fromUtf8(folder_.string()).c_str()));
+        codeName = String::fromLiteral(u"gild");
+        installResourceLocator();
+    }
+    void TearDown() override {
+        ce::setFileFault(nullptr);
+        setAppDirectory(nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+
+    std::filesystem::path file(const std::string& name) const { return folder_ / name; }
+    void put(const std::string& name, const Bytes& bytes) { ASSERT_TRUE(tools::writeFile(file(name), bytes)); }
+    void put(const std::string& name, const std::string& bytes) { put(name, Bytes(bytes.begin(), bytes.end())); }
+    Bytes get(const std::string& name) const {
+        Bytes out;
+        if (!tools::readFile(file(name), out)) out = {0xDE, 0xAD};  // marks a missing file
+        return out;
+    }
+    bool exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
+    // The device path of a file in the folder.
+    StringRef path(const std::string& name) const { return appFilePath(String::fromLiteral(ce::fromUtf8(name).c_str())); }
+
+    std::filesystem::path folder_;
+};
+
+}  // namespace gild::testing
