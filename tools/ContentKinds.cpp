@@ -1,11 +1,16 @@
 #include "tools/ContentKinds.h"
 
+#include "tools/db/DatabaseWriter.h"
+
 namespace gild::tools {
 
 namespace {
 // One row per kind, as named in the first column of pack.txt.
 constexpr ContentKind kKinds[] = {
     {"raw", buildRawEntry},
+    {"dbmeta", buildDatabaseSchemaEntry},
+    {"db", buildDatabaseBaseEntry},
+    {"dbgame", buildDatabaseGameEntry},
 };
 }  // namespace
 
