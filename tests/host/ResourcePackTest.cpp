@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "host/FileInputStream.h"
+#include "host/ResourceLocator.h"
+#include "runtime/Class.h"
+#include "runtime/DataStreams.h"
+#include "tests/host/FileStreamFolder.h"
+
+namespace gild {
+namespace {
+
+using testing::AppFolderTest;
+using testing::Bytes;
+using testing::text;
+
+class ResourcePackTest : public AppFolderTest {
+protected:
+    void putPack(const tools::ResourcePackWriter& pack) { put("gild.res", pack.bytes()); }
+
+    Ref<InputStream> lookup(const char16_t* name) { return getClass()->getResourceAsStream(text(name)); }
+
+    // The whole entry, or "<empty>" when the lookup finds nothing.
+    std::string contents(const char16_t* name) {
+        Ref<InputStream> in = lookup(name);
+        if (!in) return "<empty>";
+        std::string out;
+        for (std::int32_t n = in->available(); n > 0; --n) out += static_cast<char>(in->read());
+        return out;
+    }
+};
+
+Bytes of(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+TEST_F(ResourcePackTest, LookupsFindTheFirstExactName) {
+    tools::ResourcePackWriter pack;
+    pack.add("dbmeta", of("meta"));
+    pack.addRaw(u"/x", 5, of("slash"));
+    pack.add("twice", of("first"));
+    pack.add("twice", of("second"));
+    pack.add("empty", {});
+    pack.add("gr\u00fc\u00df/\u20ac", of("utf"));
+    putPack(pack);
+
+    const struct {
+        const char16_t* wanted;
+        const char* expected;
+    } cases[] = {
+        {u"/dbmeta", "meta"},         {u"dbmeta", "meta"},       {u"/DBMETA", "<empty>"},
+        {u"//x", "slash"},            {u"/x", "<empty>"},        {u"twice", "first"},
+        {u"empty", ""},               {u"/missing", "<empty>"},  {u"dbmet", "<empty>"},
+        {u"/gr\u00fc\u00df/\u20ac", "utf"}, {u"", "<empty>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(ce::toUtf8(c.wanted)));
+        EXPECT_EQ(contents(c.wanted), c.expected);
+    }
+}
+
+TEST_F(ResourcePackTest, TheStreamEndsWithTheEntry) {
+    tools::ResourcePackWriter pack;
+    pack.add("a", Bytes{0x12, 0x34, 0x56, 0x78, 0x9A});
+    pack.add("b", of("next entry"));
+    putPack(pack);
+
+    Ref<InputStream> in = lookup(u"/a");
+    ASSERT_TRUE(in);
+    ASSERT_NE(dynamic_cast<DataInputStream*>(in.get()), nullptr);
+    auto& d = *dynamic_cast<DataInputStream*>(in.get());
+    EXPECT_EQ(d.available(), 5);
+    EXPECT_EQ(d.readInt(), 0x12345678);
+    EXPECT_EQ(d.available(), 1);
+    Ref<ByteArray> b(new ByteArray(8));
+    EXPECT_EQ(d.read(b, 0, 8), 1);
+    EXPECT_EQ(b->data[0], static_cast<std::int8_t>(0x9A));
+    EXPECT_EQ(d.available(), 0);
+    EXPECT_EQ(d.read(), -1);
+    EXPECT_EQ(d.skip(3), 0);
+}
+
+TEST_F(ResourcePackTest, OnlyOneStreamIntoThePackAtATime) {
+    tools::ResourcePackWriter pack;
+    pack.add("a", of("A"));
+    pack.add("b", of("B"));
+    putPack(pack);
+
+    Ref<InputStream> held = lookup(u"/a");
+    ASSERT_TRUE(held);
+    EXPECT_FALSE(lookup(u"/b"));
+    held.clear();
+    EXPECT_EQ(contents(u"/b"), "B");
+    // A failed lookup leaves the pack closed.
+    EXPECT_FALSE(lookup(u"/c"));
+    EXPECT_EQ(contents(u"/a"), "A");
+}
+
+TEST_F(ResourcePackTest, WithoutThePackFlagTheFileIsOpened) {
+    tools::ResourcePackWriter pack;
+    pack.add("x.rs", of("in the pack"));
+    putPack(pack);
+    put("x.rs", "on disk");
+
+    Ref<InputStream> in = getClass()->getResourceAsStreamFlag(text(u"x.rs"), 0);
+    ASSERT_TRUE(in);
+    EXPECT_NE(dynamic_cast<FileInputStream*>(in.get()), nullptr);
+    EXPECT_EQ(in->available(), 7);
+    EXPECT_EQ(in->read(), 'o');
+    EXPECT_FALSE(getClass()->getResourceAsStreamFlag(text(u"y.rs"), 0));
+}
+
+TEST_F(ResourcePackTest, MalformedPacksEndTheWalk) {
+    auto entry = [](tools::ResourcePackWriter& p, const char16_t* name, std::int32_t size, const Bytes& data) {
+        p.addRaw(name, size, data);
+    };
+    const struct {
+        const char* name;
+        std::function<Bytes()> build;
+        const char* wantedA;  // what "/a" gives
+        const char* wantedB;  // what "/b" gives
+    } cases[] = {
+        {"no pack at all", [] { return Bytes{0xDE, 0xAD}; }, "<empty>", "<empty>"},
+        {"header only", [] { return Bytes{'G', 'R', 'E', 'S', 1}; }, "<empty>", "<empty>"},
+        {"shorter than the header", [] { return Bytes{'G', 'R'}; }, "<empty>", "<empty>"},
+        {"negative size before the wanted entry",
+         [&] {
+             tools::ResourcePackWriter p;
+             entry(p, u"a", -4, of("AAAA"));
+             entry(p, u"b", 1, of("B"));
+             return p.bytes();
+         },
+         "<empty>", "<empty>"},
+        {"size past the end of the file",
+         [&] {
+             tools::ResourcePackWriter p;
+             entry(p, u"b", 1, of("B"));
+             entry(p, u"a", 100, of("AAAA"));
+             return p.bytes();
+         },
+         "<empty>", "B"},
+        {"name cut off",
+         [&] {
+             tools::ResourcePackWriter p;
+             entry(p, u"b", 1, of("B"));
+             Bytes bytes = p.bytes();
+             bytes.insert(bytes.end(), {0x00, 0x09, 'a'});
+             return bytes;
+         },
+         "<empty>", "B"},
+        {"size cut off",
+         [&] {
+             tools::ResourcePackWriter p;
+             entry(p, u"b", 1, of("B"));
+             Bytes bytes = p.bytes();
+             bytes.insert(bytes.end(), {0x00, 0x01, 'a', 0x00, 0x00});
+             return bytes;
+         },
+         "<empty>", "B"},
+        {"huge size",
+         [&] {
+             tools::ResourcePackWriter p;
+             entry(p, u"x", 0x7FFFFFFF, of("X"));
+             entry(p, u"a", 1, of("A"));
+             return p.bytes();
+         },
+         "<empty>", "<empty>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes bytes = c.build();
+        if (bytes == Bytes{0xDE, 0xAD}) std::filesystem::remove(file("gild.res"));
+        else put("gild.res", bytes);
+        EXPECT_EQ(contents(u"/a"), c.wantedA);
+        EXPECT_EQ(contents(u"/b"), c.wantedB);
+    }
+}
+
+}  // namespace
+}  // namespace gild
