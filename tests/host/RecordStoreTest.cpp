@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "host/RecordStore.h"
+#include "tests/host/FileStreamFolder.h"
+
+namespace gild {
+namespace {
+
+using testing::AppFolderTest;
+using testing::byteArray;
+using testing::Bytes;
+using testing::text;
+
+class RecordStoreTest : public AppFolderTest {
+protected:
+    Ref<RecordStore> open(bool create) { return RecordStore::openRecordStore(text(u"gildgd"), create); }
+    Bytes store() const { return get("gildgd.rs"); }
+    void putStore(const Bytes& bytes) { put("gildgd.rs", bytes); }
+};
+
+TEST_F(RecordStoreTest, OpeningCreatesOnlyWhenAsked) {
+    EXPECT_FALSE(open(false));
+    EXPECT_FALSE(exists("gildgd.rs"));
+
+    Ref<RecordStore> rs = open(true);
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->count, 0);
+    EXPECT_EQ(store(), Bytes{0x00});
+    EXPECT_TRUE(open(false));
+
+    // A folder that cannot take the file: no store.
+    EXPECT_FALSE(RecordStore::openRecordStore(text(u"no-such-folder/x"), true));
+}
+
+TEST_F(RecordStoreTest, SavesWriteTheStoreLayout) {
+    Ref<RecordStore> rs = open(true);
+    EXPECT_EQ(rs->addRecord(byteArray({0x0A, 0x0B, 0x0C}), 0, 3), 1);
+    EXPECT_EQ(store(), (Bytes{0x01, 0x00, 0x03, 0x0A, 0x0B, 0x0C}));
+
+    const struct {
+        const char* name;
+        std::int32_t id;
+        Bytes data;
+        std::int32_t numBytes;
+        std::int32_t countAfter;
+        Bytes fileAfter;
+    } steps[] = {
+        {"replace record 1", 1, {0x01, 0x02}, 2, 1, {0x01, 0x00, 0x02, 0x01, 0x02}},
+        {"an id beyond the last appends one", 5, {0x07}, 1, 2, {0x02, 0x00, 0x02, 0x01, 0x02, 0x00, 0x01, 0x07}},
+        {"only the first numBytes bytes", 2, {0x08, 0x09, 0x0A}, 1, 2, {0x02, 0x00, 0x02, 0x01, 0x02, 0x00, 0x01, 0x08}},
+        {"an empty record", 1, {}, 0, 2, {0x02, 0x00, 0x00, 0x00, 0x01, 0x08}},
+        {"id 0 rewrites the file unchanged", 0, {0x55}, 1, 2, {0x02, 0x00, 0x00, 0x00, 0x01, 0x08}},
+        {"numBytes past the array stops at the array", 1, {0x11, 0x22}, 9, 2, {0x02, 0x00, 0x02, 0x11, 0x22, 0x00, 0x01, 0x08}},
+        {"negative numBytes writes an empty record", 2, {0x33}, -4, 2, {0x02, 0x00, 0x02, 0x11, 0x22, 0x00, 0x00}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        rs->setRecord(s.id, byteArray(s.data), 0, s.numBytes);
+        EXPECT_EQ(rs->count, s.countAfter);
+        EXPECT_EQ(store(), s.fileAfter);
+    }
+    EXPECT_EQ(open(false)->count, 2);
+}
+
+TEST_F(RecordStoreTest, GetRecordReadsTheFirstRecord) {
+    putStore({0x02, 0x00, 0x03, 0x0A, 0x0B, 0x0C, 0x00, 0x02, 0x0D, 0x0E});
+    Ref<RecordStore> rs = open(false);
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->count, 2);
+    Ref<ByteArray> buffer = byteArray(Bytes(8, 0x77));
+    EXPECT_EQ(rs->getRecord(2, buffer, 0), 3);
+    EXPECT_EQ(Bytes(buffer->data, buffer->data + 8), (Bytes{0x0A, 0x0B, 0x0C, 0x77, 0x77, 0x77, 0x77, 0x77}));
+
+    Ref<ByteArray> small = byteArray(Bytes(2, 0));
+    EXPECT_EQ(rs->getRecord(1, small, 0), 3);
+    EXPECT_EQ(Bytes(small->data, small->data + 2), (Bytes{0x0A, 0x0B}));
+
+    putStore({0x01, 0x00, 0x00});
+    EXPECT_EQ(rs->getRecord(1, buffer, 0), 0);
+}
+
+// Files that no save of ours writes: only whole records are taken, and what is saved again is
+// a well-formed store.
+TEST_F(RecordStoreTest, DamagedStoresGiveOnlyWholeRecords) {
+    const struct {
+        const char* name;
+        Bytes file;
+        std::int32_t countAtOpen;
+        std::int32_t firstLength;  // getRecord's result; its bytes must be 0xAA
+        Bytes afterAdd;            // the file after addRecord of the one byte 0x5A
+    } cases[] = {
+        {"empty file", {}, 0, 0, {0x01, 0x00, 0x01, 0x5A}},
+        {"negative count", {0x80, 0x00, 0x01, 0xAA}, 0, 0, {0x01, 0x00, 0x01, 0x5A}},
+        {"count -1", {0xFF}, 0, 0, {0x01, 0x00, 0x01, 0x5A}},
+        {"negative record length", {0x01, 0xFF, 0xFE, 0xAA}, 1, 0, {0x02, 0x00, 0x00, 0x00, 0x01, 0x5A}},
+        {"length past the end", {0x01, 0x00, 0x10, 0xAA}, 1, 0, {0x02, 0x00, 0x00, 0x00, 0x01, 0x5A}},
+        {"length cut off", {0x01, 0x00}, 1, 0, {0x02, 0x00, 0x00, 0x00, 0x01, 0x5A}},
+        {"fewer records than counted",
+         {0x03, 0x00, 0x01, 0xAA},
+         3,
+         1,
+         {0x04, 0x00, 0x01, 0xAA, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x5A}},
+        {"a bad second record keeps the first",
+         {0x02, 0x00, 0x01, 0xAA, 0x80, 0x00},
+         2,
+         1,
+         {0x03, 0x00, 0x01, 0xAA, 0x00, 0x00, 0x00, 0x01, 0x5A}},
+        {"more records than counted", {0x01, 0x00, 0x01, 0xAA, 0x00, 0x01, 0xBB}, 1, 1, {0x02, 0x00, 0x01, 0xAA, 0x00, 0x01, 0x5A}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        putStore(c.file);
+        Ref<RecordStore> rs = open(false);
+        ASSERT_TRUE(rs);
+        EXPECT_EQ(rs->count, c.countAtOpen);
+        Ref<ByteArray> buffer = byteArray(Bytes(4, 0x11));
+        EXPECT_EQ(rs->getRecord(1, buffer, 0), c.firstLength);
+        for (std::int32_t i = 0; i < 4; ++i)
+            EXPECT_EQ(static_cast<std::uint8_t>(buffer->data[i]), i < c.firstLength ? 0xAA : 0x11);
+        EXPECT_EQ(rs->addRecord(byteArray({0x5A}), 0, 1), c.countAtOpen + 1);
+        EXPECT_EQ(store(), c.afterAdd);
+    }
+}
+
+TEST_F(RecordStoreTest, RecordsBeyondTheFormatAreRefused) {
+    Ref<RecordStore> rs = open(true);
+    rs->addRecord(byteArray({1}), 0, 1);
+    Bytes before = store();
+    EXPECT_EQ(rs->addRecord(byteArray(Bytes(32768, 0x42)), 0, 32768), -1);
+    rs->setRecord(1, byteArray(Bytes(40000, 0x42)), 0, 40000);
+    EXPECT_EQ(store(), before);
+    EXPECT_EQ(rs->count, 1);
+
+    rs->setRecord(1, byteArray(Bytes(32767, 0x42)), 0, 32767);
+    EXPECT_EQ(store().size(), 1u + 2u + 32767u);
+    EXPECT_EQ(store()[1], 0x7F);
+
+    for (int i = 2; i <= 127; ++i) ASSERT_EQ(rs->addRecord(byteArray({static_cast<std::uint8_t>(i)}), 0, 1), i);
+    EXPECT_EQ(store()[0], 127);
+    EXPECT_EQ(rs->addRecord(byteArray({0}), 0, 1), -1);
+    EXPECT_EQ(rs->count, 127);
+    EXPECT_EQ(store()[0], 127);
+}
+
+TEST_F(RecordStoreTest, AFailedSaveKeepsTheOldStore) {
+    Ref<RecordStore> rs = open(true);
+    rs->addRecord(byteArray({1, 2, 3}), 0, 3);
+    const Bytes saved = store();
+
+    const struct {
+        const char* name;
+        ce::FileCall failing;
+    } faults[] = {{"write", ce::FileCall::Write}, {"create", ce::FileCall::Create}, {"rename", ce::FileCall::Move}};
+    for (const auto& f : faults) {
+        SCOPED_TRACE(f.name);
+        // Only the new copy's call fails (a rename is asked with its target); reading goes on.
+        ce::FileCall failing = f.failing;
+        ce::setFileFault([failing](ce::FileCall call, const std::string& host) {
+            bool newCopy = failing == ce::FileCall::Move || host.find(".new") != std::string::npos;
+            return !(call == failing && newCopy);
+        });
+        rs->setRecord(1, byteArray({9, 9, 9, 9}), 0, 4);
+        EXPECT_EQ(rs->addRecord(byteArray({8}), 0, 1), -1);
+        ce::setFileFault(nullptr);
+        EXPECT_EQ(store(), saved);
+        EXPECT_EQ(rs->count, 1);
+        EXPECT_FALSE(exists("gildgd.rs.new"));
+    }
+    rs->setRecord(1, byteArray({4}), 0, 1);
+    EXPECT_EQ(store(), (Bytes{0x01, 0x00, 0x01, 0x04}));
+}
+
+TEST_F(RecordStoreTest, AKillDuringTheSaveKeepsTheOldStore) {
+    Ref<RecordStore> rs = open(true);
+    rs->addRecord(byteArray({1, 2, 3}), 0, 3);
+    const Bytes saved = store();
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The new copy is complete on disk; the power goes before it replaces the old one.
+        ce::setFileFault([](ce::FileCall call, const std::string&) {
+            if (call == ce::FileCall::Move) raise(SIGKILL);
+            return true;
+        });
+        rs->setRecord(1, byteArray({7, 7, 7, 7, 7}), 0, 5);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    EXPECT_EQ(store(), saved);
+    EXPECT_EQ(get("gildgd.rs.new"), (Bytes{0x01, 0x00, 0x05, 7, 7, 7, 7, 7}));
+
+    // The next save goes through over the left-over copy.
+    Ref<RecordStore> again = open(false);
+    EXPECT_EQ(again->count, 1);
+    again->setRecord(1, byteArray({6}), 0, 1);
+    EXPECT_EQ(store(), (Bytes{0x01, 0x00, 0x01, 0x06}));
+    EXPECT_FALSE(exists("gildgd.rs.new"));
+}
+
+}  // namespace
+}  // namespace gild
