@@ -1,0 +1,69 @@
+#pragma once
+// Resources for the game frame's tests: an in-memory pack that the resource reads open through
+// Class, and the game's statics made fresh for each test.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/frame/GameClock.h"
+#include "game/frame/GameStatics.h"
+#include "runtime/Class.h"
+#include "runtime/Streams.h"
+
+namespace gild::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline std::string narrow(StringRef s) {
+    std::string out;
+    if (s)
+        for (char16_t unit : s->view()) out += static_cast<char>(unit);
+    return out;
+}
+
+inline StringRef text(const std::string& s) {
+    std::u16string wide(s.begin(), s.end());
+    return String::fromUnits(wide.data(), static_cast<std::int32_t>(wide.size()));
+}
+
+inline Ref<ByteArray> byteArray(const Bytes& bytes) {
+    Ref<ByteArray> array(new ByteArray(static_cast<std::int32_t>(bytes.size())));
+    for (std::size_t i = 0; i < bytes.size(); ++i) (*array)[static_cast<std::int32_t>(i)] = static_cast<std::int8_t>(bytes[i]);
+    return array;
+}
+
+// Resources by their full name ("/dbmeta"); a name not in the map is missing.
+class FakePack {
+public:
+    FakePack() {
+        Class::setResourceOpener([this](StringRef name, std::int32_t) -> Ref<InputStream> {
+            ++opens;
+            auto found = files.find(narrow(name));
+            if (found == files.end()) return nullptr;
+            return new ByteArrayInputStream(byteArray(found->second));
+        });
+    }
+    ~FakePack() { Class::setResourceOpener(nullptr); }
+
+    std::map<std::string, Bytes> files;
+    int opens = 0;
+};
+
+// Every test starts from freshly made statics and leaves them released.
+class GameStaticsFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        initGameStatics();
+        initGameClockClass();
+    }
+    void TearDown() override {
+        releaseGameClockClass();
+        releaseGameStatics();
+    }
+};
+
+}  // namespace gild::test
