@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/runtime/InflaterSupport.h"
+
+namespace gild {
+namespace {
+
+using namespace gild::test;
+
+struct Sample {
+    const char* name;
+    Bytes data;
+};
+
+const std::vector<Sample>& samples() {
+    static const std::vector<Sample> all = {
+        {"image rows", imageRows(150, 120, 3, 7)},  // 54 KB, more than any window
+        {"text", textLike(70000, 11)},
+        {"random", randomBytes(40000, 5)},  // stored blocks even at high levels
+        {"empty", Bytes{}},
+    };
+    return all;
+}
+
+// Every level, every zlib window (8 turns into 9; raw data refuses 8), both forms, both kinds of source.
+TEST(Inflater, MatchesZlibAtEveryLevelAndWindow) {
+    for (const auto& sample : samples()) {
+        for (int level = 0; level <= 9; ++level) {
+            for (int bits = 8; bits <= 15; ++bits) {
+                for (bool raw : {false, true}) {
+                    if (raw && bits == 8) continue;
+                    Bytes compressed = zlibCompress(sample.data, level, raw ? -bits : bits);
+                    ASSERT_FALSE(compressed.empty());
+                    for (SourceKind kind : kBothSources) {
+                        SCOPED_TRACE(std::string(sample.name) + " level " + std::to_string(level) + " windowBits " +
+                                     std::to_string(raw ? -bits : bits) + " " + name(kind));
+                        EXPECT_EQ(inflateAll(compressed, raw, kind), sample.data);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Z_FIXED gives fixed-Huffman blocks only, the others odd mixes of literals and matches.
+TEST(Inflater, MatchesZlibForEveryStrategy) {
+    const int strategies[] = {Z_FILTERED, Z_HUFFMAN_ONLY, Z_RLE, Z_FIXED};
+    for (const auto& sample : samples()) {
+        for (int strategy : strategies) {
+            for (int level : {1, 6, 9}) {
+                Bytes compressed = zlibCompress(sample.data, level, 15, strategy);
+                for (SourceKind kind : kBothSources) {
+                    SCOPED_TRACE(std::string(sample.name) + " strategy " + std::to_string(strategy) + " level " +
+                                 std::to_string(level) + " " + name(kind));
+                    EXPECT_EQ(inflateAll(compressed, false, kind), sample.data);
+                }
+            }
+        }
+    }
+}
+
+TEST(Inflater, ReadsInChunksOfAnySize) {
+    Bytes data = imageRows(300, 250, 4, 3);  // 300 KB
+    Bytes zlibForm = zlibCompress(data, 6, 15);
+    Bytes smallWindow = zlibCompress(data, 9, 9);
+    for (std::int32_t chunk : {1, 2, 7, 255, 256, 511, 4095, 32767, 32768, 32769, 65536, 1 << 20}) {
+        for (SourceKind kind : kBothSources) {
+            SCOPED_TRACE("chunk " + std::to_string(chunk) + " " + name(kind));
+            Ref<InflaterInputStream> stream = InflaterInputStream::construct(makeSource(zlibForm, kind), false);
+            EXPECT_EQ(inflateAll(*stream, chunk), data);
+            Ref<InflaterInputStream> small = InflaterInputStream::construct(makeSource(smallWindow, kind), false);
+            EXPECT_EQ(inflateAll(*small, chunk), data);
+        }
+    }
+}
+
+// read(), skip and read(b, off, len) mixed in one pass deliver the bytes in order.
+TEST(Inflater, SingleBytesSkipsAndBlocksInterleave) {
+    Bytes data = textLike(150000, 23);
+    Bytes compressed = zlibCompress(data, 9, 10);
+    for (SourceKind kind : kBothSources) {
+        SCOPED_TRACE(name(kind));
+        Ref<InflaterInputStream> stream = InflaterInputStream::construct(makeSource(compressed, kind), false);
+        Ref<ByteArray> buffer = new ByteArray(5000);
+        std::size_t position = 0;
+        int step = 0;
+        while (position < data.size()) {
+            std::size_t left = data.size() - position;
+            switch (step++ % 3) {
+            case 0: {
+                ASSERT_EQ(stream->read(), data[position]);
+                ++position;
+                break;
+            }
+            case 1: {
+                std::int64_t want = 1 + step * 37 % 3000;
+                std::int64_t skipped = stream->skip(want);
+                ASSERT_EQ(skipped, static_cast<std::int64_t>(std::min<std::size_t>(left, static_cast<std::size_t>(want))));
+                position += static_cast<std::size_t>(skipped);
+                break;
+            }
+            default: {
+                std::int32_t want = 1 + step * 101 % 4900;
+                std::int32_t n = stream->read(buffer, 50, want);
+                ASSERT_EQ(n, static_cast<std::int32_t>(std::min<std::size_t>(left, static_cast<std::size_t>(want))));
+                ASSERT_TRUE(std::equal(buffer->data + 50, buffer->data + 50 + n, data.begin() + static_cast<std::ptrdiff_t>(position),
+                                       [](std::int8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }));
+                position += static_cast<std::size_t>(n);
+            }
+            }
+        }
+        EXPECT_EQ(stream->read(), -1);
+    }
+}
+
+// One read of exactly the decoded size takes everything; after that the stream reports its end.
+TEST(Inflater, EndOfStream) {
+    Bytes data = imageRows(200, 200, 3, 9);
+    for (bool raw : {false, true}) {
+        Bytes compressed = zlibCompress(data, 6, raw ? -15 : 15);
+        for (SourceKind kind : kBothSources) {
+            SCOPED_TRACE(std::string(raw ? "raw " : "zlib ") + name(kind));
+            Ref<InflaterInputStream> stream = InflaterInputStream::construct(makeSource(compressed, kind), raw);
+            EXPECT_GE(stream->available(), 0);
+            auto size = static_cast<std::int32_t>(data.size());
+            Ref<ByteArray> all = new ByteArray(size);
+            ASSERT_EQ(stream->read(all, 0, size), size);
+            EXPECT_EQ(0, std::memcmp(all->data, data.data(), data.size()));
+            EXPECT_EQ(stream->available(), -1);
+            EXPECT_EQ(stream->read(all, 0, 10), 0);
+            EXPECT_EQ(stream->read(all), 0);
+            EXPECT_EQ(stream->read(), -1);
+            EXPECT_EQ(stream->skip(10), 0);
+            EXPECT_EQ(stream->available(), -1);
+        }
+    }
+}
+
+// The decoded bytes not read yet stay within one window: after a single read() of data much
+// longer than the window, available() shows the window size less one.
+TEST(Inflater, WindowSizeComesFromCinfo) {
+    struct Case {
+        int header;  // first zlib byte, or -1 for raw data
+        std::int32_t window;
+    };
+    const Case cases[] = {{0x78, 32768}, {0x58, 8192}, {0x08, 256}, {0x18, 512}, {0xF8, 1 << 23}, {-1, 32768}};
+    // 'a' and then 33,000 matches of 258 copies: 8.5 MB from a few kilobytes.
+    Code literals = fixedLiterals();
+    Code distances = fixedDistances();
+    for (const auto& c : cases) {
+        BitWriter w;
+        if (c.header >= 0) w.zlibHeader(static_cast<std::uint8_t>(c.header));
+        w.bits(1, 1);
+        w.bits(1, 2);
+        literals.put(w, 'a');
+        for (int i = 0; i < 33000; ++i) {
+            literals.put(w, 285);
+            distances.put(w, 0);
+        }
+        literals.put(w, 256);
+        for (SourceKind kind : kBothSources) {
+            SCOPED_TRACE("header " + std::to_string(c.header) + " " + name(kind));
+            Ref<InflaterInputStream> stream = InflaterInputStream::construct(makeSource(w.bytes(), kind), c.header < 0);
+            EXPECT_EQ(stream->read(), 'a');
+            EXPECT_EQ(stream->available(), c.window - 1);
+            EXPECT_EQ(stream->skip(1 << 30), 33000 * 258);
+            EXPECT_EQ(stream->available(), -1);
+        }
+    }
+}
+
+TEST(Inflater, CloseClosesTheSourceOnce) {
+    Bytes data = textLike(1000, 1);
+    Bytes compressed = zlibCompress(data, 6, 15);
+    int closes = 0;
+    {
+        Ref<InflaterInputStream> stream = InflaterInputStream::construct(Ref<InputStream>(new ByteSource(compressed, &closes)), false);
+        EXPECT_EQ(stream->read(), data[0]);
+        stream->close();
+        EXPECT_EQ(closes, 1);
+        EXPECT_EQ(stream->read(), -1);
+    }
+    EXPECT_EQ(closes, 1);
+    {
+        Ref<InflaterInputStream> stream = InflaterInputStream::construct(Ref<InputStream>(new ByteSource(compressed, &closes)), false);
+    }
+    EXPECT_EQ(closes, 2);  // the last release closes it
+}
+
+}  // namespace
+}  // namespace gild
