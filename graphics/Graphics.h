@@ -92,8 +92,9 @@ private:
     void storePoint(std::int32_t x, std::int32_t y, std::uint32_t value);
     // Spans with 64-bit ends, for shapes whose edges may lie far outside the buffer.
     void spanH(std::int64_t x1, std::int64_t x2, std::int64_t y);
-    void plotRoundCorners(std::int32_t cx, std::int32_t cy, std::int32_t r, std::int32_t dw, std::int32_t dh);
-    void fillCircleSpans(std::int32_t cx, std::int32_t cy, std::int32_t r, std::int32_t dw, std::int32_t dh);
+    void spanV(std::int64_t x, std::int64_t y1, std::int64_t y2);
+    void plotRoundCorners(std::int64_t cx, std::int64_t cy, std::int64_t r, std::int64_t dw, std::int64_t dh);
+    void fillCircleSpans(std::int64_t cx, std::int64_t cy, std::int64_t r, std::int64_t dw, std::int64_t dh);
     // Calls draw(P* pixels, P value) with the buffer typed for its pixel width and the colour as
     // the store rule stores it. Nothing runs when the rule stores nothing: a packed unknown format,
     // or any unknown format when knownOnly (the corner and arc plotters).

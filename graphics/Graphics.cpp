@@ -1,0 +1,133 @@
+#include "graphics/Graphics.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "graphics/Font.h"
+
+namespace gild {
+
+namespace {
+
+std::int32_t saturate(std::int64_t v) {
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+// One axis of setClip: the start clamped into the buffer, the length cut at its far side; a
+// negative length stays negative.
+void clampAxis(std::int64_t start, std::int64_t length, std::int32_t size, std::int32_t& low, std::int32_t& high) {
+    if (start < 0) {
+        length += start;
+        start = 0;
+    } else if (start > size) {
+        start = size;
+        length = 0;
+    }
+    if (start + length > size) length = size - start;
+    low = static_cast<std::int32_t>(start);
+    high = saturate(start + length);
+}
+
+}  // namespace
+
+Graphics::Graphics(void* pixels, std::int32_t width, std::int32_t height, std::int32_t format, bool packed,
+                   Ref<Object> owner)
+    : pixels_(pixels),
+      width_(width),
+      height_(height),
+      clipRight_(width),
+      clipBottom_(height),
+      format_(format),
+      packed_(packed ? 1 : 0),
+      font_(Font::getDefaultFont()),
+      owner_(std::move(owner)) {}
+
+Graphics::~Graphics() = default;
+
+bool Graphics::isInstance(ClassId id) {
+    return id == kClassId || Object::isInstance(id);
+}
+
+void* Graphics::castTo(ClassId id) {
+    if (id == kClassId) return this;
+    return Object::castTo(id);
+}
+
+void Graphics::setColor(std::int32_t rgb) {
+    color_ = rgb;
+    if (pixel::isKnown(format_)) pixelValue_ = pixel::opaque(format_, static_cast<std::uint32_t>(rgb));
+}
+
+void Graphics::setColorRGB(std::int32_t red, std::int32_t green, std::int32_t blue) {
+    setColor(((red & 0xFF) << 16) | ((green & 0xFF) << 8) | (blue & 0xFF));
+}
+
+void Graphics::translate(std::int32_t dx, std::int32_t dy) {
+    translateX_ = saturate(std::int64_t{translateX_} + dx);
+    translateY_ = saturate(std::int64_t{translateY_} + dy);
+}
+
+void Graphics::setClip(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+    clampAxis(std::int64_t{x} + translateX_, w, width_, clipX_, clipRight_);
+    clampAxis(std::int64_t{y} + translateY_, h, height_, clipY_, clipBottom_);
+}
+
+void Graphics::clipRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+    std::int64_t left = std::int64_t{x} + translateX_;
+    std::int64_t top = std::int64_t{y} + translateY_;
+    std::int64_t right = std::min<std::int64_t>(left + w, clipRight_);
+    std::int64_t bottom = std::min<std::int64_t>(top + h, clipBottom_);
+    left = std::max<std::int64_t>(left, clipX_);
+    top = std::max<std::int64_t>(top, clipY_);
+    setClip(saturate(left - translateX_), saturate(top - translateY_), saturate(right - left), saturate(bottom - top));
+}
+
+void Graphics::drawHLine(std::int32_t x1, std::int32_t x2, std::int32_t y) {
+    spanH(x1, x2, y);
+}
+
+void Graphics::spanH(std::int64_t x1, std::int64_t x2, std::int64_t y) {
+    if (y < clipY_ || y >= clipBottom_) return;
+    std::int64_t lo = std::min(x1, x2);
+    std::int64_t hi = std::max(x1, x2);
+    if (lo >= clipRight_ || hi < clipX_) return;
+    std::int64_t from = std::max<std::int64_t>(lo, clipX_);
+    std::int64_t to = std::min<std::int64_t>(hi + 1, clipRight_);
+    if (from >= to) return;
+    std::size_t start = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(from);
+    withSolidPixels(false, [&](auto* pixels, auto value) { std::fill(pixels + start, pixels + start + (to - from), value); });
+}
+
+void Graphics::drawVLine(std::int32_t x, std::int32_t y1, std::int32_t y2) {
+    spanV(x, y1, y2);
+}
+
+void Graphics::spanV(std::int64_t x, std::int64_t y1, std::int64_t y2) {
+    if (x < clipX_ || x >= clipRight_) return;
+    std::int64_t lo = std::min(y1, y2);
+    std::int64_t hi = std::max(y1, y2);
+    if (lo >= clipBottom_ || hi < clipY_) return;
+    std::int64_t from = std::max<std::int64_t>(lo, clipY_);
+    std::int64_t to = std::min<std::int64_t>(hi + 1, clipBottom_);
+    if (from >= to) return;
+    std::size_t stride = static_cast<std::size_t>(width_);
+    withSolidPixels(false, [&](auto* pixels, auto value) {
+        auto* p = pixels + static_cast<std::size_t>(from) * stride + static_cast<std::size_t>(x);
+        for (std::int64_t row = from; row < to; ++row, p += stride) *p = value;
+    });
+}
+
+void Graphics::storePoint(std::int32_t x, std::int32_t y, std::uint32_t value) {
+    if (x < clipX_ || x >= clipRight_ || y < clipY_ || y >= clipBottom_) return;
+    if (pixels_ == nullptr || (packed_ && !pixel::isKnown(format_))) return;
+    std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
+    std::uint32_t stored = pixel::storedValue(format_, packed_, value);
+    if (pixel::isNarrow(format_, packed_)) {
+        static_cast<std::uint16_t*>(pixels_)[at] = static_cast<std::uint16_t>(stored);
+    } else {
+        static_cast<std::uint32_t*>(pixels_)[at] = stored;
+    }
+}
+
+}  // namespace gild
