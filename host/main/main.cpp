@@ -1,0 +1,20 @@
+// The desktop program: the device's entry point on an SDL2 window.
+
+#include <cstdio>
+#include <string>
+
+#include "host/WinMain.h"
+#include "platform/SdlBackend.h"
+
+int main() {
+    std::string error;
+    auto desktop = ce::SdlBackend::create(&error);
+    if (!desktop) {
+        std::fprintf(stderr, "Gildmoor Run needs a display: %s\n", error.c_str());
+        return 1;
+    }
+    ce::installBackend(desktop.get());
+    int exitCode = gild::WinMain(nullptr, nullptr, nullptr, 1);
+    ce::installBackend(nullptr);
+    return exitCode;
+}

@@ -1,0 +1,340 @@
+#include "platform/SdlBackend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/Messages.h"
+#include "platform/Shell.h"
+#include "platform/WaveOut.h"
+#include "platform/Window.h"
+
+namespace ce {
+
+struct SdlBackend::Impl {
+    int width = 480;
+    int height = 800;
+    int depth = 16;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int textureWidth = 0;
+    int textureHeight = 0;
+    Uint32 textureFormat = 0;
+    SDL_AudioDeviceID audio = 0;
+    bool pointerHeld = false;
+
+    // Where the logical screen lies in the window, scaled to fit and centred.
+    SDL_Rect viewport() const {
+        int ow = 0;
+        int oh = 0;
+        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        double scale = std::min(static_cast<double>(ow) / width, static_cast<double>(oh) / height);
+        int w = std::max(1, static_cast<int>(width * scale));
+        int h = std::max(1, static_cast<int>(height * scale));
+        return SDL_Rect{(ow - w) / 2, (oh - h) / 2, w, h};
+    }
+
+    // The renderer's output may be larger than the window's points (high-density displays).
+    double outputScale() const {
+        int ww = 0;
+        int wh = 0;
+        int ow = 0;
+        int oh = 0;
+        SDL_GetWindowSize(window, &ww, &wh);
+        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        return ww > 0 ? static_cast<double>(ow) / ww : 1.0;
+    }
+
+    LPARAM pointerPosition(int windowX, int windowY) const {
+        SDL_Rect view = viewport();
+        double s = outputScale();
+        int x = static_cast<int>(((windowX * s) - view.x) * width / view.w);
+        int y = static_cast<int>(((windowY * s) - view.y) * height / view.h);
+        x = std::clamp(x, 0, width - 1);
+        y = std::clamp(y, 0, height - 1);
+        return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
+    }
+
+    void redraw() {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        if (texture != nullptr) {
+            SDL_Rect view = viewport();
+            SDL_RenderCopy(renderer, texture, nullptr, &view);
+        }
+        SDL_RenderPresent(renderer);
+    }
+
+    static void audioCallback(void*, Uint8* stream, int length) {
+        renderWaveOut(reinterpret_cast<std::int16_t*>(stream), length / 2);
+    }
+};
+
+namespace {
+
+// The device's virtual key of a desktop key; 0 for keys the device does not have.
+UINT virtualKey(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) return static_cast<UINT>('A' + (key - SDLK_a));
+    if (key >= SDLK_F1 && key <= SDLK_F11) return VK_F1 + static_cast<UINT>(key - SDLK_F1);
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return VK_NUMPAD0 + 1 + static_cast<UINT>(key - SDLK_KP_1);
+    switch (key) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return VK_RETURN;
+        case SDLK_LEFT: return VK_LEFT;
+        case SDLK_UP: return VK_UP;
+        case SDLK_RIGHT: return VK_RIGHT;
+        case SDLK_DOWN: return VK_DOWN;
+        case SDLK_END: return VK_END;
+        case SDLK_DELETE: return VK_DELETE;
+        case SDLK_PRINTSCREEN: return VK_SNAPSHOT;
+        case SDLK_LGUI: return VK_LWIN;
+        case SDLK_KP_0: return VK_NUMPAD0;
+        case SDLK_KP_MULTIPLY: return VK_MULTIPLY;
+        case SDLK_KP_PLUS: return VK_ADD;
+        case SDLK_KP_MINUS: return VK_SUBTRACT;
+        case SDLK_KP_PERIOD: return VK_DECIMAL;
+        case SDLK_KP_DIVIDE: return VK_DIVIDE;
+        case SDLK_F12:
+        case SDLK_MENU:
+        case SDLK_APPLICATION: return VK_APPLICATION_KEY;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<SdlBackend> SdlBackend::create(std::string* error, int width, int height, int depth) {
+    auto fail = [&](const char* what) -> std::unique_ptr<SdlBackend> {
+        if (error != nullptr) *error = std::string(what) + ": " + SDL_GetError();
+        return nullptr;
+    };
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("SDL video");
+    std::unique_ptr<SdlBackend> made(new SdlBackend());
+    made->impl_ = std::make_unique<Impl>();
+    Impl& d = *made->impl_;
+    d.width = width;
+    d.height = height;
+    d.depth = depth;
+    // The whole screen fits on the desktop: scaled down when the display is smaller.
+    int w = width;
+    int h = height;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.w > 0) {
+        double scale = std::min({1.0, usable.w * 0.9 / width, usable.h * 0.9 / height});
+        w = std::max(1, static_cast<int>(width * scale));
+        h = std::max(1, static_cast<int>(height * scale));
+    }
+    d.window = SDL_CreateWindow("Gildmoor Run", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (d.window == nullptr) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return fail("window");
+    }
+    d.renderer = SDL_CreateRenderer(d.window, -1, 0);
+    if (d.renderer == nullptr) {
+        SDL_DestroyWindow(d.window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return fail("renderer");
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    return made;
+}
+
+SdlBackend::~SdlBackend() {
+    if (!impl_) return;
+    closeAudio();
+    if (impl_->texture != nullptr) SDL_DestroyTexture(impl_->texture);
+    SDL_DestroyRenderer(impl_->renderer);
+    SDL_DestroyWindow(impl_->window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+int SdlBackend::screenWidth() const { return impl_->width; }
+int SdlBackend::screenHeight() const { return impl_->height; }
+int SdlBackend::displayDepth() const { return impl_->depth; }
+
+void SdlBackend::presentFrame(const std::uint8_t* pixels, int width, int height, int pitchBytes, int depth) {
+    Impl& d = *impl_;
+    if (pixels == nullptr || width <= 0 || height <= 0) return;
+    Uint32 format = depth == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
+    if (d.texture == nullptr || d.textureWidth != width || d.textureHeight != height || d.textureFormat != format) {
+        if (d.texture != nullptr) SDL_DestroyTexture(d.texture);
+        d.texture = SDL_CreateTexture(d.renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+        d.textureWidth = width;
+        d.textureHeight = height;
+        d.textureFormat = format;
+        if (d.texture == nullptr) return;
+    }
+    SDL_UpdateTexture(d.texture, nullptr, pixels, pitchBytes);
+    d.redraw();
+}
+
+void SdlBackend::pollEvents(bool wait) {
+    Impl& d = *impl_;
+    // Other threads post messages too: never wait long for the desktop.
+    if (wait) SDL_WaitEventTimeout(nullptr, 10);
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        switch (e.type) {
+            case SDL_QUIT: postHostInput(WM_CLOSE, 0, 0); break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                bool down = e.type == SDL_KEYDOWN;
+                if (e.key.repeat != 0) break;
+                if (e.key.keysym.sym == SDLK_r && (e.key.keysym.mod & KMOD_CTRL) != 0) {
+                    if (down) rotate();
+                    break;
+                }
+                if (UINT vk = virtualKey(e.key.keysym.sym)) postHostKey(vk, down);
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    d.pointerHeld = true;
+                    postHostInput(WM_LBUTTONDOWN, MK_LBUTTON, d.pointerPosition(e.button.x, e.button.y));
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && d.pointerHeld) {
+                    d.pointerHeld = false;
+                    postHostInput(WM_LBUTTONUP, 0, d.pointerPosition(e.button.x, e.button.y));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                // A touch screen knows no hovering.
+                if (d.pointerHeld) postHostInput(WM_MOUSEMOVE, MK_LBUTTON, d.pointerPosition(e.motion.x, e.motion.y));
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: hostFocusChanged(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: hostFocusChanged(false); break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: d.redraw(); break;
+                    default: break;
+                }
+                break;
+            default: break;
+        }
+    }
+}
+
+void SdlBackend::showWindow(bool shown) {
+    if (shown) SDL_ShowWindow(impl_->window);
+}
+
+void SdlBackend::raiseWindow() {
+    if ((SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_MINIMIZED) != 0) SDL_RestoreWindow(impl_->window);
+    SDL_RaiseWindow(impl_->window);
+}
+
+void SdlBackend::lowerWindow() { SDL_MinimizeWindow(impl_->window); }
+
+bool SdlBackend::openAudio(int sampleRate, int channels) {
+    Impl& d = *impl_;
+    if (d.audio != 0) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioSpec want{};
+    want.freq = sampleRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = static_cast<Uint8>(channels);
+    want.samples = 1024;
+    want.callback = &Impl::audioCallback;
+    SDL_AudioSpec have{};
+    d.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (d.audio == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    SDL_PauseAudioDevice(d.audio, 0);
+    return true;
+}
+
+void SdlBackend::closeAudio() {
+    Impl& d = *impl_;
+    if (d.audio == 0) return;
+    SDL_CloseAudioDevice(d.audio);
+    d.audio = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlBackend::showMessage(const std::string& caption, const std::string& text, unsigned type) {
+    Backend::showMessage(caption, text, type);
+    Uint32 flags = (type & 0xF0) == MB_ICONERROR ? SDL_MESSAGEBOX_ERROR
+                   : (type & 0xF0) == MB_ICONWARNING ? SDL_MESSAGEBOX_WARNING
+                                                     : SDL_MESSAGEBOX_INFORMATION;
+    if (std::getenv("GILD_NO_MESSAGE_BOX") == nullptr)
+        SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), impl_->window);
+}
+
+void SdlBackend::rotate() {
+    Impl& d = *impl_;
+    std::swap(d.width, d.height);
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(d.window, &w, &h);
+    SDL_SetWindowSize(d.window, h, w);
+    screenSizeChanged();
+}
+
+void SdlBackend::pushKey(const std::string& keyName, bool down, bool ctrl) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = SDL_GetWindowID(impl_->window);
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = SDL_GetKeyFromName(keyName.c_str());
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
+    e.key.keysym.mod = ctrl ? KMOD_LCTRL : KMOD_NONE;
+    SDL_PushEvent(&e);
+}
+
+void SdlBackend::pushPointer(int x, int y, int button) {
+    Impl& d = *impl_;
+    SDL_Rect view = d.viewport();
+    double s = d.outputScale();
+    int wx = static_cast<int>((view.x + (x + 0.5) * view.w / d.width) / s);
+    int wy = static_cast<int>((view.y + (y + 0.5) * view.h / d.height) / s);
+    SDL_Event e{};
+    if (button == 0) {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(d.window);
+        e.motion.x = wx;
+        e.motion.y = wy;
+        e.motion.state = d.pointerHeld ? SDL_BUTTON_LMASK : 0;
+    } else {
+        e.type = button > 0 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = SDL_GetWindowID(d.window);
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = button > 0 ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = wx;
+        e.button.y = wy;
+    }
+    SDL_PushEvent(&e);
+}
+
+void SdlBackend::pushFocus(bool gained) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(impl_->window);
+    e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&e);
+}
+
+std::uint32_t SdlBackend::windowPixel(int x, int y) {
+    Impl& d = *impl_;
+    SDL_Rect view = d.viewport();
+    SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(d.renderer);
+    if (d.texture != nullptr) SDL_RenderCopy(d.renderer, d.texture, nullptr, &view);
+    SDL_Rect at{view.x + (2 * x + 1) * view.w / (2 * d.width), view.y + (2 * y + 1) * view.h / (2 * d.height), 1, 1};
+    Uint32 pixel = 0;
+    bool read = SDL_RenderReadPixels(d.renderer, &at, SDL_PIXELFORMAT_RGB888, &pixel, 4) == 0;
+    SDL_RenderPresent(d.renderer);
+    return read ? pixel & 0xFFFFFF : 0xFFFFFFFFu;
+}
+
+}  // namespace ce
