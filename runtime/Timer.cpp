@@ -41,13 +41,7 @@ Timer::Timer() {
 }
 
 Timer::~Timer() {
-    cancel();
-    // Entries kept for a walk under way go now: the walk stops at this timer.
-    while (entries_ != nullptr) {
-        Entry* entry = entries_;
-        entries_ = entry->next;
-        delete entry;
-    }
+    // Out of the list first, so nothing that the releases below set off can reach this timer.
     for (Timer** link = &list_; *link != nullptr; link = &(*link)->next_) {
         if (*link == this) {
             *link = next_;
@@ -57,6 +51,13 @@ Timer::~Timer() {
     for (Walk* walk = walks_; walk != nullptr; walk = walk->outer) {
         if (walk->timer == this) walk->timer = nullptr;
         if (walk->following == this) walk->following = next_;
+    }
+    cancel();
+    // Entries kept for a walk under way go now: the walk stops at this timer.
+    while (entries_ != nullptr) {
+        Entry* entry = entries_;
+        entries_ = entry->next;
+        delete entry;
     }
 }
 
