@@ -12,8 +12,6 @@ Static<StringRef>& directory() {
 }
 }  // namespace
 
-Static<StringRef> codeName;
-
 StringRef appDirectory() { return directory().ref(); }
 
 void setAppDirectory(StringRef value) { directory() = std::move(value); }

@@ -15,7 +15,8 @@ void setAppDirectory(StringRef directory);
 // appDirectory() + "\" + name.
 StringRef appFilePath(StringRef name);
 
-// "gild": set by the game's class initialisation before the application object is made.
+// "gild": one of the game's fixed texts (game/frame), set by its class initialisation before the
+// application object is made.
 extern Static<StringRef> codeName;
 // codeName + suffix (".cfg", ".res"); stops the program when class initialisation has not set it.
 StringRef codeNameFile(const char16_t* suffix);

@@ -38,7 +38,7 @@ private:
 
     StringRef name_;
     StringRef path_;  // name + ".rs", relative to the application directory
-    std::int32_t createFlag_ = 0;
+    [[maybe_unused]] std::int32_t createFlag_ = 0;  // kept as opened, not used later
 };
 
 }  // namespace gild

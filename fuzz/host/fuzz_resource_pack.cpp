@@ -1,0 +1,42 @@
+// Any bytes as gild.res: lookups end, and the streams they give stay inside their entry.
+#include <cstdint>
+
+#include "fuzz/host/FuzzFolder.h"
+#include "runtime/Class.h"
+#include "runtime/DataStreams.h"
+
+namespace {
+
+void drain(gild::Ref<gild::InputStream> in, std::size_t packSize) {
+    if (!in) return;
+    std::int32_t size = in->available();
+    if (size < 0 || static_cast<std::size_t>(size) > packSize) __builtin_trap();
+    gild::Ref<gild::ByteArray> block(new gild::ByteArray(7));
+    in->skip(-3);
+    in->read(block, 0, 3);
+    in->skip(2);
+    for (std::int32_t i = 0; i <= size; ++i) {
+        if (in->read() == -1 && in->available() != 0) __builtin_trap();
+    }
+    if (in->available() != 0 || in->read() != -1) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace gild;
+    fuzzing::putFile("gild.res", data, size);
+
+    // The name of the first entry, so the matching path is reached too.
+    StringRef first;
+    if (size > 5) {
+        Ref<ByteArray> bytes(new ByteArray(static_cast<std::int32_t>(size - 5)));
+        for (std::size_t i = 5; i < size; ++i) bytes->data[i - 5] = static_cast<std::int8_t>(data[i]);
+        first = DataInputStream::construct(new ByteArrayInputStream(bytes))->readUTF();
+    }
+    Ref<Class> cls = getClass();
+    drain(cls->getResourceAsStream(first), size);
+    if (first) drain(cls->getResourceAsStream(String::prefixSlash(first)), size);
+    for (const char16_t* name : {u"/dbmeta", u"a", u"//x", u""}) drain(cls->getResourceAsStreamLiteral(name), size);
+    return 0;
+}
