@@ -15,7 +15,7 @@ struct Timer::Entry {
     bool removed = false;
 };
 
-// One walk of the timer list; walks_ nest when a task runs the main loop's step itself.
+// One walk of the timer list; walks nest when a task runs the main loop's step itself.
 struct Timer::Walk {
     Timer* timer = nullptr;      // the timer being walked; null once it is destroyed
     Timer* following = nullptr;  // the timer to walk next
@@ -25,6 +25,8 @@ struct Timer::Walk {
 Timer* Timer::list_ = nullptr;
 Timer::Walk* Timer::walks_ = nullptr;
 
+namespace {
+// The tick count extended to 64 bits: it never goes back, even when the 32-bit count wraps.
 std::int64_t timerTicks() {
     static std::uint32_t last = 0;
     static std::int64_t extended = 0;
@@ -34,6 +36,7 @@ std::int64_t timerTicks() {
     last = now;
     return extended;
 }
+}  // namespace
 
 Timer::Timer() {
     next_ = list_;

@@ -62,7 +62,4 @@ private:
 // One step of the main loop.
 void runDueTimerTasks();
 
-// The tick count extended to 64 bits (it never goes back, even when the 32-bit count wraps).
-std::int64_t timerTicks();
-
 }  // namespace gild
