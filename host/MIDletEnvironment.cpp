@@ -1,5 +1,6 @@
 #include "host/MIDletEnvironment.h"
 
+#include "host/ResourceLocator.h"
 #include "runtime/Missing.h"
 
 namespace gild {
@@ -36,6 +37,8 @@ void MIDletEnvironment::destroy(Ref<MIDlet> application) {
 Ref<MIDlet> application() { return midletHolder != nullptr ? *midletHolder : Ref<MIDlet>(); }
 
 void createApplication() {
+    // The game opens its resources from its first class initialisation on.
+    installResourceLocator();
     if (midletHolder == nullptr) midletHolder = new Ref<MIDlet>();
     *midletHolder = MIDletEnvironment::construct();
 }

@@ -30,6 +30,7 @@ extern Ref<MIDlet>* midletHolder;
 // A new reference to the running application, or empty.
 Ref<MIDlet> application();
 
+// Installs the resource locator, then makes the application.
 void createApplication();
 // destroyApp unless the game quit by itself, class release, the application dropped, then the
 // audio device closed and deleted.
