@@ -27,12 +27,12 @@ bool parseNumber(const std::string& word, std::int64_t& value) {
     return true;
 }
 
-// A value fits a width when it reads back the same (signed) or is its unsigned form.
+// A value fits a width when it reads back the same: the game takes the first byte with its sign.
 bool fitsWidth(std::int64_t value, std::int32_t width) {
     if (width == 0) return value == 0;
     if (width >= 8) return true;
     std::int64_t low = -(std::int64_t{1} << (8 * width - 1));
-    std::int64_t high = (std::int64_t{1} << (8 * width)) - 1;
+    std::int64_t high = (std::int64_t{1} << (8 * width - 1)) - 1;
     return value >= low && value <= high;
 }
 
@@ -177,6 +177,15 @@ bool parseDatabaseSource(std::string_view text, std::vector<DatabaseTable>& tabl
             if (!parseNumber(word, v)) {
                 error = at + "not a number: " + word;
                 return false;
+            }
+            // A hexadecimal value is a bit pattern: its top bit within the column is the sign.
+            std::size_t column = values.size() - (keyword == "fill" ? 1 : 0);
+            bool hex = word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
+            if (hex && keyword != "columns" && values.size() >= (keyword == "fill" ? 1u : 0u) &&
+                column < table.widths.size()) {
+                std::int32_t w = table.widths[column];
+                if (w >= 1 && w < 8 && v >= (std::int64_t{1} << (8 * w - 1)) && v < (std::int64_t{1} << (8 * w)))
+                    v -= std::int64_t{1} << (8 * w);
             }
             values.push_back(v);
         }

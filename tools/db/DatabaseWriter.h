@@ -4,7 +4,8 @@
 //   # comment
 //   table <name> base|game [tag <n>]   a new table; base tables come first, each file in order
 //   columns <width>...                 column widths in bytes, 0 to 8
-//   row <value>...                     one value per column: decimal or 0x hexadecimal
+//   row <value>...                     one value per column: decimal, or 0x hexadecimal taken as
+//                                      the column's bit pattern (0xFF in one byte is -1)
 //   fill <count> <value>...            count rows alike
 //
 // Tables are numbered in the order they appear. Tables are stored column by column, every field
