@@ -4,7 +4,10 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <vector>
+
+#include "platform/Backend.h"
 
 namespace ce {
 
@@ -95,6 +98,7 @@ BOOL CloseMsgQueue(HANDLE handle) {
 HANDLE RequestPowerNotifications(HANDLE handle, DWORD kinds) {
     MessageQueue* queue = asQueue(handle);
     if (queue == nullptr) return nullptr;
+    backend().note("RequestPowerNotifications(" + std::to_string(kinds) + ")");
     auto* notification = new Notification(queue, kinds);
     changeSignals([&] { notifications().push_back(notification); });
     return notification;
@@ -110,6 +114,7 @@ DWORD StopPowerNotifications(HANDLE handle) {
         std::erase(list, notification);
     });
     if (!known) return 6;
+    backend().note("StopPowerNotifications");
     delete notification;
     return 0;
 }

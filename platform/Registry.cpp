@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/Backend.h"
 #include "platform/Paths.h"
 #include "platform/Window.h"
 
@@ -153,6 +154,7 @@ LONG RegCloseKey(HKEY key) {
 HRESULT RegistryNotifyWindow(HKEY root, LPCWSTR subKey, LPCWSTR valueName, HWND window, UINT message, DWORD userData,
                              const NOTIFICATIONCONDITION*, HREGNOTIFY* notification) {
     if (!isRoot(root) || notification == nullptr || window == nullptr) return E_FAIL;
+    backend().note("RegistryNotifyWindow");
     Store& s = filledStore();
     std::lock_guard<std::mutex> guard(s.lock);
     auto n = std::make_unique<RegistryNotification>();
@@ -167,6 +169,7 @@ HRESULT RegistryNotifyWindow(HKEY root, LPCWSTR subKey, LPCWSTR valueName, HWND 
 }
 
 HRESULT RegistryCloseNotification(HREGNOTIFY notification) {
+    backend().note("RegistryCloseNotification");
     Store& s = store();
     std::lock_guard<std::mutex> guard(s.lock);
     auto before = s.notifications.size();

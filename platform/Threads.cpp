@@ -5,8 +5,11 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/Backend.h"
 
 namespace ce {
 
@@ -93,6 +96,7 @@ void wakeWaiters() { kernelChanged().notify_all(); }
 
 HANDLE CreateThread(void*, std::size_t, LPTHREAD_START_ROUTINE start, void* parameter, DWORD, DWORD* threadId) {
     if (start == nullptr) return nullptr;
+    backend().note("CreateThread");
     static std::atomic<DWORD> nextId{1};
     if (threadId != nullptr) *threadId = nextId++;
     return new Thread(start, parameter);
@@ -113,6 +117,7 @@ HANDLE CreateEventW(void*, BOOL manualReset, BOOL initialState, LPCWSTR) {
 BOOL EventModify(HANDLE handle, DWORD function) {
     Event* event = as<Event>(handle);
     if (event == nullptr) return FALSE;
+    backend().note("EventModify(" + std::to_string(function) + ")");
     changeSignals([&] { event->modify(function); });
     return TRUE;
 }

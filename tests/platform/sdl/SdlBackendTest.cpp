@@ -1,0 +1,178 @@
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/Messages.h"
+#include "platform/SdlBackend.h"
+#include "platform/Shell.h"
+#include "platform/WaveOut.h"
+#include "platform/Window.h"
+
+namespace {
+
+ce::LRESULT ignore(ce::HWND, ce::UINT, ce::WPARAM, ce::LPARAM) { return 0; }
+
+class SdlBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        desktop = ce::SdlBackend::create(&error);
+        if (!desktop) GTEST_SKIP() << "no display: " << error;
+        ce::installBackend(desktop.get());
+        ce::resetWindows();
+        ce::WNDCLASSW c;
+        c.lpfnWndProc = ignore;
+        c.lpszClassName = u"gild";
+        ce::RegisterClassW(&c);
+        window = ce::CreateWindowExW(0, u"gild", u"Gildmoor Run", 0, 0, 0, 480, 800, nullptr, nullptr, nullptr, nullptr);
+        ce::SetWindowPos(window, ce::HWND_TOPMOST, 0, 0, 480, 800, ce::SWP_SHOWWINDOW);
+        drain();
+    }
+    void TearDown() override {
+        ce::resetWindows();
+        ce::installBackend(nullptr);
+        desktop.reset();
+    }
+
+    // Everything the desktop has delivered so far, as window messages.
+    std::vector<ce::MSG> drain() {
+        std::vector<ce::MSG> out;
+        ce::MSG msg;
+        while (ce::PeekMessageW(&msg, nullptr, 0, 0, ce::PM_REMOVE)) out.push_back(msg);
+        return out;
+    }
+    // The messages of the kinds given, focus changes of the desktop left out.
+    std::vector<std::pair<ce::UINT, ce::WPARAM>> delivered(std::vector<ce::UINT> kinds) {
+        std::vector<std::pair<ce::UINT, ce::WPARAM>> out;
+        for (const ce::MSG& m : drain())
+            for (ce::UINT k : kinds)
+                if (m.message == k) out.push_back({m.message, m.wParam});
+        return out;
+    }
+
+    std::unique_ptr<ce::SdlBackend> desktop;
+    ce::HWND window = nullptr;
+};
+
+using Key = std::pair<ce::UINT, ce::WPARAM>;
+
+TEST_F(SdlBackendTest, DesktopKeysBecomeTheDevicesVirtualKeys) {
+    struct Case {
+        const char* key;
+        ce::WPARAM vk;
+    };
+    const Case cases[] = {
+        {"Return", ce::VK_RETURN}, {"Left", ce::VK_LEFT},   {"Up", ce::VK_UP},          {"Right", ce::VK_RIGHT},
+        {"Down", ce::VK_DOWN},     {"A", 0x41},             {"Z", 0x5A},                {"F1", ce::VK_F1},
+        {"F11", ce::VK_F11},       {"End", ce::VK_END},     {"Keypad 5", 0x65},         {"Keypad 0", ce::VK_NUMPAD0},
+        {"Delete", ce::VK_DELETE}, {"PrintScreen", ce::VK_SNAPSHOT}, {"Left GUI", ce::VK_LWIN},
+    };
+    for (const Case& c : cases) {
+        desktop->pushKey(c.key, true);
+        desktop->pushKey(c.key, false);
+        EXPECT_EQ(delivered({ce::WM_KEYDOWN, ce::WM_KEYUP}), (std::vector<Key>{{ce::WM_KEYDOWN, c.vk}, {ce::WM_KEYUP, c.vk}})) << c.key;
+    }
+    desktop->pushKey("0", true);  // the device has no digit row
+    EXPECT_TRUE(delivered({ce::WM_KEYDOWN}).empty());
+}
+
+TEST_F(SdlBackendTest, F12AndMenuAreTheApplicationKeyOnceAWindowAskedForIt) {
+    desktop->pushKey("F12", false);
+    EXPECT_TRUE(delivered({ce::WM_KEYUP}).empty());
+    ce::SHSetAppKeyWndAssoc(0xC3, window);
+    desktop->pushKey("F12", false);
+    desktop->pushKey("Menu", false);
+    EXPECT_EQ(delivered({ce::WM_KEYUP}), (std::vector<Key>{{ce::WM_KEYUP, 0xC3}, {ce::WM_KEYUP, 0xC3}}));
+    ce::SHSetAppKeyWndAssoc(0xC3, nullptr);
+}
+
+TEST_F(SdlBackendTest, TheLeftButtonIsTheTouchScreen) {
+    desktop->pushPointer(40, 60, 0);  // hovering: a touch screen sees nothing
+    desktop->pushPointer(40, 60, 1);
+    desktop->pushPointer(100, 200, 0);
+    desktop->pushPointer(100, 200, -1);
+    desktop->pushPointer(120, 220, 0);
+    std::vector<ce::MSG> got;
+    for (const ce::MSG& m : drain())
+        if (m.message >= ce::WM_MOUSEMOVE && m.message <= ce::WM_LBUTTONUP) got.push_back(m);
+    ASSERT_EQ(got.size(), 3u);
+    const ce::UINT kinds[] = {ce::WM_LBUTTONDOWN, ce::WM_MOUSEMOVE, ce::WM_LBUTTONUP};
+    const int xs[] = {40, 100, 100};
+    const int ys[] = {60, 200, 200};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(got[i].message, kinds[i]);
+        EXPECT_NEAR(got[i].lParam & 0xFFFF, xs[i], 1);
+        EXPECT_NEAR(got[i].lParam >> 16, ys[i], 1);
+    }
+}
+
+TEST_F(SdlBackendTest, FocusChangesBecomeActivationAndFocusMessages) {
+    desktop->pushFocus(false);
+    desktop->pushFocus(true);
+    auto got = delivered({ce::WM_ACTIVATE, ce::WM_SETFOCUS, ce::WM_KILLFOCUS});
+    ASSERT_GE(got.size(), 2u);
+    EXPECT_EQ(got[got.size() - 2], (Key{ce::WM_ACTIVATE, ce::WA_ACTIVE}));
+    EXPECT_EQ(got.back(), (Key{ce::WM_SETFOCUS, 0}));
+    EXPECT_EQ(ce::GetForegroundWindow(), window);
+}
+
+TEST_F(SdlBackendTest, CtrlRTurnsTheScreen) {
+    desktop->pushKey("R", true, true);
+    auto got = drain();
+    bool sized = false;
+    for (const ce::MSG& m : got) {
+        EXPECT_NE(m.message, ce::WM_KEYDOWN) << "the turn key is not a game key";
+        if (m.message == ce::WM_SIZE) sized = m.lParam == ce::MAKELPARAM(800, 480);
+    }
+    EXPECT_TRUE(sized);
+    EXPECT_EQ(ce::GetSystemMetrics(ce::SM_CXSCREEN), 800);
+    desktop->rotate();
+    EXPECT_EQ(ce::GetSystemMetrics(ce::SM_CXSCREEN), 480);
+}
+
+TEST_F(SdlBackendTest, FramesOfBothDepthsReachTheWindow) {
+    std::vector<std::uint16_t> frame16(480 * 800, 0xF800);  // red in RGB565
+    desktop->presentFrame(reinterpret_cast<const std::uint8_t*>(frame16.data()), 480, 800, 480 * 2, 16);
+    EXPECT_EQ(desktop->windowPixel(10, 10), 0xFF0000u);
+    std::vector<std::uint32_t> frame24(480 * 800, 0x00123456);
+    frame24[0] = 0x00FFFFFF;
+    desktop->presentFrame(reinterpret_cast<const std::uint8_t*>(frame24.data()), 480, 800, 480 * 4, 24);
+    EXPECT_EQ(desktop->windowPixel(240, 400), 0x123456u);
+}
+
+void countDone(ce::HWAVEOUT, ce::UINT message, ce::DWORD_PTR instance, ce::DWORD_PTR, ce::DWORD_PTR) {
+    if (message == ce::WOM_DONE) ++*reinterpret_cast<std::atomic<int>*>(instance);
+}
+
+TEST_F(SdlBackendTest, TheSoundCardTakesTheWaveBuffers) {
+    ce::WAVEFORMATEX format;
+    format.wFormatTag = ce::WAVE_FORMAT_PCM;
+    format.nChannels = 1;
+    format.nSamplesPerSec = 22050;
+    format.nAvgBytesPerSec = 44100;
+    format.nBlockAlign = 2;
+    format.wBitsPerSample = 16;
+    std::atomic<int> done{0};
+    ce::HWAVEOUT device = nullptr;
+    if (ce::waveOutOpen(&device, ce::WAVE_MAPPER, &format, reinterpret_cast<ce::DWORD_PTR>(&countDone),
+                        reinterpret_cast<ce::DWORD_PTR>(&done), ce::CALLBACK_FUNCTION) != ce::MMSYSERR_NOERROR)
+        GTEST_SKIP() << "no sound output (set SDL_AUDIODRIVER=dummy)";
+    std::vector<std::int16_t> samples(2048, 100);
+    ce::WAVEHDR header;
+    header.lpData = reinterpret_cast<char*>(samples.data());
+    header.dwBufferLength = 4096;
+    ce::waveOutPrepareHeader(device, &header, sizeof header);
+    ce::waveOutWrite(device, &header, sizeof header);
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (done.load() == 0 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(done.load(), 1);
+    ce::waveOutReset(device);
+    EXPECT_EQ(ce::waveOutClose(device), ce::MMSYSERR_NOERROR);
+}
+
+}  // namespace
