@@ -175,3 +175,26 @@ TEST_F(ResourcePackTest, MalformedPacksEndTheWalk) {
 
 }  // namespace
 }  // namespace gild
+
+#include "tools/DemoBuilder.h"
+
+namespace gild {
+namespace {
+
+TEST_F(ResourcePackTest, TheDemoFolderOpensAsTheGameOpensIt) {
+    std::string error;
+    ASSERT_TRUE(tools::buildDemo(GILD_CONTENT_DIR, folder_, error)) << error;
+    Ref<InputStream> readme = lookup(u"/readme");
+    ASSERT_TRUE(readme);
+    EXPECT_GT(readme->available(), 0);
+    readme.clear();
+
+    auto properties = getClass()->getResourceAsStreamFlag(text(u"gild.cfg"), 0);
+    ASSERT_TRUE(properties);
+    std::string cfg;
+    for (std::int32_t n = properties->available(); n > 0; --n) cfg += static_cast<char>(properties->read());
+    EXPECT_NE(cfg.find("MIDlet-Name: Gildmoor Run\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace gild
