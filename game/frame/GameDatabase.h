@@ -25,7 +25,7 @@ std::int32_t tableCount();
 std::int32_t tableRowCount(std::int32_t table);
 
 // The checked steps behind the loaders: each returns null when all went well, else what is
-// wrong with the data (the database is then left as it was).
+// wrong with the data; the loaders stop the program on it.
 const char* installSchema(std::int32_t length);
 const char* syncBaseTables();
 const char* syncGameTables(Ref<ContentMask> mask);
