@@ -10,15 +10,14 @@
 
 namespace gild {
 
-class VolumeControl;
-
 class Player : public virtual Object {
 public:
     static constexpr std::int32_t UNREALIZED = 0;
     static constexpr std::int32_t REALIZED = 100;  // also after stop
     static constexpr std::int32_t STARTED = 400;
 
-    virtual Ref<VolumeControl> getControl(StringRef name) = 0;
+    // The player's VolumeControl for "VolumeControl" (a control, as MIDP hands them out), else empty.
+    virtual Ref<Object> getControl(StringRef name) = 0;
     virtual void close() = 0;
     virtual std::int64_t getDuration() = 0;
     virtual std::int64_t getMediaTime() = 0;
