@@ -372,6 +372,13 @@ std::int32_t InflaterInputStream::decodeFast(std::int32_t request) {
         count -= static_cast<std::uint32_t>(used);
         if (symbol < 256) {
             window[position++] = static_cast<std::uint8_t>(symbol);
+            // Literals come in runs: take a second one from the same refill when it is short.
+            std::uint32_t entry = literals.lookup[bits & literals.lookupMask];
+            if (entry != 0 && entry < (256u << 4)) {
+                window[position++] = static_cast<std::uint8_t>(entry >> 4);
+                bits >>= entry & 15;
+                count -= entry & 15;
+            }
             continue;
         }
         if (symbol == 256) {
