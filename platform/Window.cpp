@@ -330,7 +330,6 @@ BOOL PeekMessageW(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT re
 
 BOOL GetMessageW(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
     if (msg == nullptr) return FALSE;
-    backend().pollEvents(false);
     while (!take(msg, window, filterMin, filterMax, true)) backend().pollEvents(true);
     return msg->message == WM_QUIT ? FALSE : TRUE;
 }

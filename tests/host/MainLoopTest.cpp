@@ -1,0 +1,155 @@
+#include <cstring>
+
+#include "platform/TickCount.h"
+
+#include "WindowProcRig.h"
+#include "host/MainLoop.h"
+#include "platform/Files.h"
+
+namespace {
+
+using hostrig::Rig;
+using Trace = std::vector<std::string>;
+
+constexpr const char16_t* kAppKey = u"Software\\Apps\\Zelthawave Gildmoor Run";
+
+// A running start: the install folder is a folder of the test, given through the registry.
+class MainLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        installDir = (rig.root / "inst").string();
+        std::filesystem::create_directories(installDir);
+        ce::setRegistryString(ce::HKEY_LOCAL_MACHINE, kAppKey, u"InstallDir", ce::fromUtf8(installDir));
+        rig.backend.setQuitWhenIdle(true);
+    }
+    void post(ce::UINT message, ce::WPARAM wParam) {
+        rig.backend.addStep([=] { ce::PostMessageW(gild::mainWindow, message, wParam, 0); });
+    }
+    int run() { return gild::WinMain(nullptr, nullptr, nullptr, 1); }
+
+    Rig rig;
+    std::string installDir;
+};
+
+TEST_F(MainLoopTest, StartsAndShutsDownInOrder) {
+    ce::ManualTicks ticks(1000);
+    rig.backend.addStep([&] { ticks.advance(60); });  // the timer task is due from the next tick on
+    post(ce::WM_KEYDOWN, 0x41);
+    EXPECT_EQ(run(), 0);
+    const Trace kept = {"CreateWindowExW", "RegistryNotifyWindow", "initClasses", "application made", "startApp",
+                        "CreateThread", "SHSetAppKeyWndAssoc(0xC3)", "SHFullScreen(10)", "timer task", "audio opened",
+                        "rawKeyDown(65)", "script ended", "destroyApp", "releaseClasses", "application deleted",
+                        "audio closed", "EventModify(3)", "StopPowerNotifications", "RegistryCloseNotification"};
+    Trace got = rig.traceOf(kept);
+    // Full screen is entered once by start-up and again by the activation it causes.
+    got.erase(std::unique(got.begin(), got.end()), got.end());
+    EXPECT_EQ(got, kept);
+    EXPECT_EQ(gild::appDirectory()->view(), ce::fromUtf8(installDir));
+    EXPECT_EQ(gild::AudioDevice::existingInstance(), nullptr);
+    EXPECT_EQ(gild::stopEvent, nullptr);
+    EXPECT_EQ(gild::phoneStatusNotification, nullptr);
+}
+
+TEST_F(MainLoopTest, ReleasingEndQuitsThoughTheWindowIsNoLongerInFront) {
+    post(ce::WM_KEYUP, ce::VK_END);
+    EXPECT_EQ(run(), 0);
+    Trace got = rig.traceOf({"DestroyWindow", "script ended", "destroyApp", "application deleted"});
+    EXPECT_EQ(got, (Trace{"DestroyWindow", "destroyApp", "application deleted"}));
+}
+
+TEST_F(MainLoopTest, TheGamesOwnQuitIsNotFollowedByDestroyApp) {
+    rig.backend.addStep([] {
+        gild::application()->destroyed = 1;
+        ce::PostQuitMessage(0);
+    });
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(rig.traceOf({"destroyApp", "releaseClasses", "application deleted"}), (Trace{"releaseClasses", "application deleted"}));
+}
+
+TEST_F(MainLoopTest, BehindOtherWindowsTheLoopWaitsAndTimersStandStill) {
+    // The focus goes elsewhere; the loop then only runs when a message comes.
+    rig.backend.addStep([] { ce::hostFocusChanged(false); });
+    rig.backend.setQuitWhenIdle(false);
+    EXPECT_EQ(run(), 0);
+    Trace got = rig.traceOf({"pauseApp", "script ended"});
+    EXPECT_EQ(got, (Trace{"pauseApp", "script ended"})) << "the empty queue ended a waiting GetMessageW";
+}
+
+TEST_F(MainLoopTest, ASecondCopyBringsTheFirstForwardAndEnds) {
+    ce::WNDCLASSW c;
+    c.lpfnWndProc = [](ce::HWND, ce::UINT, ce::WPARAM, ce::LPARAM) -> ce::LRESULT { return 0; };
+    c.lpszClassName = gild::kWindowClass;
+    ce::RegisterClassW(&c);
+    ce::HWND first = ce::CreateWindowExW(0, gild::kWindowClass, gild::kWindowTitle, 0, 0, 0, 480, 800, nullptr, nullptr, nullptr, nullptr);
+    rig.backend.clearTrace();
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(ce::GetForegroundWindow(), first);
+    EXPECT_EQ(rig.backend.trace(), Trace{"SetForegroundWindow"});
+}
+
+TEST_F(MainLoopTest, WithoutAnInstallFolderStartUpFailsWithABoxAndExitCodeZero) {
+    ce::resetRegistry();
+    EXPECT_EQ(run(), 0);
+    ASSERT_EQ(rig.backend.messages().size(), 1u);
+    EXPECT_EQ(rig.backend.messages()[0].caption, "An error has occured.");
+    EXPECT_EQ(rig.backend.messages()[0].text, "");
+    EXPECT_EQ(rig.backend.messages()[0].type, 0x30u);
+    EXPECT_TRUE(rig.traceOf({"initClasses", "CreateThread"}).empty());
+    EXPECT_FALSE(gild::appDirectory());
+}
+
+// The registry's install-folder value: only a string counts, it is cut at the length the registry
+// gave (the buffer still holds the key's name behind a shorter value), and an empty one is none.
+TEST_F(MainLoopTest, TheInstallFolderValueIsTakenOnlyAsAStringOfItsOwnLength) {
+    auto bytes = [](const std::u16string& text, bool terminated) {
+        std::vector<ce::BYTE> out((text.size() + (terminated ? 1 : 0)) * 2, 0);
+        std::memcpy(out.data(), text.data(), text.size() * 2);
+        return out;
+    };
+    const std::u16string dir = u"/gd";
+    const std::u16string fallback = ce::kDefaultInstallDir;
+    struct Case {
+        const char* what;
+        ce::DWORD type;
+        std::vector<ce::BYTE> value;
+        bool defaultExists;
+        std::u16string directory;  // empty: start-up fails
+    };
+    const Case cases[] = {
+        {"string", ce::REG_SZ, bytes(dir, true), false, dir},
+        {"string without its zero", ce::REG_SZ, bytes(dir, false), false, dir},
+        {"string with an odd byte count", ce::REG_SZ, [&] { auto b = bytes(dir, false); b.push_back('x'); return b; }(), false, dir},
+        {"empty string", ce::REG_SZ, bytes(u"", true), true, fallback},
+        {"empty string without default folder", ce::REG_SZ, bytes(u"", true), false, u""},
+        {"no bytes at all", ce::REG_SZ, {}, true, fallback},
+        {"number", ce::REG_DWORD, {1, 0, 0, 0}, true, fallback},
+        {"bytes", ce::REG_BINARY, bytes(dir, true), true, fallback},
+        {"text longer than the buffer", ce::REG_SZ, bytes(std::u16string(130, u'a'), true), true, fallback},
+    };
+    for (const Case& c : cases) {
+        Rig caseRig;
+        if (c.defaultExists) caseRig.makeDefaultFolder();
+        ce::setRegistryRaw(ce::HKEY_LOCAL_MACHINE, kAppKey, u"InstallDir", c.type, c.value);
+        ce::HRESULT result = gild::initWindow(nullptr, 1);
+        if (c.directory.empty()) {
+            EXPECT_EQ(result, ce::E_FAIL) << c.what;
+            EXPECT_FALSE(gild::appDirectory()) << c.what;
+        } else {
+            EXPECT_EQ(result, ce::S_OK) << c.what;
+            ASSERT_TRUE(gild::appDirectory()) << c.what;
+            EXPECT_EQ(gild::appDirectory()->view(), c.directory) << c.what;
+        }
+    }
+}
+
+TEST_F(MainLoopTest, AKeyWithoutTheValueFallsBackToTheDefaultFolder) {
+    ce::deleteRegistryValue(ce::HKEY_LOCAL_MACHINE, kAppKey, u"InstallDir");
+    ce::setRegistryString(ce::HKEY_LOCAL_MACHINE, kAppKey, u"Other", u"x");
+    EXPECT_EQ(gild::initWindow(nullptr, 1), ce::E_FAIL);
+    rig.makeDefaultFolder();
+    ce::resetWindows();
+    EXPECT_EQ(gild::initWindow(nullptr, 1), ce::S_OK);
+    EXPECT_EQ(gild::appDirectory()->view(), std::u16string(ce::kDefaultInstallDir));
+}
+
+}  // namespace

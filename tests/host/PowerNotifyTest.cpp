@@ -1,0 +1,107 @@
+#include <chrono>
+#include <thread>
+
+#include "WindowProcRig.h"
+#include "host/PowerNotify.h"
+#include "platform/Power.h"
+#include "platform/Threads.h"
+
+namespace {
+
+using hostrig::Rig;
+
+ce::LRESULT ignore(ce::HWND, ce::UINT, ce::WPARAM, ce::LPARAM) { return 0; }
+
+// The power thread running against a window of its own.
+class PowerNotifyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ce::WNDCLASSW c;
+        c.lpfnWndProc = ignore;
+        c.lpszClassName = u"power";
+        ce::RegisterClassW(&c);
+        gild::mainWindow = ce::CreateWindowExW(0, u"power", u"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+        gild::stopEvent = ce::CreateEventW(nullptr, ce::FALSE, ce::FALSE, nullptr);
+        thread = ce::CreateThread(nullptr, 0, gild::powerNotificationThread, nullptr, 0, nullptr);
+        // Broadcasts count only once the thread listens.
+        for (int i = 0; i < 500 && rig.traceOf({"RequestPowerNotifications(3)"}).empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_FALSE(rig.traceOf({"RequestPowerNotifications(3)"}).empty());
+    }
+    void TearDown() override {
+        stop();
+        ce::CloseHandle(gild::stopEvent);
+        gild::stopEvent = nullptr;
+    }
+
+    bool stop() {
+        if (thread == nullptr) return true;
+        ce::EventModify(gild::stopEvent, ce::EVENT_SET);
+        bool ended = ce::WaitForSingleObject(thread, 5000) == ce::WAIT_OBJECT_0;
+        ce::CloseHandle(thread);
+        thread = nullptr;
+        return ended;
+    }
+
+    // The power messages posted to the window once the thread has handled everything broadcast.
+    int powerMessagesAfter(ce::DWORD kind, ce::DWORD flags) {
+        ce::broadcastPowerEvent(kind, flags);
+        // A suspend as a marker: when its message is there, everything before it was read.
+        ce::broadcastPowerEvent(ce::PBT_TRANSITION, ce::POWER_STATE_SUSPEND);
+        int count = 0;
+        ce::MSG msg;
+        for (int i = 0; i < 2000; ++i) {
+            bool marker = false;
+            while (ce::PeekMessageW(&msg, nullptr, 0, 0, ce::PM_REMOVE)) {
+                EXPECT_EQ(msg.message, gild::powerChangeMessage);
+                EXPECT_EQ(msg.hwnd, gild::mainWindow);
+                EXPECT_EQ(msg.wParam, 0u);
+                EXPECT_EQ(msg.lParam, 0);
+                ++count;
+                marker = true;
+            }
+            if (marker) {
+                // Both may already be there; give the thread a moment for a second one.
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                while (ce::PeekMessageW(&msg, nullptr, 0, 0, ce::PM_REMOVE)) ++count;
+                return count - 1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ADD_FAILURE() << "no power message arrived";
+        return -1;
+    }
+
+    Rig rig;
+    ce::HANDLE thread = nullptr;
+};
+
+TEST_F(PowerNotifyTest, OnlyATransitionIntoAStateNeitherOnNorIdleIsPassedOn) {
+    struct Case {
+        ce::DWORD kind;
+        ce::DWORD flags;
+        int messages;
+    };
+    const Case cases[] = {
+        {ce::PBT_TRANSITION, ce::POWER_STATE_SUSPEND, 1},
+        {ce::PBT_TRANSITION, ce::POWER_STATE_OFF, 1},
+        {ce::PBT_TRANSITION, 0, 1},
+        {ce::PBT_TRANSITION, ce::POWER_STATE_ON, 0},
+        {ce::PBT_TRANSITION, ce::POWER_STATE_IDLE, 0},
+        {ce::PBT_TRANSITION, ce::POWER_STATE_ON | ce::POWER_STATE_SUSPEND, 0},
+        {ce::PBT_RESUME, ce::POWER_STATE_SUSPEND, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(powerMessagesAfter(c.kind, c.flags), c.messages) << c.kind << " " << std::hex << c.flags;
+}
+
+TEST_F(PowerNotifyTest, TheStopEventEndsTheThreadAfterItStoppedItsNotifications) {
+    ASSERT_TRUE(stop());
+    EXPECT_EQ(rig.traceOf({"EventModify(3)", "StopPowerNotifications"}),
+              (std::vector<std::string>{"EventModify(3)", "StopPowerNotifications"}));
+    ce::broadcastPowerEvent(ce::PBT_TRANSITION, ce::POWER_STATE_SUSPEND);
+    ce::MSG msg;
+    EXPECT_FALSE(ce::PeekMessageW(&msg, nullptr, 0, 0, ce::PM_REMOVE));
+}
+
+}  // namespace
