@@ -212,6 +212,26 @@ TEST(InflaterEdges, StatedCases) {
     for (const auto& c : statedCases()) expectDecodes(c);
 }
 
+// Past the end of the source the bit reader sees 0xFF bytes: in a fixed block all-ones is the
+// 9-bit code of literal 255, so a block cut off on a byte boundary goes on with 0xFF forever.
+TEST(InflaterEdges, SourceEndingInsideABlockReadsOnes) {
+    BitWriter w;
+    fixedHeader(w, true);
+    for (int symbol = 200; symbol < 205; ++symbol) fixedLiterals().put(w, symbol);  // 3 + 45 bits
+    ASSERT_EQ(w.bytes().size(), 6u);
+    Bytes expected = {200, 201, 202, 203, 204};
+    expected.resize(5 + 70000, 0xFF);
+    for (SourceKind kind : kBothSources) {
+        SCOPED_TRACE(name(kind));
+        Ref<InflaterInputStream> stream = InflaterInputStream::construct(makeSource(w.bytes(), kind), true);
+        auto size = static_cast<std::int32_t>(expected.size());
+        Ref<ByteArray> out = new ByteArray(size);
+        ASSERT_EQ(stream->read(out, 0, size), size);
+        EXPECT_EQ(0, std::memcmp(out->data, expected.data(), expected.size()));
+        EXPECT_GT(stream->available(), 0);
+    }
+}
+
 std::vector<Case> corruptCases() {
     Code lit = fixedLiterals();
     Code dist = fixedDistances();
