@@ -7,6 +7,33 @@
 
 namespace gild {
 
+// Long runs go to the processor's string store, which writes a whole block at the speed of
+// memset; short ones to a plain loop that the compiler vectorises.
+namespace {
+
+constexpr std::size_t kLongRunBytes = 1024;
+
+template <class P>
+void fillRun(P* pixels, std::size_t n, P value) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (n * sizeof(P) >= kLongRunBytes) {
+        for (; (reinterpret_cast<std::uintptr_t>(pixels) & 7) != 0 && n > 0; --n) *pixels++ = value;
+        std::uint64_t pattern = sizeof(P) == 2 ? value * 0x0001000100010001ull : value * 0x0000000100000001ull;
+        std::size_t words = n * sizeof(P) / 8;
+        void* at = pixels;
+        asm volatile("rep stosq" : "+D"(at), "+c"(words) : "a"(pattern) : "memory");
+        pixels = static_cast<P*>(at);
+        n %= 8 / sizeof(P);
+    }
+#endif
+    for (std::size_t i = 0; i < n; ++i) pixels[i] = value;
+}
+
+}  // namespace
+
+void pixel::fill(std::uint16_t* pixels, std::size_t n, std::uint16_t value) { fillRun(pixels, n, value); }
+void pixel::fill(std::uint32_t* pixels, std::size_t n, std::uint32_t value) { fillRun(pixels, n, value); }
+
 namespace {
 
 std::int32_t saturate(std::int64_t v) {
@@ -96,7 +123,9 @@ void Graphics::spanH(std::int64_t x1, std::int64_t x2, std::int64_t y) {
     std::int64_t to = std::min<std::int64_t>(hi + 1, clipRight_);
     if (from >= to) return;
     std::size_t start = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(from);
-    withSolidPixels(false, [&](auto* pixels, auto value) { std::fill(pixels + start, pixels + start + (to - from), value); });
+    withSolidPixels(false, [&](auto* pixels, auto value) {
+        pixel::fill(pixels + start, static_cast<std::size_t>(to - from), value);
+    });
 }
 
 void Graphics::drawVLine(std::int32_t x, std::int32_t y1, std::int32_t y2) {

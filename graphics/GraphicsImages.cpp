@@ -21,7 +21,7 @@ template <class Src, class Dst, Combine mode>
 void blitRows(const Src* src, std::ptrdiff_t stepI, std::ptrdiff_t stepJ, Dst* dst, std::size_t dstStride,
               std::int64_t columns, std::int64_t rows, const Blend& blend, bool packed, std::uint32_t opaqueBits) {
     for (std::int64_t j = 0; j < rows; ++j, src += stepJ, dst += dstStride) {
-        if constexpr (mode == Combine::Copy && std::is_same_v<Src, Dst>) {
+        if constexpr (mode == Combine::Copy && std::is_same_v<std::remove_const_t<Src>, Dst>) {
             if (stepI == 1) {
                 std::memcpy(dst, src, static_cast<std::size_t>(columns) * sizeof(Dst));
                 continue;

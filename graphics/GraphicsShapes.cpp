@@ -36,7 +36,9 @@ void Graphics::fillRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int
     std::size_t run = static_cast<std::size_t>(right - left);
     withSolidPixels(false, [&](auto* pixels, auto value) {
         auto* row = pixels + static_cast<std::size_t>(top) * stride + static_cast<std::size_t>(left);
-        for (std::int64_t r = top; r < bottom; ++r, row += stride) std::fill(row, row + run, value);
+        // Rows that span the whole buffer are one run.
+        if (run == stride) return pixel::fill(row, run * static_cast<std::size_t>(bottom - top), value);
+        for (std::int64_t r = top; r < bottom; ++r, row += stride) pixel::fill(row, run, value);
     });
 }
 

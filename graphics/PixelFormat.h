@@ -4,6 +4,7 @@
 // for 18 and 24) or not packed (a 32-bit word with an alpha field from bit 24).
 // All pixel arithmetic is unsigned 32-bit: shifts of the alpha byte never drag a sign along.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace gild::pixel {
@@ -110,6 +111,10 @@ constexpr std::uint32_t toArgb(std::int32_t format, bool packed, std::uint32_t s
     }
     return (packed ? 0xFFu : a) << 24 | r << 16 | g << 8 | b;
 }
+
+// A run of n pixels set to one value: the inner loop of every span and filled rectangle.
+void fill(std::uint16_t* pixels, std::size_t n, std::uint16_t value);
+void fill(std::uint32_t* pixels, std::size_t n, std::uint32_t value);
 
 // Source-over of a 32-bit source word s (alpha field a) onto a destination pixel d. The weight is
 // a / 2^k; red and blue are blended together in one word, green in another, with wrapping

@@ -185,3 +185,37 @@ TEST(GraphicsShapes, NothingLeavesTheClip) {
 
 }  // namespace
 }  // namespace gild
+
+namespace gild {
+namespace {
+
+// Long runs take the block store: every start alignment and remainder ends exactly.
+TEST(GraphicsShapes, LongRunsEndExactly) {
+    for (const TargetKind& kind : allTargetKinds()) {
+        for (std::int32_t from = 0; from < 5; ++from) {
+            for (std::int32_t cut = 0; cut < 5; ++cut) {
+                SCOPED_TRACE(kindName(kind) + " " + std::to_string(from) + " " + std::to_string(cut));
+                GuardedBuffer buffer(700, 3, kind);
+                buffer.g().setColor(0xFFFFFF);
+                buffer.g().fillRect(from, 1, 700 - from - cut, 1);
+                buffer.g().drawHLine(from, 699 - cut, 2);
+                for (std::int32_t x = 0; x < 700; ++x) {
+                    bool inside = x >= from && x < 700 - cut;
+                    ASSERT_EQ(buffer.at(x, 0) != 0, false) << x;
+                    ASSERT_EQ(buffer.at(x, 1) != 0, inside) << x;
+                    ASSERT_EQ(buffer.at(x, 2) != 0, inside) << x;
+                }
+                EXPECT_TRUE(buffer.guardsIntact());
+            }
+        }
+        GuardedBuffer whole(700, 3, kind);
+        whole.g().setColor(0x123456);
+        whole.g().fillRect(-1, -1, 1000, 1000);  // whole rows: one run through the buffer
+        EXPECT_EQ(whole.at(0, 0), pixel::storedValue(kind.format, kind.packed, whole.g().pixelValue()));
+        EXPECT_EQ(whole.changedCount(), 2100);
+        EXPECT_TRUE(whole.guardsIntact());
+    }
+}
+
+}  // namespace
+}  // namespace gild
