@@ -43,8 +43,6 @@ void HeadlessBackend::pollEvents(bool wait) {
 }
 
 void HeadlessBackend::showWindow(bool shown) { note(shown ? "window shown" : "window hidden"); }
-void HeadlessBackend::raiseWindow() {}
-void HeadlessBackend::lowerWindow() {}
 
 bool HeadlessBackend::openAudio(int sampleRate, int) {
     if (!audioAvailable_) return false;

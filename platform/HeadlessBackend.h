@@ -28,8 +28,6 @@ public:
     void presentFrame(const std::uint8_t* pixels, int width, int height, int pitchBytes, int depth) override;
     void pollEvents(bool wait) override;
     void showWindow(bool shown) override;
-    void raiseWindow() override;
-    void lowerWindow() override;
     bool openAudio(int sampleRate, int channels) override;
     void closeAudio() override;
     void showMessage(const std::string& caption, const std::string& text, unsigned type) override;

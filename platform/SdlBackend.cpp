@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "platform/Messages.h"
@@ -266,8 +265,7 @@ void SdlBackend::showMessage(const std::string& caption, const std::string& text
     Uint32 flags = (type & 0xF0) == MB_ICONERROR ? SDL_MESSAGEBOX_ERROR
                    : (type & 0xF0) == MB_ICONWARNING ? SDL_MESSAGEBOX_WARNING
                                                      : SDL_MESSAGEBOX_INFORMATION;
-    if (std::getenv("GILD_NO_MESSAGE_BOX") == nullptr)
-        SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), impl_->window);
+    SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), impl_->window);
 }
 
 void SdlBackend::rotate() {

@@ -47,16 +47,13 @@ public:
     virtual void taken() {}
 };
 
-// Runs `change` under the kernel lock and wakes every waiter.
-template <class F>
-void changeSignals(F&& change);
-
 namespace detail {
 void lockKernel();
 void unlockKernel();
 void wakeWaiters();
 }  // namespace detail
 
+// Runs `change` under the kernel lock and wakes every waiter.
 template <class F>
 void changeSignals(F&& change) {
     detail::lockKernel();

@@ -1,7 +1,6 @@
 #include "platform/Window.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdio>
 #include <deque>
 #include <memory>
@@ -212,14 +211,10 @@ HWND GetForegroundWindow() {
 }
 
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
+    char flagText[16];
+    std::snprintf(flagText, sizeof flagText, "0x%X", flags);
     backend().note("SetWindowPos(" + describe(insertAfter) + ", " + std::to_string(x) + ", " + std::to_string(y) + ", " +
-                   std::to_string(width) + ", " + std::to_string(height) + ", 0x" +
-                   [&] {
-                       char hex[16];
-                       std::snprintf(hex, sizeof hex, "%X", flags);
-                       return std::string(hex);
-                   }() +
-                   ")");
+                   std::to_string(width) + ", " + std::to_string(height) + ", " + flagText + ")");
     bool resized = false;
     bool shown = false;
     bool hidden = false;
