@@ -147,16 +147,4 @@ void Graphics::spanV(std::int64_t x, std::int64_t y1, std::int64_t y2) {
     });
 }
 
-void Graphics::storePoint(std::int32_t x, std::int32_t y, std::uint32_t value) {
-    if (x < clipX_ || x >= clipRight_ || y < clipY_ || y >= clipBottom_) return;
-    if (pixels_ == nullptr || (packed_ && !pixel::isKnown(format_))) return;
-    std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
-    std::uint32_t stored = pixel::storedValue(format_, packed_, value);
-    if (pixel::isNarrow(format_, packed_)) {
-        static_cast<std::uint16_t*>(pixels_)[at] = static_cast<std::uint16_t>(stored);
-    } else {
-        static_cast<std::uint32_t*>(pixels_)[at] = stored;
-    }
-}
-
 }  // namespace gild

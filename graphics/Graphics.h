@@ -88,8 +88,6 @@ public:
     bool isPacked() const { return packed_ != 0; }
 
 private:
-    // One pixel in buffer coordinates, by the store rule, when it lies inside the clip.
-    void storePoint(std::int32_t x, std::int32_t y, std::uint32_t value);
     // Spans with 64-bit ends, for shapes whose edges may lie far outside the buffer.
     void spanH(std::int64_t x1, std::int64_t x2, std::int64_t y);
     void spanV(std::int64_t x, std::int64_t y1, std::int64_t y2);
