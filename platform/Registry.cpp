@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -68,7 +69,10 @@ void fillFromEnvironment(Store& s) {
     if (s.filled) return;
     s.filled = true;
     if (const char* dir = std::getenv("GILD_INSTALL_DIR"); dir != nullptr && *dir != '\0') {
-        std::u16string text = fromUtf8(dir);
+        // A relative folder means one from where the program was started, not under the device root.
+        std::error_code failed;
+        std::filesystem::path folder = std::filesystem::absolute(dir, failed);
+        std::u16string text = fromUtf8(failed ? std::string(dir) : folder.string());
         Value v{REG_SZ, {}};
         v.bytes.resize((text.size() + 1) * 2);
         std::memcpy(v.bytes.data(), text.c_str(), v.bytes.size());

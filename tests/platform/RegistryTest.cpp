@@ -1,4 +1,7 @@
 #include <cstdlib>
+#include <filesystem>
+
+#include "platform/Paths.h"
 
 #include "StandIn.h"
 
@@ -53,6 +56,13 @@ TEST_F(RegistryTest, TheInstallFolderComesFromTheEnvironment) {
     EXPECT_EQ(ce::RegQueryValueExW(key, u"InstallDir", nullptr, &type, reinterpret_cast<ce::BYTE*>(buffer), &size), ce::ERROR_SUCCESS);
     EXPECT_EQ(type, ce::REG_SZ);
     EXPECT_EQ(std::u16string(buffer), u"/opt/gild run");
+    ce::RegCloseKey(key);
+    ::setenv("GILD_INSTALL_DIR", "demo", 1);
+    ce::resetRegistry();
+    ASSERT_EQ(ce::RegOpenKeyExW(ce::HKEY_LOCAL_MACHINE, kAppKey, 0, 0, &key), ce::ERROR_SUCCESS);
+    size = 250;
+    EXPECT_EQ(ce::RegQueryValueExW(key, u"InstallDir", nullptr, &type, reinterpret_cast<ce::BYTE*>(buffer), &size), ce::ERROR_SUCCESS);
+    EXPECT_EQ(std::u16string(buffer), ce::fromUtf8((std::filesystem::current_path() / "demo").string())) << "made absolute";
     ce::RegCloseKey(key);
     ::unsetenv("GILD_INSTALL_DIR");
     ce::resetRegistry();
