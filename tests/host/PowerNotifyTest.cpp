@@ -43,33 +43,30 @@ protected:
         return ended;
     }
 
-    // The power messages posted to the window once the thread has handled everything broadcast.
-    int powerMessagesAfter(ce::DWORD kind, ce::DWORD flags) {
+    // The power messages posted for one broadcast. A suspend follows it as a marker: once the
+    // marker's message and the `expected` ones are there, a short wait catches any extra one.
+    int powerMessagesAfter(ce::DWORD kind, ce::DWORD flags, int expected) {
         ce::broadcastPowerEvent(kind, flags);
-        // A suspend as a marker: when its message is there, everything before it was read.
         ce::broadcastPowerEvent(ce::PBT_TRANSITION, ce::POWER_STATE_SUSPEND);
         int count = 0;
-        ce::MSG msg;
-        for (int i = 0; i < 2000; ++i) {
-            bool marker = false;
+        auto take = [&] {
+            ce::MSG msg;
             while (ce::PeekMessageW(&msg, nullptr, 0, 0, ce::PM_REMOVE)) {
                 EXPECT_EQ(msg.message, gild::powerChangeMessage);
                 EXPECT_EQ(msg.hwnd, gild::mainWindow);
                 EXPECT_EQ(msg.wParam, 0u);
                 EXPECT_EQ(msg.lParam, 0);
                 ++count;
-                marker = true;
             }
-            if (marker) {
-                // Both may already be there; give the thread a moment for a second one.
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                while (ce::PeekMessageW(&msg, nullptr, 0, 0, ce::PM_REMOVE)) ++count;
-                return count - 1;
-            }
+        };
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (count < expected + 1 && std::chrono::steady_clock::now() < until) {
+            take();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        ADD_FAILURE() << "no power message arrived";
-        return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        take();
+        return count - 1;
     }
 
     Rig rig;
@@ -92,7 +89,7 @@ TEST_F(PowerNotifyTest, OnlyATransitionIntoAStateNeitherOnNorIdleIsPassedOn) {
         {ce::PBT_RESUME, ce::POWER_STATE_SUSPEND, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(powerMessagesAfter(c.kind, c.flags), c.messages) << c.kind << " " << std::hex << c.flags;
+        EXPECT_EQ(powerMessagesAfter(c.kind, c.flags, c.messages), c.messages) << c.kind << " " << std::hex << c.flags;
 }
 
 TEST_F(PowerNotifyTest, TheStopEventEndsTheThreadAfterItStoppedItsNotifications) {
