@@ -58,7 +58,10 @@ Ref<Image> Image::createMutableImageInFormat(std::int32_t width, std::int32_t he
 }
 
 Ref<Graphics> Image::getGraphics() {
-    return Ref<Graphics>(new Graphics(pixels_, width_, height_, format_, packed_ != 0, Ref<Object>(this)));
+    // A Graphics writes pixels of the width its format says; pixels stored narrower get none.
+    bool fits = storageBits_ == 0 || storageBits_ == (pixel::isNarrow(format_, packed_ != 0) ? 16 : 32);
+    return Ref<Graphics>(
+        new Graphics(fits ? pixels_ : nullptr, width_, height_, format_, packed_ != 0, Ref<Object>(this)));
 }
 
 void Image::getRGB(Ref<IntArray> argb, std::int32_t offset, std::int32_t scanlength, std::int32_t x, std::int32_t y,

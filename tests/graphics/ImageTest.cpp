@@ -48,6 +48,16 @@ TEST(Image, EmptyOrHugeSizesGetNoPixels) {
     }
 }
 
+// A Graphics never writes wider pixels than the image stores.
+TEST(Image, GraphicsOverMismatchedStorageDrawsNothing) {
+    auto* pixels = static_cast<std::uint16_t*>(std::calloc(4, 2));
+    Ref<Image> image(new Image(pixels, 2, 2, 24, 16, false, true));
+    Ref<Graphics> g = image->getGraphics();
+    g->setColor(0xFFFFFF);
+    g->fillRect(0, 0, 2, 2);
+    EXPECT_EQ(pixels[3], 0);
+}
+
 // A Graphics keeps its image alive: drawing after the last other reference went is safe.
 TEST(Image, GraphicsHoldsItsImage) {
     Ref<Image> image = Image::createMutableImageInFormat(4, 4, 24);
