@@ -53,6 +53,9 @@ public:
     // length is never allocated up front: the buffer grows only as bytes actually arrive.
     void append(DataInputStream& in, std::int32_t length) {
         constexpr std::int32_t kFirstStep = 1 << 16;
+        // What the stream says it still holds bounds the chunk: room for it all at once.
+        const std::int32_t waiting = in.available();
+        if (waiting > 0) reserve(static_cast<std::int64_t>(size_) + std::min(length, waiting));
         while (length > 0) {
             std::int32_t step = std::min(length, std::max(size_, kFirstStep));
             if (!reserve(static_cast<std::int64_t>(size_) + step)) return;
@@ -219,42 +222,98 @@ std::uint8_t unfilterPngByte(int filterType, std::uint8_t* rowData, int x, int r
     return rowData[x];
 }
 
+namespace {
+
+// The row filters with a fixed pixel size, so that the bytes to the left and above-left stay in
+// registers: a[k] and c[k] are the reconstructed byte and the byte above, one pixel back.
+template <int N>
+void averageRow(std::uint8_t* p, const std::uint8_t* above, int rowBytes) {
+    int a[N] = {};
+    for (int x = 0; x < rowBytes; x += N) {
+        for (int k = 0; k < N; ++k) {
+            const int v = (p[x + k] + ((a[k] + above[x + k]) >> 1)) & 0xFF;
+            p[x + k] = static_cast<std::uint8_t>(v);
+            a[k] = v;
+        }
+    }
+}
+
+template <int N>
+void paethRow(std::uint8_t* p, const std::uint8_t* above, int rowBytes) {
+    int a[N] = {};
+    int c[N] = {};
+    for (int x = 0; x < rowBytes; x += N) {
+        for (int k = 0; k < N; ++k) {
+            const int b = above[x + k];
+            const int v = (p[x + k] + paeth(a[k], b, c[k])) & 0xFF;
+            p[x + k] = static_cast<std::uint8_t>(v);
+            a[k] = v;
+            c[k] = b;
+        }
+    }
+}
+
+template <int N>
+void subRow(std::uint8_t* p, int rowBytes) {
+    for (int x = N; x < rowBytes; ++x) p[x] = static_cast<std::uint8_t>(p[x] + p[x - N]);
+}
+
+// Runs the row routine made for the pixel size; rows are whole pixels of 1, 3 or 4 bytes.
+template <template <int> class Routine, class... Args>
+void forPixelSize(int bytesPerPixel, Args... args) {
+    switch (bytesPerPixel) {
+        case 1: Routine<1>::run(args...); break;
+        case 3: Routine<3>::run(args...); break;
+        default: Routine<4>::run(args...); break;
+    }
+}
+
+template <int N>
+struct Average {
+    static void run(std::uint8_t* p, const std::uint8_t* above, int rowBytes) { averageRow<N>(p, above, rowBytes); }
+};
+template <int N>
+struct Paeth {
+    static void run(std::uint8_t* p, const std::uint8_t* above, int rowBytes) { paethRow<N>(p, above, rowBytes); }
+};
+template <int N>
+struct Sub {
+    static void run(std::uint8_t* p, int rowBytes) { subRow<N>(p, rowBytes); }
+};
+
+}  // namespace
+
 bool unfilterPngRow(int filterType, std::uint8_t* rowData, const std::uint8_t* above, int rowBytes,
                     int bytesPerPixel) {
-    std::uint8_t* p = rowData;
-    const int bpp = bytesPerPixel;
+    if (filterType < 0 || filterType > 4) return false;
+    // With no row above, Up changes nothing, Average halves the left byte and Paeth picks it.
     switch (filterType) {
         case 0:
-            return true;
+            break;
         case 1:
-            for (int x = bpp; x < rowBytes; ++x) p[x] = static_cast<std::uint8_t>(p[x] + p[x - bpp]);
-            return true;
+            forPixelSize<Sub>(bytesPerPixel, rowData, rowBytes);
+            break;
         case 2:
-            if (above == nullptr) return true;
-            for (int x = 0; x < rowBytes; ++x) p[x] = static_cast<std::uint8_t>(p[x] + above[x]);
-            return true;
+            if (above != nullptr)
+                for (int x = 0; x < rowBytes; ++x) rowData[x] = static_cast<std::uint8_t>(rowData[x] + above[x]);
+            break;
         case 3:
-            if (above == nullptr) {
-                for (int x = bpp; x < rowBytes; ++x) p[x] = static_cast<std::uint8_t>(p[x] + (p[x - bpp] >> 1));
-                return true;
+            if (above != nullptr) {
+                forPixelSize<Average>(bytesPerPixel, rowData, above, rowBytes);
+            } else {
+                for (int x = bytesPerPixel; x < rowBytes; ++x)
+                    rowData[x] = static_cast<std::uint8_t>(rowData[x] + (rowData[x - bytesPerPixel] >> 1));
             }
-            for (int x = 0; x < std::min(bpp, rowBytes); ++x) p[x] = static_cast<std::uint8_t>(p[x] + (above[x] >> 1));
-            for (int x = bpp; x < rowBytes; ++x)
-                p[x] = static_cast<std::uint8_t>(p[x] + ((p[x - bpp] + above[x]) >> 1));
-            return true;
+            break;
         case 4:
-            // With no row above, b and c are 0 and Paeth picks a: the Sub filter.
-            if (above == nullptr) {
-                for (int x = bpp; x < rowBytes; ++x) p[x] = static_cast<std::uint8_t>(p[x] + p[x - bpp]);
-                return true;
+            if (above != nullptr) {
+                forPixelSize<Paeth>(bytesPerPixel, rowData, above, rowBytes);
+            } else {
+                forPixelSize<Sub>(bytesPerPixel, rowData, rowBytes);
             }
-            for (int x = 0; x < std::min(bpp, rowBytes); ++x) p[x] = static_cast<std::uint8_t>(p[x] + above[x]);
-            for (int x = bpp; x < rowBytes; ++x)
-                p[x] = static_cast<std::uint8_t>(p[x] + paeth(p[x - bpp], above[x], above[x - bpp]));
-            return true;
-        default:
-            return false;
+            break;
     }
+    return true;
 }
 
 }  // namespace png
@@ -287,7 +346,11 @@ Ref<Image> Image::decodePng(Ref<DataInputStream> data) {
     {
         Ref<InputStream> source = new ByteArrayInputStream(chunks.imageData.array(), chunks.imageData.size());
         Ref<InflaterInputStream> inflater = InflaterInputStream::construct(std::move(source), chunks.swapRedBlue);
-        if (inflater) inflater->read(filtered, 0, filtered->length);  // bytes not delivered stay 0
+        // Past the end of its data the inflater sees 1-bits; what no real data can yield is not
+        // asked for, and stays 0.
+        const std::int64_t possible = (static_cast<std::int64_t>(chunks.imageData.size()) + 1) * png::kMaxInflateRatio;
+        const auto wanted = static_cast<std::int32_t>(std::min<std::int64_t>(filteredSize, possible));
+        if (inflater) inflater->read(filtered, 0, wanted);  // bytes not delivered stay 0
     }
     chunks.imageData = png::ChunkBuffer();
 

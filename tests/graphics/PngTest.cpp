@@ -309,6 +309,7 @@ TEST_F(PngTest, SizesFromTheFileAreCheckedBeforeUse) {
         std::int32_t width, height;
     } cases[] = {
         {0, 5}, {5, 0}, {-1, 5}, {5, -3}, {0x7FFFFFFF, 0x7FFFFFFF}, {65536, 65536}, {1 << 30, 2}, {-65536, -65536},
+        {2049, 2048},
     };
     for (const auto& c : cases) {
         HandPng png;
@@ -323,6 +324,17 @@ TEST_F(PngTest, SizesFromTheFileAreCheckedBeforeUse) {
         }
         EXPECT_FALSE(decode(file)) << c.width << " x " << c.height;
     }
+
+    // The largest size still decodes, from a few bytes of data, without inflating what they cannot hold.
+    HandPng big;
+    big.raw = {1, 2, 3};
+    Bytes file = big.build();
+    file[18] = file[22] = 0x08;  // 2048 x 2048
+    file[19] = file[23] = 0x00;
+    Ref<Image> image = decode(file);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width(), 2048);
+    EXPECT_EQ(image->height(), 2048);
 }
 
 TEST_F(PngTest, ChunkLengthsAreCutToTheDataThere) {
