@@ -89,7 +89,7 @@ TEST_F(PngTest, EveryFilterRowByRowMatchesLibpng) {
     EXPECT_EQ(words(decode(file)), test::decodeWithLibpng(file));
 }
 
-TEST_F(PngTest, PaethPicksItsPredictorLikeThePngSpecificationOnTies) {
+TEST_F(PngTest, PaethBreaksTiesTowardsLeftThenAbove) {
     // Row above: {c, b}; this row: {a, x}. Expected: the byte after reconstruction from x = 0.
     const struct {
         int a, b, c, expected;
