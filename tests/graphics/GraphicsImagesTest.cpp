@@ -123,6 +123,21 @@ TEST(GraphicsImages, RotateNinetyExample) {
     EXPECT_EQ(buffer.at(2, 0), 0u);
 }
 
+// Turned regions are anchored by their turned size.
+TEST(GraphicsImages, AnchorsOfTurnedRegions) {
+    GuardedBuffer buffer(12, 12, {16, true});
+    buffer.g().drawRegion(numbered(4, 2, 16, true), 0, 0, 4, 2, 5, 10, 10, 40);
+    EXPECT_EQ(buffer.picture(), rows({"............", "............", "............", "............",
+                                       "............", "............", "........##..", "........##..",
+                                       "........##..", "........##..", "............", "............"}));
+    GuardedBuffer centred(12, 12, {16, true});
+    centred.g().drawRegion(numbered(5, 3, 16, true), 0, 0, 5, 3, 6, 6, 6, 3);
+    EXPECT_EQ(centred.at(5, 4), 5u);  // turned a quarter anticlockwise: the source's top-right
+    EXPECT_EQ(centred.changedCount(), 15);
+    EXPECT_NE(centred.at(5, 8), 0u);
+    EXPECT_EQ(centred.at(5, 9), 0u);
+}
+
 TEST(GraphicsImages, NothingForBadTransformsEmptyImagesOrUnknownFormats) {
     Ref<Image> image = numbered(4, 4, 16, true);
     GuardedBuffer buffer(6, 6, {16, true});
