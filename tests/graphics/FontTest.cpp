@@ -92,5 +92,18 @@ TEST(FontDeathTest, AMissingFontFileIsReportedAtStartUp) {
         ::testing::ExitedWithCode(3), "cannot load the system font \"/nonexistent/DejaVuSans.ttf\"");
 }
 
+TEST(FontDeathTest, ThePixelSizeIsASettingTakenAtStartUp) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ce::gdi::setSystemFontPixelSize(40);
+            ce::gdi::startup();
+            ce::gdi::setSystemFontPixelSize(10);  // too late: the font is made
+            const std::int32_t height = Font::textMetrics().tmHeight;
+            std::exit(height >= 44 && height <= 50 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
 }  // namespace gild
