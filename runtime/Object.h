@@ -92,34 +92,10 @@ inline void countUp(T* target) {
 }
 }  // namespace detail
 
-// One-word counted reference to an object-first class; it is how every String travels.
+// What both handles share: the target pointer and the counting rules, written once.
 template <class T>
-class WordRef {
+class Handle {
 public:
-    WordRef() noexcept = default;
-    WordRef(std::nullptr_t) noexcept {}
-    // Takes a just-made object (or any live one) and counts it.
-    WordRef(T* target) noexcept : target_(target) { detail::countUp(target_); }
-    WordRef(const WordRef& other) noexcept : WordRef(other.target_) {}
-    WordRef(WordRef&& other) noexcept : target_(std::exchange(other.target_, nullptr)) {}
-    ~WordRef() { detail::releaseHandle(target_); }
-
-    WordRef& operator=(const WordRef& other) {
-        assign(other.target_);
-        return *this;
-    }
-    WordRef& operator=(WordRef&& other) {
-        if (this != &other) {
-            assign(other.target_);
-            other.clear();
-        }
-        return *this;
-    }
-    WordRef& operator=(T* target) {
-        assign(target);
-        return *this;
-    }
-
     void clear() {
         detail::releaseHandle(target_);
         target_ = nullptr;
@@ -134,7 +110,12 @@ public:
     explicit operator bool() const { return target_ != nullptr; }
     bool empty() const { return target_ == nullptr; }
 
-private:
+protected:
+    Handle() noexcept = default;
+    // Takes a just-made object (or any live one) and counts it.
+    explicit Handle(T* target) noexcept : target_(target) { detail::countUp(target_); }
+    ~Handle() { detail::releaseHandle(target_); }
+
     // The new target is counted before the old one goes, so a target held only by the old one survives.
     void assign(T* target) {
         if (target == target_) return;
@@ -142,70 +123,73 @@ private:
         detail::releaseHandle(target_);
         target_ = target;
     }
+    void takeOver(Handle& other) {
+        if (this == &other) return;
+        assign(other.target_);
+        other.clear();
+    }
+    T* steal() noexcept { return std::exchange(target_, nullptr); }
 
     T* target_ = nullptr;
+};
+
+// One-word counted reference to an object-first class; it is how every String travels.
+template <class T>
+class WordRef : public Handle<T> {
+public:
+    WordRef() noexcept = default;
+    WordRef(std::nullptr_t) noexcept {}
+    WordRef(T* target) noexcept : Handle<T>(target) {}
+    WordRef(const WordRef& other) noexcept : Handle<T>(other.get()) {}
+    WordRef(WordRef&& other) noexcept { this->target_ = other.steal(); }
+
+    WordRef& operator=(const WordRef& other) {
+        this->assign(other.get());
+        return *this;
+    }
+    WordRef& operator=(WordRef&& other) {
+        this->takeOver(other);
+        return *this;
+    }
+    WordRef& operator=(T* target) {
+        this->assign(target);
+        return *this;
+    }
 };
 
 // Two-word counted reference: its own one-operation table (the deleting destructor) and the
 // target. The pointer kind — where the count is found — follows from T's layout at compile time.
 template <class T>
-class Ref {
+class Ref : public Handle<T> {
 public:
     Ref() noexcept = default;
     Ref(std::nullptr_t) noexcept {}
-    Ref(T* target) noexcept : target_(target) { detail::countUp(target_); }
-    Ref(const Ref& other) noexcept : Ref(other.target_) {}
-    Ref(Ref&& other) noexcept : target_(std::exchange(other.target_, nullptr)) {}
+    Ref(T* target) noexcept : Handle<T>(target) {}
+    Ref(const Ref& other) noexcept : Handle<T>(other.get()) {}
+    Ref(Ref&& other) noexcept { this->target_ = other.steal(); }
     // Take-over from a reference to a derived class.
     template <class U>
         requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) noexcept : Ref(static_cast<T*>(other.get())) {}
+    Ref(const Ref<U>& other) noexcept : Handle<T>(static_cast<T*>(other.get())) {}
     template <class U>
         requires std::is_convertible_v<U*, T*>
-    Ref(Ref<U>&& other) noexcept : Ref(static_cast<T*>(other.get())) {
+    Ref(Ref<U>&& other) noexcept : Handle<T>(static_cast<T*>(other.get())) {
         other.clear();
     }
-    virtual ~Ref() { detail::releaseHandle(target_); }
+    virtual ~Ref() = default;
 
     Ref& operator=(const Ref& other) {
-        assign(other.target_);
+        this->assign(other.get());
         return *this;
     }
     Ref& operator=(Ref&& other) {
-        if (this != &other) {
-            assign(other.target_);
-            other.clear();
-        }
+        this->takeOver(other);
         return *this;
     }
     Ref& operator=(T* target) {
-        assign(target);
+        this->assign(target);
         return *this;
     }
-
-    void clear() {
-        detail::releaseHandle(target_);
-        target_ = nullptr;
-    }
-
-    T* get() const { return target_; }
-    T* operator->() const {
-        assert(target_ != nullptr);
-        return target_;
-    }
-    T& operator*() const { return *target_; }
-    explicit operator bool() const { return target_ != nullptr; }
-    bool empty() const { return target_ == nullptr; }
-
-private:
-    void assign(T* target) {
-        if (target == target_) return;
-        detail::countUp(target);
-        detail::releaseHandle(target_);
-        target_ = target;
-    }
-
-    T* target_ = nullptr;
 };
 
 // A downcast is a castTo on the Object part: null when the object is not of that class.
