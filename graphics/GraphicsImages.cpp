@@ -106,8 +106,9 @@ void Graphics::drawRegion(Ref<Image> img, std::int32_t xSrc, std::int32_t ySrc, 
     std::int64_t columns = iHi - iLo;
     std::int64_t rows = jHi - jLo;
 
-    // Packed means opaque: a packed image is copied onto a packed target, and onto a target with
-    // alpha it arrives as its colour with full alpha, whatever bits lie above the colour.
+    // A packed image is copied onto a packed target. A target with alpha reads 32-bit source
+    // words by their alpha field (a packed image drawn into has 0 there); 16-bit pixels have no
+    // alpha field and arrive as their colour with full alpha.
     Blend blend = Blend::of(format_);
     std::uint32_t opaqueBits = blend.full << 24;
     bool packed = packed_ != 0;
@@ -116,7 +117,7 @@ void Graphics::drawRegion(Ref<Image> img, std::int32_t xSrc, std::int32_t ySrc, 
         using D = std::remove_pointer_t<decltype(dst)>;
         src += srcStart;
         dst += dstStart;
-        if (!img->isPacked() && sizeof(S) == 4) {
+        if (sizeof(S) == 4 && (!img->isPacked() || !packed)) {
             blitRows<S, D, Combine::Over>(src, stepI, stepJ, dst, dstStride, columns, rows, blend, packed, opaqueBits);
         } else if (packed) {
             blitRows<S, D, Combine::Copy>(src, stepI, stepJ, dst, dstStride, columns, rows, blend, packed, opaqueBits);

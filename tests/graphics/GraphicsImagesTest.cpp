@@ -16,8 +16,9 @@ using test::rows;
 using test::TargetKind;
 
 // An opaque image whose every pixel is distinct: pixel (x, y) holds 1 + x + 16 * y, which is a
-// valid colour in every format.
-Ref<Image> numbered(std::int32_t width, std::int32_t height, std::int32_t format, bool narrow) {
+// valid colour in every format; 32-bit words carry `alpha` above it.
+Ref<Image> numbered(std::int32_t width, std::int32_t height, std::int32_t format, bool narrow,
+                    std::uint32_t alpha = 0) {
     std::size_t count = static_cast<std::size_t>(width) * height;
     void* pixels = std::calloc(count, narrow ? 2 : 4);
     for (std::size_t i = 0; i < count; ++i) {
@@ -25,7 +26,7 @@ Ref<Image> numbered(std::int32_t width, std::int32_t height, std::int32_t format
         if (narrow) {
             static_cast<std::uint16_t*>(pixels)[i] = static_cast<std::uint16_t>(v);
         } else {
-            static_cast<std::uint32_t*>(pixels)[i] = v;
+            static_cast<std::uint32_t*>(pixels)[i] = v | alpha;
         }
     }
     return Ref<Image>(new Image(pixels, width, height, format, narrow ? 16 : 32, false, true));
@@ -83,6 +84,7 @@ TEST(GraphicsImages, TheEightTransformsUnderAnyClip) {
     const Clip clips[] = {{0, 0, 20, 20}, {6, 0, 20, 20}, {0, 0, 7, 20}, {0, 5, 20, 20}, {0, 0, 20, 6}, {5, 4, 2, 2}};
     for (const TargetKind& kind : allTargetKinds()) {
         bool narrow = pixel::isNarrow(kind.format, kind.packed);
+        std::uint32_t alpha = kind.packed ? 0 : pixel::fullAlpha(kind.format) << 24;  // as decoded
         for (int transform = 0; transform < 8; ++transform) {
             for (const Clip& clip : clips) {
                 SCOPED_TRACE(kindName(kind) + " transform " + std::to_string(transform) + " clip " +
@@ -90,7 +92,7 @@ TEST(GraphicsImages, TheEightTransformsUnderAnyClip) {
                 GuardedBuffer buffer(14, 12, kind);
                 buffer.g().setClip(clip.x, clip.y, clip.w, clip.h);
                 buffer.g().translate(1, 0);
-                buffer.g().drawRegion(numbered(9, 6, kind.format, narrow), sx, sy, regionW, regionH, transform, 3, 3, 0);
+                buffer.g().drawRegion(numbered(9, 6, kind.format, narrow, alpha), sx, sy, regionW, regionH, transform, 3, 3, 0);
                 bool turned = transform >= 4;
                 int w = turned ? regionH : regionW, h = turned ? regionW : regionH;
                 for (int y = 0; y < 12; ++y) {
@@ -213,8 +215,9 @@ TEST(GraphicsImages, AlphaImagesBlend) {
     }
 }
 
-// Images of every storage drawn on targets of every kind: opaque images are copied or arrive
-// with full alpha, images with alpha are blended; 16-bit images are read as 16-bit pixels.
+// Images of every storage drawn on targets of every kind: opaque images are copied onto packed
+// targets; a target with alpha takes 32-bit words by their alpha field and 16-bit pixels with
+// full alpha; images with alpha are blended; 16-bit images are read as 16-bit pixels.
 TEST(GraphicsImages, EveryImageKindOnEveryTarget) {
     for (const TargetKind& kind : allTargetKinds()) {
         std::uint32_t full = pixel::fullAlpha(kind.format);
@@ -237,10 +240,9 @@ TEST(GraphicsImages, EveryImageKindOnEveryTarget) {
             return Ref<Image>(new Image(p, 2, 2, kind.format, 32, false, packed));
         };
         bool narrow = pixel::isNarrow(kind.format, kind.packed);
-        std::uint32_t opaque = kind.packed ? colour : colour | full << 24;
         const ImageKind images[] = {
             {"16-bit opaque", image16(), kind.packed ? colour16 : colour16 | full << 24},
-            {"32-bit opaque, alpha bits clear", image32(colour, true), opaque},
+            {"32-bit opaque, alpha bits clear", image32(colour, true), kind.packed ? colour : 0},
             {"32-bit opaque, alpha bits set", image32(colour | full << 24, true),
              kind.packed ? (narrow ? colour : colour | full << 24) : colour | full << 24},
             {"32-bit with alpha, opaque", image32(colour | full << 24, false), (colour | full << 24) & mask},
