@@ -40,6 +40,7 @@ public:
     virtual void drawImage(Ref<Image> img, std::int32_t x, std::int32_t y, std::int32_t anchor);
     virtual void drawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
     virtual void drawRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
+    virtual void unusedImageOperation(Ref<Image>) {}  // not called
     virtual void drawRegion(Ref<Image> img, std::int32_t xSrc, std::int32_t ySrc, std::int32_t width,
                             std::int32_t height, std::int32_t transform, std::int32_t xDest, std::int32_t yDest,
                             std::int32_t anchor);
@@ -56,6 +57,7 @@ public:
     virtual void fillRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
     virtual void fillRoundRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t arcWidth,
                                std::int32_t arcHeight);
+    virtual void unusedOperation() {}  // not called
     virtual void fillTriangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t x3,
                               std::int32_t y3);
     virtual std::int32_t getBlueComponent() { return color_ & 0xFF; }
@@ -74,8 +76,17 @@ public:
     virtual void setColor(std::int32_t rgb);
     virtual void setFont(Ref<Font> font);
     virtual void translate(std::int32_t dx, std::int32_t dy);
+    // Nothing calls the operations from here on but the buffer's size.
+    virtual void unusedArrayOperation(std::int32_t, std::int32_t, std::int32_t, std::int32_t, Ref<IntArray>) {}
+    virtual void unusedOperation1() {}
+    virtual void unusedOperation2() {}
+    virtual void unusedOperation3() {}
     virtual std::int32_t getBufferWidth() { return width_; }
     virtual std::int32_t getBufferHeight() { return height_; }
+    virtual void unusedOperation4() {}
+    virtual void unusedOperation5() {}
+    virtual void unusedOperation6() {}
+    virtual void unusedOperation7() {}
 
     // The span writers, in buffer coordinates (translation already added); both ends inclusive,
     // in either order.

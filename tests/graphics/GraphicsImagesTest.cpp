@@ -145,7 +145,11 @@ TEST(GraphicsImages, NothingForBadTransformsEmptyImagesOrUnknownFormats) {
     GuardedBuffer buffer(6, 6, {16, true});
     Graphics& g = buffer.g();
     for (std::int32_t transform : {8, -1, INT32_MIN}) g.drawRegion(image, 0, 0, 4, 4, transform, 0, 0, 0);
+    g.unusedImageOperation(image);
     EXPECT_EQ(image->referenceCount(), 1);  // every call let go of its argument
+    Ref<IntArray> words(new IntArray(4));
+    g.unusedArrayOperation(0, 0, 2, 2, words);
+    EXPECT_EQ(words->referenceCount(), 1);
     g.drawImage(nullptr, 0, 0, 0);
     g.drawRegion(nullptr, 0, 0, 4, 4, 0, 0, 0, 0);
     g.drawImage(Ref<Image>(new Image(nullptr, 4, 4, 16, 16, false, true)), 0, 0, 0);  // no pixels
