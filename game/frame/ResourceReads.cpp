@@ -44,12 +44,12 @@ std::int32_t readResourceChunk(StringRef name, std::int32_t n) {
     Ref<DataInputStream> in = openResource(std::move(name));
     if (!in) return 0;
     std::int32_t result = 0;
+    Ref<ByteArray> lengthBytes(new ByteArray(2));
     for (std::int32_t index = 0;; ++index) {
-        // The length bytes one at a time: the data stream's own 16-bit read cannot see the end.
-        std::int32_t high = in->read();
-        std::int32_t low = in->read();
-        if (high < 0 || low < 0) break;
-        std::int32_t len = (high << 8) | low;
+        // The length as a block read: the data stream's 16-bit read cannot see the end, and a
+        // file's single-byte read gives -1 for a 0xFF byte as well as at the end.
+        if (readUpTo(*in, lengthBytes, 2) < 2) break;
+        std::int32_t len = (((*lengthBytes)[0] & 0xFF) << 8) | ((*lengthBytes)[1] & 0xFF);
         if (len == 0) break;
         if (index == n) {
             if (len > ResourceBuffer->length) break;

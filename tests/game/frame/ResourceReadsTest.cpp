@@ -44,10 +44,14 @@ TEST_F(ResourceReadsTest, ReadResourceChunkCopiesOnlyAWholeChunkThatExists) {
     Bytes unterminated = {0, 2, 1, 2, 0, 3, 7, 8, 9};
     Bytes truncated = {0, 2, 1, 2, 0, 9, 7, 8};
     Bytes tooLong = {0, 1, 9, 0xFF, 0xFF, 1, 2, 3};
+    Bytes lengthByteFF = {0, 0xFF};  // a length whose low byte is 0xFF, then a second chunk
+    for (int i = 0; i < 255; ++i) lengthByteFF.push_back(7);
+    for (std::uint8_t b : {0, 3, 1, 2, 3}) lengthByteFF.push_back(b);
     pack.files["/levels0"] = chunks;
     pack.files["/open"] = unterminated;
     pack.files["/cut"] = truncated;
     pack.files["/long"] = tooLong;
+    pack.files["/ff"] = lengthByteFF;
     struct Case {
         const char* name;
         int chunk;
@@ -65,13 +69,19 @@ TEST_F(ResourceReadsTest, ReadResourceChunkCopiesOnlyAWholeChunkThatExists) {
         {"/open", 40, 0, untouched},
         {"/cut", 1, 0, untouched},       // the chunk is cut short by the end
         {"/long", 1, 0, untouched},      // longer than the shared buffer
+        {"/ff", 0, 255, Bytes(8, 7)},
+        {"/ff", 1, 3, {1, 2, 3, 0x55, 0x55, 0x55, 0x55, 0x55}},
         {"/missing", 0, 0, untouched},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " chunk " + std::to_string(c.chunk));
-        for (int i = 0; i < 8; ++i) (*ResourceBuffer.get())[i] = 0x55;
-        EXPECT_EQ(readResourceChunk(test::text(c.name), c.chunk), c.length);
-        EXPECT_EQ(bufferStart(8), c.start);
+    // The same walk over plain byte streams and over streams that read like the pack's files.
+    for (bool fileLike : {false, true}) {
+        pack.fileLike = fileLike;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " chunk " + std::to_string(c.chunk) + (fileLike ? " from a file" : ""));
+            for (int i = 0; i < 8; ++i) (*ResourceBuffer.get())[i] = 0x55;
+            EXPECT_EQ(readResourceChunk(test::text(c.name), c.chunk), c.length);
+            EXPECT_EQ(bufferStart(8), c.start);
+        }
     }
 }
 

@@ -36,6 +36,22 @@ inline Ref<ByteArray> byteArray(const Bytes& bytes) {
     return array;
 }
 
+// Reads as a file of the real pack does: a single byte comes back signed (0xFF as -1, like the
+// end) and a block read at the end gives 0.
+class FileLikeStream : public ByteArrayInputStream {
+public:
+    using ByteArrayInputStream::ByteArrayInputStream;
+    using InputStream::read;
+    std::int32_t read() override {
+        std::int32_t b = ByteArrayInputStream::read();
+        return b < 0 ? -1 : static_cast<std::int8_t>(b);
+    }
+    std::int32_t read(Ref<ByteArray> b, std::int32_t off, std::int32_t len) override {
+        std::int32_t n = ByteArrayInputStream::read(std::move(b), off, len);
+        return n < 0 ? 0 : n;
+    }
+};
+
 // Resources by their full name ("/dbmeta"); a name not in the map is missing.
 class FakePack {
 public:
@@ -44,12 +60,14 @@ public:
             ++opens;
             auto found = files.find(narrow(name));
             if (found == files.end()) return nullptr;
+            if (fileLike) return new FileLikeStream(byteArray(found->second));
             return new ByteArrayInputStream(byteArray(found->second));
         });
     }
     ~FakePack() { Class::setResourceOpener(nullptr); }
 
     std::map<std::string, Bytes> files;
+    bool fileLike = false;
     int opens = 0;
 };
 
