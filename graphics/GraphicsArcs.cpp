@@ -189,36 +189,29 @@ void Graphics::fillArc(std::int32_t x, std::int32_t y, std::int32_t w, std::int3
         std::int64_t peMirror = 2 * e.cx - pe;
         bool startUp = ys > 0;
         bool endUp = ye > 0;
-        if (narrow) {
-            if (startUp && endUp) {
+        // Rays in different halves cut the rows alike whatever the extent.
+        if (startUp && !endUp) {
+            if (ps >= l) spanH(l, std::min(ps, r), top);
+            if (peMirror >= l) spanH(l, std::min(peMirror, r), bottom);
+        } else if (!startUp && endUp) {
+            if (pe <= r) spanH(std::max(pe, l), r, top);
+            if (psMirror <= r) spanH(std::max(psMirror, l), r, bottom);
+        } else if (narrow) {
+            if (startUp) {
                 if (ps >= l && pe <= r) spanH(std::max(pe, l), std::min(ps, r), top);
                 if (xs < xe) spanH(l, r, bottom);
-            } else if (startUp) {
-                if (ps >= l) spanH(l, std::min(ps, r), top);
-                if (peMirror >= l) spanH(l, std::min(peMirror, r), bottom);
-            } else if (endUp) {
-                if (pe <= r) spanH(std::max(pe, l), r, top);
-                if (psMirror <= r) spanH(std::max(psMirror, l), r, bottom);
             } else {
                 if (xs > xe) spanH(l, r, top);
                 if (peMirror >= l && psMirror <= r) spanH(std::max(psMirror, l), std::min(peMirror, r), bottom);
             }
+        } else if (startUp) {
+            if (ps >= l) spanH(l, std::min(ps, r), top);
+            if (pe <= r) spanH(std::max(pe, l), r, top);
+            spanH(l, r, bottom);
         } else {
-            if (startUp && endUp) {
-                if (ps >= l) spanH(l, std::min(ps, r), top);
-                if (pe <= r) spanH(std::max(pe, l), r, top);
-                spanH(l, r, bottom);
-            } else if (startUp) {
-                if (ps >= l) spanH(l, std::min(ps, r), top);
-                if (peMirror >= l) spanH(l, std::min(peMirror, r), bottom);
-            } else if (endUp) {
-                if (pe <= r) spanH(std::max(pe, l), r, top);
-                if (psMirror <= r) spanH(std::max(psMirror, l), r, bottom);
-            } else {
-                spanH(l, r, top);
-                if (peMirror >= l) spanH(l, std::min(peMirror, r), bottom);
-                if (psMirror <= r) spanH(std::max(psMirror, l), r, bottom);
-            }
+            spanH(l, r, top);
+            if (peMirror >= l) spanH(l, std::min(peMirror, r), bottom);
+            if (psMirror <= r) spanH(std::max(psMirror, l), r, bottom);
         }
     }
 }
