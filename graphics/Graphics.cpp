@@ -56,6 +56,14 @@ void clampAxis(std::int64_t start, std::int64_t length, std::int32_t size, std::
     high = saturate(start + length);
 }
 
+// The inclusive run between a and b, in either order, cut to [low, high); empty when from >= to.
+struct Run {
+    std::int64_t from, to;
+};
+Run cutRun(std::int64_t a, std::int64_t b, std::int64_t low, std::int64_t high) {
+    return {std::max(std::min(a, b), low), std::min(std::max(a, b) + 1, high)};
+}
+
 }  // namespace
 
 Graphics::Graphics(void* pixels, std::int32_t width, std::int32_t height, std::int32_t format, bool packed,
@@ -116,11 +124,8 @@ void Graphics::drawHLine(std::int32_t x1, std::int32_t x2, std::int32_t y) {
 
 void Graphics::spanH(std::int64_t x1, std::int64_t x2, std::int64_t y) {
     if (y < clipY_ || y >= clipBottom_) return;
-    std::int64_t lo = std::min(x1, x2);
-    std::int64_t hi = std::max(x1, x2);
-    if (lo >= clipRight_ || hi < clipX_) return;
-    std::int64_t from = std::max<std::int64_t>(lo, clipX_);
-    std::int64_t to = std::min<std::int64_t>(hi + 1, clipRight_);
+    const Run run = cutRun(x1, x2, clipX_, clipRight_);
+    const std::int64_t from = run.from, to = run.to;
     if (from >= to) return;
     std::size_t start = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(from);
     withSolidPixels(false, [&](auto* pixels, auto value) {
@@ -134,11 +139,8 @@ void Graphics::drawVLine(std::int32_t x, std::int32_t y1, std::int32_t y2) {
 
 void Graphics::spanV(std::int64_t x, std::int64_t y1, std::int64_t y2) {
     if (x < clipX_ || x >= clipRight_) return;
-    std::int64_t lo = std::min(y1, y2);
-    std::int64_t hi = std::max(y1, y2);
-    if (lo >= clipBottom_ || hi < clipY_) return;
-    std::int64_t from = std::max<std::int64_t>(lo, clipY_);
-    std::int64_t to = std::min<std::int64_t>(hi + 1, clipBottom_);
+    const Run run = cutRun(y1, y2, clipY_, clipBottom_);
+    const std::int64_t from = run.from, to = run.to;
     if (from >= to) return;
     std::size_t stride = static_cast<std::size_t>(width_);
     withSolidPixels(false, [&](auto* pixels, auto value) {
