@@ -24,6 +24,8 @@ const char* fault(const std::string& what) {
 
 std::int32_t byteAt(std::int32_t i) { return (*ResourceBuffer.get())[i]; }
 std::int32_t unsignedAt(std::int32_t i) { return byteAt(i) & 0xFF; }
+// The 16-bit big-endian numbers of the files: row counts and table sizes.
+std::int32_t unsignedShortAt(std::int32_t i) { return (unsignedAt(i) << 8) | unsignedAt(i + 1); }
 
 std::int32_t rowsOf(std::int32_t t) { return static_cast<std::uint16_t>((*rowCounts.get())[t]); }
 
@@ -66,14 +68,14 @@ const char* syncTables(std::int32_t first, std::int32_t count, StringRef fileNam
             std::int32_t q = 4;
             for (std::int32_t e = 0; e < count; ++e) {
                 if (q + 2 > n) return fault(name + " ends before table " + std::to_string(first + e));
-                std::int32_t s = (unsignedAt(q) << 8) | unsignedAt(q + 1);
+                std::int32_t s = unsignedShortAt(q);
                 if (q + 2 + s > n) return fault(name + " cuts table " + std::to_string(first + e) + " short");
                 entryAt.push_back(q);
                 q += 2 + s;
             }
         }
         std::int32_t q = entryAt[static_cast<std::size_t>(i)];
-        std::int32_t s = (unsignedAt(q) << 8) | unsignedAt(q + 1);
+        std::int32_t s = unsignedShortAt(q);
         if (!tableFits(t, s)) return fault("table " + std::to_string(t) + " is smaller than its schema");
         Ref<ByteArray> data(new ByteArray(s));
         if (s > 0) std::memcpy(data->data, ResourceBuffer->data + q + 2, static_cast<std::size_t>(s));
@@ -109,7 +111,7 @@ const char* installSchema(std::int32_t length) {
         Ref<ByteArray> columns(new ByteArray(n));
         for (std::int32_t c = 0; c < n; ++c) (*columns)[c] = static_cast<std::int8_t>(byteAt(at + 1 + c));
         (*widths)[t] = std::move(columns);
-        (*rows)[t] = static_cast<std::int16_t>((unsignedAt(at + n + 1) << 8) | unsignedAt(at + n + 2));
+        (*rows)[t] = static_cast<std::int16_t>(unsignedShortAt(at + n + 1));
         (*tags)[t] = static_cast<std::int8_t>(byteAt(p + t));
     }
     baseTableCount = base;
