@@ -7,11 +7,7 @@
 namespace gild {
 namespace {
 
-using test::allTargetKinds;
-using test::GuardedBuffer;
-using test::kindName;
-using test::rows;
-using test::TargetKind;
+using namespace test;  // the fixture's buffer, target kinds and pictures
 
 std::string drawn(std::int32_t width, std::int32_t height, const std::function<void(Graphics&)>& draw,
                   TargetKind kind = {16, true}) {

@@ -9,11 +9,7 @@
 namespace gild {
 namespace {
 
-using test::allTargetKinds;
-using test::GuardedBuffer;
-using test::kindName;
-using test::rows;
-using test::TargetKind;
+using namespace test;  // the fixture's buffer, target kinds and pictures
 
 // An opaque image whose every pixel is distinct: pixel (x, y) holds 1 + x + 16 * y, which is a
 // valid colour in every format; 32-bit words carry `alpha` above it.

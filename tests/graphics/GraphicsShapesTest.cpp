@@ -8,11 +8,7 @@
 namespace gild {
 namespace {
 
-using test::allTargetKinds;
-using test::GuardedBuffer;
-using test::kindName;
-using test::rows;
-using test::TargetKind;
+using namespace test;  // the fixture's buffer, target kinds and pictures
 
 struct PictureCase {
     const char* name;
