@@ -9,39 +9,22 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
-#include <stdexcept>
 #include <vector>
 
 #include "graphics/DisplaySurface.h"
 #include "graphics/Image.h"
 #include "runtime/Array.h"
+#include "tests/graphics/PngFiles.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using gild::test::Bytes;
 
-Bytes encode(int width, int height, int colourType, const Bytes& raw, int samples, const std::vector<png_color>& palette = {},
+// libpng's own choice of filters: adaptive for colour, none for palettes.
+Bytes encode(int width, int height, int colourType, const Bytes& raw, const Bytes& palette = {},
              const Bytes& transparency = {}) {
-    Bytes out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) throw std::runtime_error("libpng write");
-    png_set_write_fn(
-        png, &out,
-        [](png_structp p, png_bytep data, png_size_t n) {
-            auto* o = static_cast<Bytes*>(png_get_io_ptr(p));
-            o->insert(o->end(), data, data + n);
-        },
-        [](png_structp) {});
-    png_set_IHDR(png, info, width, height, 8, colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-    if (!transparency.empty()) png_set_tRNS(png, info, transparency.data(), static_cast<int>(transparency.size()), nullptr);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y) png_write_row(png, raw.data() + static_cast<std::size_t>(y) * width * samples);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
+    const int filters = colourType == 3 ? PNG_FILTER_NONE : PNG_ALL_FILTERS;
+    return gild::test::encodeWithLibpng(width, height, colourType, raw, palette, transparency, filters);
 }
 
 Bytes backdrop() {
@@ -55,7 +38,7 @@ Bytes backdrop() {
                 raw[(static_cast<std::size_t>(y) * w + x) * 3 + c] =
                     static_cast<std::uint8_t>(static_cast<int>(smooth) + static_cast<int>(random() % 9) - 4);
             }
-    return encode(w, h, 2, raw, 3);
+    return encode(w, h, 2, raw);
 }
 
 Bytes spriteSheet() {
@@ -72,21 +55,22 @@ Bytes spriteSheet() {
             p[2] = static_cast<std::uint8_t>((y % cell) * 8);
             p[3] = r > 12 ? static_cast<std::uint8_t>((14 - r) * 127) : 255;  // soft edges
         }
-    return encode(w, h, 6, raw, 4);
+    return encode(w, h, 6, raw);
 }
 
 Bytes paletteImage() {
     const int w = 320, h = 240;
-    std::vector<png_color> palette;
+    Bytes palette;
     Bytes transparency;
     for (int i = 0; i < 64; ++i) {
-        palette.push_back({static_cast<png_byte>(i * 4), static_cast<png_byte>(255 - i * 3), static_cast<png_byte>(i * 2)});
+        palette.insert(palette.end(), {static_cast<std::uint8_t>(i * 4), static_cast<std::uint8_t>(255 - i * 3),
+                                       static_cast<std::uint8_t>(i * 2)});
         transparency.push_back(i == 0 ? 0 : i < 4 ? 128 : 255);
     }
     Bytes raw(static_cast<std::size_t>(w) * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) raw[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint8_t>(((x / 6) ^ (y / 9)) % 64);
-    return encode(w, h, 3, raw, 1, palette, transparency);
+    return encode(w, h, 3, raw, palette, transparency);
 }
 
 const std::vector<Bytes>& files() {

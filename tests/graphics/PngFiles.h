@@ -1,6 +1,7 @@
 #pragma once
 // PNG files made in the tests: by hand (any filter per row, any chunk layout, CgBI) and with
-// libpng, and libpng's decoding of a file as ARGB values for comparison.
+// libpng, and libpng's decoding of a file as ARGB values for comparison. The PNG benchmark
+// makes its files here too.
 
 #include <png.h>
 #include <zlib.h>
