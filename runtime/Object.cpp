@@ -23,7 +23,8 @@ static std::int32_t addressNumber(Object* part) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(part)));
 }
 
-WordRef<String> Object::toString() { return Integer::toString(hashCode()); }
+// Always the address, even for a class with a hash of its own (a String's toString stays this one).
+WordRef<String> Object::toString() { return Integer::toString(Object::hashCode()); }
 
 std::int32_t Object::hashCode() { return addressNumber(static_cast<Object*>(castTo(classid::Object))); }
 

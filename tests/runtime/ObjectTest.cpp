@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,10 +129,16 @@ TEST_F(ObjectModel, RootOperations) {
     EXPECT_EQ(a->castTo(classid::Object), a.get());
     EXPECT_EQ(a->castTo(classid::String), nullptr);
     // The hash is the number toString prints.
-    StringRef text = a->toString();
-    std::u16string expected;
-    for (char c : std::to_string(a->hashCode())) expected.push_back(static_cast<char16_t>(c));
-    EXPECT_EQ(text->view(), expected);
+    auto decimal = [](std::int32_t n) {
+        std::u16string digits;
+        for (char c : std::to_string(n)) digits.push_back(static_cast<char16_t>(c));
+        return digits;
+    };
+    EXPECT_EQ(a->toString()->view(), decimal(a->hashCode()));
+    // A String keeps Object's toString: its address, not its text's hash.
+    StringRef s = String::fromLiteral(u"ab");
+    auto address = static_cast<std::int32_t>(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(static_cast<Object*>(s.get()))));
+    EXPECT_EQ(s->toString()->view(), decimal(address));
 }
 
 TEST_F(ObjectModel, ArgumentsAreReleasedOnEveryPath) {
