@@ -12,24 +12,6 @@ std::function<void()>& displayRelease() {
     static std::function<void()> release;
     return release;
 }
-
-bool startsWithScheme(std::u16string_view url, std::u16string_view scheme) {
-    if (url.size() <= scheme.size()) return false;
-    for (std::size_t i = 0; i < scheme.size(); ++i) {
-        char16_t c = url[i];
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 0x20);
-        if (c != scheme[i]) return false;
-    }
-    return true;
-}
-
-// Only web addresses go to the desktop, and only ones that cannot be split or bent on the way.
-bool isSafeUrl(std::u16string_view url) {
-    if (!startsWithScheme(url, u"http://") && !startsWithScheme(url, u"https://")) return false;
-    for (char16_t c : url)
-        if (c <= 0x20 || (c >= 0x7F && c <= 0x9F)) return false;
-    return true;
-}
 }  // namespace
 
 MIDlet::MIDlet() { loadAppProperties(); }
@@ -58,7 +40,7 @@ StringRef MIDlet::getAppProperty(StringRef key) {
 bool MIDlet::platformRequest(StringRef url) { return openUrl(std::move(url)); }
 
 bool openUrl(StringRef url) {
-    if (!url || !isSafeUrl(url->view())) return false;
+    if (!url || !ce::isOpenableUrl(url->view())) return false;
     ce::SHELLEXECUTEINFO info{};
     info.cbSize = 60;
     info.lpFile = url->chars();
