@@ -37,7 +37,11 @@ StringRef MIDlet::getAppProperty(StringRef key) {
     return findAppProperty(*keys_, *values_, count_, std::move(key));
 }
 
-bool MIDlet::platformRequest(StringRef url) { return openUrl(std::move(url)); }
+// The game goes on running whatever became of the request.
+bool MIDlet::platformRequest(StringRef url) {
+    openUrl(std::move(url));
+    return true;
+}
 
 bool openUrl(StringRef url) {
     if (!url || !ce::isOpenableUrl(url->view())) return false;

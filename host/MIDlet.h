@@ -19,8 +19,8 @@ public:
 
     // The value of the first property whose key equals key exactly, or empty.
     StringRef getAppProperty(StringRef key);
-    // Hands an http:// or https:// URL to the desktop's browser; false (and nothing started)
-    // for anything else.
+    // Hands an http:// or https:// URL to the desktop's browser (anything else is dropped);
+    // always true.
     bool platformRequest(StringRef url);
 
     std::int32_t propertyCount() const { return count_; }

@@ -130,10 +130,11 @@ TEST_F(PropertiesTest, OnlyWebAddressesReachTheDesktop) {
     std::vector<std::string> expected;
     for (const auto& c : cases) {
         SCOPED_TRACE(ce::toUtf8(c.url));
-        EXPECT_EQ(app->platformRequest(text(c.url)), c.opened);
+        // The game runs on whether or not the address was opened.
+        EXPECT_TRUE(app->platformRequest(text(c.url)));
         if (c.opened) expected.push_back(ce::toUtf8(c.url));
     }
-    EXPECT_FALSE(app->platformRequest(nullptr));
+    EXPECT_TRUE(app->platformRequest(nullptr));
     EXPECT_EQ(desktop.urls(), expected);
     ce::installBackend(nullptr);
 }
