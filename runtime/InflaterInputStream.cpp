@@ -530,17 +530,17 @@ void InflaterInputStream::endBlock() {
         finish();
         return;
     }
+    dropBlock();
     state_ = kHeader;
-    literals_ = nullptr;
-    distances_ = nullptr;
-    blockLiterals_.reset();
-    blockDistances_.reset();
-    length_ = -1;
 }
 
 void InflaterInputStream::finish() {
+    dropBlock();
     state_ = kFinished;
     ended_ = true;
+}
+
+void InflaterInputStream::dropBlock() {
     literals_ = nullptr;
     distances_ = nullptr;
     blockLiterals_.reset();

@@ -54,6 +54,8 @@ private:
     std::int32_t copyMatch(std::int32_t request);
     void endBlock();
     void finish();
+    // Forgets the block's tables and length.
+    void dropBlock();
     // Literals and whole matches straight from the input buffer while both input and window room
     // allow it; returns the bytes produced.
     std::int32_t decodeFast(std::int32_t request);
