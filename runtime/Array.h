@@ -31,6 +31,12 @@ public:
     explicit PrimitiveArray(std::int32_t n)
         : length(n), data(static_cast<E*>(detail::allocateElements(n, sizeof(E)))) {}
     ~PrimitiveArray() override { std::free(data); }
+    // n zero bytes (ByteArray::constructBytes); no storage when n <= 0.
+    static Ref<PrimitiveArray> constructBytes(std::int32_t n)
+        requires(sizeof(E) == 1)
+    {
+        return new PrimitiveArray(n);
+    }
 
     E& operator[](std::int32_t i) { return data[i]; }
     const E& operator[](std::int32_t i) const { return data[i]; }
@@ -54,6 +60,7 @@ public:
         if (data == nullptr) return;
         for (std::int32_t i = 0; i < n; ++i) new (&data[i]) R();
     }
+    static Ref<ReferenceArray> construct(std::int32_t n) { return new ReferenceArray(n); }
     ~ReferenceArray() override {
         if (data == nullptr) return;
         for (std::int32_t i = 0; i < length; ++i) data[i].~R();

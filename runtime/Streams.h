@@ -37,6 +37,10 @@ public:
     explicit ByteArrayInputStream(Ref<ByteArray> buf);
     // Delivers only the first count bytes of buf.
     ByteArrayInputStream(Ref<ByteArray> buf, std::int32_t count);
+    static Ref<ByteArrayInputStream> construct(Ref<ByteArray> buf) { return new ByteArrayInputStream(std::move(buf)); }
+    static Ref<ByteArrayInputStream> construct(Ref<ByteArray> buf, std::int32_t count) {
+        return new ByteArrayInputStream(std::move(buf), count);
+    }
 
     std::int32_t available() override { return end_ - position_; }
     void close() override;

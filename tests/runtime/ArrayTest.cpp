@@ -37,10 +37,10 @@ TEST(ArrayTest, EmptyAndOversizedArraysHaveNoStorage) {
         const void* data;
         std::int32_t asked;
     };
-    Ref<ByteArray> zero(new ByteArray(0));
+    Ref<ByteArray> zero = ByteArray::constructBytes(0);
     Ref<IntArray> negative(new IntArray(-1));
     Ref<IntArray> tooBig(new IntArray(1 << 30));  // 2^32 bytes: refused
-    Ref<WordRefArray> noStrings(new WordRefArray(0));
+    Ref<WordRefArray> noStrings = WordRefArray::construct(0);
     Ref<WordRefArray> tooManyStrings(new WordRefArray(1 << 30));
     Ref<RefArray<Object>> tooManyRefs(new RefArray<Object>(1 << 29));
     const Case cases[] = {
@@ -60,7 +60,7 @@ TEST(ArrayTest, EmptyAndOversizedArraysHaveNoStorage) {
 TEST(ArrayTest, StringArraysReleaseTheirTexts) {
     StringRef kept = test::str(u"kept");
     {
-        Ref<WordRefArray> texts(new WordRefArray(3));
+        Ref<WordRefArray> texts = WordRefArray::construct(3);
         for (std::int32_t i = 0; i < 3; ++i) EXPECT_FALSE((*texts)[i]);
         (*texts)[0] = kept;
         (*texts)[2] = test::str(u"dropped");

@@ -59,7 +59,7 @@ private:
 };
 
 Ref<DataInputStream> dataOver(const Bytes& data) {
-    return DataInputStream::construct(new ByteArrayInputStream(test::bytes(data)));
+    return DataInputStream::construct(ByteArrayInputStream::construct(test::bytes(data)));
 }
 
 TEST(ByteArrayInputStreamTest, ReadsRangesThenEnds) {
@@ -91,7 +91,7 @@ TEST(ByteArrayInputStreamTest, SkipAndCount) {
     EXPECT_EQ(in->skip(10), 4);
     EXPECT_EQ(in->read(), -1);  // the sixth byte lies past the count
 
-    Ref<ByteArrayInputStream> more(new ByteArrayInputStream(test::bytes({1, 2, 3}), 9));
+    Ref<ByteArrayInputStream> more = ByteArrayInputStream::construct(test::bytes({1, 2, 3}), 9);
     EXPECT_EQ(more->available(), 3);  // never past the array
     EXPECT_EQ(more->skip(-2), 0);     // never backwards
     EXPECT_EQ(more->skip((std::int64_t{1} << 32) + 1), 1);  // only the low 32 bits count
