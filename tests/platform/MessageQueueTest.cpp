@@ -22,11 +22,7 @@ protected:
     void SetUp() override {
         StandInTest::SetUp();
         received.clear();
-        ce::WNDCLASSW c;
-        c.lpfnWndProc = recordingProc;
-        c.lpszClassName = u"test";
-        ASSERT_NE(ce::RegisterClassW(&c), 0);
-        window = ce::CreateWindowExW(0, u"test", u"Test", 0, 0, 0, 480, 800, nullptr, nullptr, nullptr, nullptr);
+        window = makeWindow(u"test", recordingProc, u"Test", 480, 800);
         ASSERT_NE(window, nullptr);
         received.clear();
     }

@@ -69,14 +69,8 @@ TEST_F(RegistryTest, TheInstallFolderComesFromTheEnvironment) {
     EXPECT_EQ(ce::RegOpenKeyExW(ce::HKEY_LOCAL_MACHINE, kAppKey, 0, 0, &key), ce::ERROR_FILE_NOT_FOUND);
 }
 
-ce::LRESULT ignore(ce::HWND, ce::UINT, ce::WPARAM, ce::LPARAM) { return 0; }
-
 TEST_F(RegistryTest, AWatchedValuePostsItsNewValueAndTheUserData) {
-    ce::WNDCLASSW c;
-    c.lpfnWndProc = ignore;
-    c.lpszClassName = u"w";
-    ce::RegisterClassW(&c);
-    ce::HWND window = ce::CreateWindowExW(0, u"w", u"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    ce::HWND window = makeWindow(u"w");
     ce::HREGNOTIFY notification = nullptr;
     ASSERT_EQ(ce::RegistryNotifyWindow(ce::HKEY_LOCAL_MACHINE, u"System\\State\\Phone", u"Status", window, 0x8001, 1, nullptr,
                                        &notification),

@@ -49,14 +49,8 @@ TEST_F(ShellTest, AMessageBoxIsRecordedWithItsCaptionAndIcon) {
     EXPECT_EQ(backend.messages()[0].type, 0x30u);
 }
 
-ce::LRESULT ignore(ce::HWND, ce::UINT, ce::WPARAM, ce::LPARAM) { return 0; }
-
 TEST_F(ShellTest, TheApplicationKeyReachesOnlyItsAssociatedWindow) {
-    ce::WNDCLASSW c;
-    c.lpfnWndProc = ignore;
-    c.lpszClassName = u"w";
-    ce::RegisterClassW(&c);
-    ce::HWND window = ce::CreateWindowExW(0, u"w", u"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    ce::HWND window = makeWindow(u"w");
     ce::MSG msg;
     ce::postHostKey(0xC3, true);
     EXPECT_FALSE(ce::PeekMessageW(&msg, nullptr, 0, 0, ce::PM_REMOVE)) << "no window asked for it";

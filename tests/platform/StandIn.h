@@ -22,3 +22,15 @@ protected:
 
     ce::HeadlessBackend backend;
 };
+
+inline ce::LRESULT ignoreMessage(ce::HWND, ce::UINT, ce::WPARAM, ce::LPARAM) { return 0; }
+
+// Registers a window class of its own and makes one window of it; null when either fails.
+inline ce::HWND makeWindow(const char16_t* className, ce::WNDPROC proc = ignoreMessage, const char16_t* title = u"",
+                           int width = 1, int height = 1) {
+    ce::WNDCLASSW c;
+    c.lpfnWndProc = proc;
+    c.lpszClassName = className;
+    if (ce::RegisterClassW(&c) == 0) return nullptr;
+    return ce::CreateWindowExW(0, className, title, 0, 0, 0, width, height, nullptr, nullptr, nullptr, nullptr);
+}

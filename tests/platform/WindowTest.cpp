@@ -35,11 +35,7 @@ protected:
     void SetUp() override {
         StandInTest::SetUp();
         calls.clear();
-        ce::WNDCLASSW c;
-        c.lpfnWndProc = proc;
-        c.lpszClassName = u"gild";
-        ce::RegisterClassW(&c);
-        window = ce::CreateWindowExW(0, u"gild", u"Gildmoor Run", 0, 0, 0, 480, 800, nullptr, nullptr, nullptr, nullptr);
+        window = makeWindow(u"gild", proc, u"Gildmoor Run", 480, 800);
     }
 
     ce::HWND window = nullptr;
