@@ -51,11 +51,13 @@ public:
 
     // Appends up to `length` bytes of the stream, fewer when the data ends first. A claimed
     // length is never allocated up front: the buffer grows only as bytes actually arrive.
-    void append(DataInputStream& in, std::int32_t length) {
+    // `forRest`: every later chunk of this kind also comes out of what the stream still holds.
+    void append(DataInputStream& in, std::int32_t length, bool forRest = false) {
         constexpr std::int32_t kFirstStep = 1 << 16;
-        // What the stream says it still holds bounds the chunk: room for it all at once.
+        // What the stream says it still holds bounds the chunk (and with forRest all that follow):
+        // room for it all at once.
         const std::int32_t waiting = in.available();
-        if (waiting > 0) reserve(static_cast<std::int64_t>(size_) + std::min(length, waiting));
+        if (waiting > 0) reserve(static_cast<std::int64_t>(size_) + (forRest ? waiting : std::min(length, waiting)));
         while (length > 0) {
             std::int32_t step = std::min(length, std::max(size_, kFirstStep));
             if (!reserve(static_cast<std::int64_t>(size_) + step)) return;
@@ -120,7 +122,7 @@ void readChunks(DataInputStream& in, Chunks& chunks) {
                 skipChunkBytes(in, length);
             }
         } else if (type == kIDAT) {
-            chunks.imageData.append(in, length);
+            chunks.imageData.append(in, length, true);
         } else if (type == kPLTE) {
             // A repeated palette replaces the earlier one and reads its own length.
             chunks.palette = ChunkBuffer();
@@ -230,6 +232,7 @@ template <int N>
 void averageRow(std::uint8_t* p, const std::uint8_t* above, int rowBytes) {
     int a[N] = {};
     for (int x = 0; x < rowBytes; x += N) {
+#pragma GCC unroll 4
         for (int k = 0; k < N; ++k) {
             const int v = (p[x + k] + ((a[k] + above[x + k]) >> 1)) & 0xFF;
             p[x + k] = static_cast<std::uint8_t>(v);
@@ -243,6 +246,7 @@ void paethRow(std::uint8_t* p, const std::uint8_t* above, int rowBytes) {
     int a[N] = {};
     int c[N] = {};
     for (int x = 0; x < rowBytes; x += N) {
+#pragma GCC unroll 4
         for (int k = 0; k < N; ++k) {
             const int b = above[x + k];
             const int v = (p[x + k] + paeth(a[k], b, c[k])) & 0xFF;
