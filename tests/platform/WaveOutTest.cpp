@@ -21,17 +21,6 @@ void CALLBACK_proc(ce::HWAVEOUT, ce::UINT message, ce::DWORD_PTR instance, ce::D
     if (std::this_thread::get_id() != d->caller) d->onOtherThread = true;
 }
 
-ce::WAVEFORMATEX mono16() {
-    ce::WAVEFORMATEX f;
-    f.wFormatTag = ce::WAVE_FORMAT_PCM;
-    f.nChannels = 1;
-    f.nSamplesPerSec = 22050;
-    f.nAvgBytesPerSec = 44100;
-    f.nBlockAlign = 2;
-    f.wBitsPerSample = 16;
-    return f;
-}
-
 class WaveOutTest : public StandInTest {
 protected:
     void open() {

@@ -13,14 +13,13 @@
 #include "platform/Shell.h"
 #include "platform/WaveOut.h"
 #include "platform/Window.h"
+#include "tests/platform/StandIn.h"
 
 // The desktop's libraries that SDL loads (display drivers, D-Bus) keep blocks until the process
 // ends, and some are unloaded before the leak check can name them: leaks are not checked here.
 extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
 
 namespace {
-
-ce::LRESULT ignore(ce::HWND, ce::UINT, ce::WPARAM, ce::LPARAM) { return 0; }
 
 class SdlBackendTest : public ::testing::Test {
 protected:
@@ -30,11 +29,7 @@ protected:
         if (!desktop) GTEST_SKIP() << "no display: " << error;
         ce::installBackend(desktop.get());
         ce::resetWindows();
-        ce::WNDCLASSW c;
-        c.lpfnWndProc = ignore;
-        c.lpszClassName = u"gild";
-        ce::RegisterClassW(&c);
-        window = ce::CreateWindowExW(0, u"gild", u"Gildmoor Run", 0, 0, 0, 480, 800, nullptr, nullptr, nullptr, nullptr);
+        window = makeWindow(u"gild", ignoreMessage, u"Gildmoor Run", 480, 800);
         ce::SetWindowPos(window, ce::HWND_TOPMOST, 0, 0, 480, 800, ce::SWP_SHOWWINDOW);
         drain();
     }
@@ -156,13 +151,7 @@ void countDone(ce::HWAVEOUT, ce::UINT message, ce::DWORD_PTR instance, ce::DWORD
 }
 
 TEST_F(SdlBackendTest, TheSoundCardTakesTheWaveBuffers) {
-    ce::WAVEFORMATEX format;
-    format.wFormatTag = ce::WAVE_FORMAT_PCM;
-    format.nChannels = 1;
-    format.nSamplesPerSec = 22050;
-    format.nAvgBytesPerSec = 44100;
-    format.nBlockAlign = 2;
-    format.wBitsPerSample = 16;
+    ce::WAVEFORMATEX format = mono16();
     std::atomic<int> done{0};
     ce::HWAVEOUT device = nullptr;
     if (ce::waveOutOpen(&device, ce::WAVE_MAPPER, &format, reinterpret_cast<ce::DWORD_PTR>(&countDone),
