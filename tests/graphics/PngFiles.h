@@ -21,6 +21,21 @@ inline void putInt(Bytes& out, std::uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
 }
 
+inline std::uint32_t intAt(const Bytes& b, std::size_t at) {
+    return static_cast<std::uint32_t>(b[at] << 24 | b[at + 1] << 16 | b[at + 2] << 8 | b[at + 3]);
+}
+
+inline void setIntAt(Bytes& b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+}
+
+// Where the first chunk of the given type starts (its length field), or the file's size.
+inline std::size_t findChunk(const Bytes& file, const char* type) {
+    std::size_t at = 8;
+    while (at + 8 <= file.size() && std::memcmp(&file[at + 4], type, 4) != 0) at += 12 + intAt(file, at);
+    return at + 8 <= file.size() ? at : file.size();
+}
+
 inline void appendChunk(Bytes& out, const char* type, const Bytes& data) {
     putInt(out, static_cast<std::uint32_t>(data.size()));
     Bytes typed(type, type + 4);

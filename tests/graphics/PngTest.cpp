@@ -241,7 +241,7 @@ TEST_F(PngTest, WhatTheDecoderDoesNotCheck) {
     EXPECT_EQ(words(decode(badSignature)), expected);
     Bytes badCrcs = good;
     for (std::size_t at = 8; at + 12 <= badCrcs.size();) {
-        std::uint32_t length = badCrcs[at] << 24 | badCrcs[at + 1] << 16 | badCrcs[at + 2] << 8 | badCrcs[at + 3];
+        std::uint32_t length = test::intAt(badCrcs, at);
         badCrcs[at + 8 + length] ^= 0xFF;
         at += 12 + length;
     }
@@ -260,17 +260,12 @@ TEST_F(PngTest, WhatTheDecoderDoesNotCheck) {
 
 // Splices a chunk in before the first chunk of the given type.
 Bytes insertBefore(const Bytes& file, const char* type, const Bytes& chunk) {
-    for (std::size_t at = 8; at + 8 <= file.size();) {
-        std::uint32_t length = file[at] << 24 | file[at + 1] << 16 | file[at + 2] << 8 | file[at + 3];
-        if (std::memcmp(&file[at + 4], type, 4) == 0) {
-            Bytes out(file.begin(), file.begin() + at);
-            out.insert(out.end(), chunk.begin(), chunk.end());
-            out.insert(out.end(), file.begin() + at, file.end());
-            return out;
-        }
-        at += 12 + length;
-    }
-    return file;
+    const std::size_t at = test::findChunk(file, type);
+    if (at == file.size()) return file;
+    Bytes out(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(at));
+    out.insert(out.end(), chunk.begin(), chunk.end());
+    out.insert(out.end(), file.begin() + static_cast<std::ptrdiff_t>(at), file.end());
+    return out;
 }
 
 Bytes chunk(const char* type, const Bytes& data) {
@@ -318,10 +313,8 @@ TEST_F(PngTest, SizesFromTheFileAreCheckedBeforeUse) {
         png.raw = {1, 2, 3};
         Bytes file = png.build();
         // Patch the header's size in place.
-        for (int i = 0; i < 4; ++i) {
-            file[16 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(c.width) >> (24 - 8 * i));
-            file[20 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(c.height) >> (24 - 8 * i));
-        }
+        test::setIntAt(file, 16, static_cast<std::uint32_t>(c.width));
+        test::setIntAt(file, 20, static_cast<std::uint32_t>(c.height));
         EXPECT_FALSE(decode(file)) << c.width << " x " << c.height;
     }
 
@@ -348,12 +341,10 @@ TEST_F(PngTest, ChunkLengthsAreCutToTheDataThere) {
 
     // The last IDAT claims far more bytes than follow; the file ends with it.
     Bytes claimed(good.begin(), good.end() - 12);  // without IEND
-    std::size_t idat = 8;
-    while (std::memcmp(&claimed[idat + 4], "IDAT", 4) != 0)
-        idat += 12 + (claimed[idat] << 24 | claimed[idat + 1] << 16 | claimed[idat + 2] << 8 | claimed[idat + 3]);
+    const std::size_t idat = test::findChunk(claimed, "IDAT");
     claimed.resize(claimed.size() - 4);  // and without its CRC
     for (std::uint32_t length : {0x7FFFFFF0u, 0x00100000u}) {
-        for (int i = 0; i < 4; ++i) claimed[idat + i] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
+        test::setIntAt(claimed, idat, length);
         Ref<Image> image = decode(claimed);
         ASSERT_TRUE(image) << length;
         EXPECT_EQ(words(image), expected);
