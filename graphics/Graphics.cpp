@@ -36,11 +36,6 @@ void pixel::fill(std::uint32_t* pixels, std::size_t n, std::uint32_t value) { fi
 
 namespace {
 
-std::int32_t saturate(std::int64_t v) {
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
-
 // One axis of setClip: the start clamped into the buffer, the length cut at its far side; a
 // negative length stays negative.
 void clampAxis(std::int64_t start, std::int64_t length, std::int32_t size, std::int32_t& low, std::int32_t& high) {
@@ -53,7 +48,7 @@ void clampAxis(std::int64_t start, std::int64_t length, std::int32_t size, std::
     }
     if (start + length > size) length = size - start;
     low = static_cast<std::int32_t>(start);
-    high = saturate(start + length);
+    high = clampTo32(start + length);
 }
 
 // The inclusive run between a and b, in either order, cut to [low, high); empty when from >= to.
@@ -99,8 +94,8 @@ void Graphics::setColorRGB(std::int32_t red, std::int32_t green, std::int32_t bl
 }
 
 void Graphics::translate(std::int32_t dx, std::int32_t dy) {
-    translateX_ = saturate(std::int64_t{translateX_} + dx);
-    translateY_ = saturate(std::int64_t{translateY_} + dy);
+    translateX_ = clampTo32(std::int64_t{translateX_} + dx);
+    translateY_ = clampTo32(std::int64_t{translateY_} + dy);
 }
 
 void Graphics::setClip(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
@@ -115,7 +110,7 @@ void Graphics::clipRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int
     std::int64_t bottom = std::min<std::int64_t>(top + h, clipBottom_);
     left = std::max<std::int64_t>(left, clipX_);
     top = std::max<std::int64_t>(top, clipY_);
-    setClip(saturate(left - translateX_), saturate(top - translateY_), saturate(right - left), saturate(bottom - top));
+    setClip(clampTo32(left - translateX_), clampTo32(top - translateY_), clampTo32(right - left), clampTo32(bottom - top));
 }
 
 void Graphics::drawHLine(std::int32_t x1, std::int32_t x2, std::int32_t y) {

@@ -3,7 +3,9 @@
 // rectangle, a current colour and a current font, in one of the display's pixel formats.
 // Every operation dispatches on the format once and then runs a loop for its pixel width.
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "graphics/PixelFormat.h"
 #include "runtime/Array.h"
@@ -14,6 +16,12 @@ namespace gild {
 
 class Font;
 class Image;
+
+// A 64-bit coordinate or size brought back to 32 bits, held at the ends of the range.
+inline std::int32_t clampTo32(std::int64_t v) {
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
 
 class Graphics : public virtual Object {
 public:

@@ -13,11 +13,6 @@ namespace gild {
 
 namespace {
 
-std::int32_t saturate(std::int64_t v) {
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
-
 struct Point {
     std::int64_t x;
     std::int64_t y;
@@ -203,7 +198,7 @@ void Graphics::fillRoundRect(std::int32_t x, std::int32_t y, std::int32_t w, std
     std::int64_t cx = std::int64_t{x} + translateX_ + half;
     std::int64_t cy = std::int64_t{y} + translateY_ + half;
     fillCircleSpans(cx, cy, half, std::int64_t{w} - arcWidth, std::int64_t{h} - arcHeight);
-    fillRect(x, saturate(std::int64_t{y} + half), w, saturate(std::int64_t{h} - arcHeight + 1));
+    fillRect(x, clampTo32(std::int64_t{y} + half), w, clampTo32(std::int64_t{h} - arcHeight + 1));
 }
 
 void Graphics::fillTriangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t x3,
