@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 #include "graphics/PixelFormat.h"
 #include "runtime/Array.h"
@@ -117,6 +118,9 @@ private:
     // or any unknown format when knownOnly (the corner and arc plotters).
     template <class Draw>
     void withSolidPixels(bool knownOnly, Draw&& draw);
+    // Calls draw(P* pixels) with the buffer typed for its pixel width.
+    template <class Draw>
+    void withTypedPixels(Draw&& draw);
 
     std::int32_t color_ = 0;
     std::uint32_t pixelValue_ = 0;
@@ -140,10 +144,15 @@ void Graphics::withSolidPixels(bool knownOnly, Draw&& draw) {
     bool known = pixel::isKnown(format_);
     if (pixels_ == nullptr || (!known && (knownOnly || packed_))) return;
     std::uint32_t value = pixel::storedValue(format_, packed_, pixelValue_);
+    withTypedPixels([&](auto* pixels) { draw(pixels, static_cast<std::remove_pointer_t<decltype(pixels)>>(value)); });
+}
+
+template <class Draw>
+void Graphics::withTypedPixels(Draw&& draw) {
     if (pixel::isNarrow(format_, packed_)) {
-        draw(static_cast<std::uint16_t*>(pixels_), static_cast<std::uint16_t>(value));
+        draw(static_cast<std::uint16_t*>(pixels_));
     } else {
-        draw(static_cast<std::uint32_t*>(pixels_), value);
+        draw(static_cast<std::uint32_t*>(pixels_));
     }
 }
 

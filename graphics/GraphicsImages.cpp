@@ -125,13 +125,7 @@ void Graphics::drawRegion(Ref<Image> img, std::int32_t xSrc, std::int32_t ySrc, 
             blitRows<S, D, Combine::Opaque>(src, stepI, stepJ, dst, dstStride, columns, rows, blend, packed, opaqueBits);
         }
     };
-    auto withTarget = [&](auto* src) {
-        if (pixel::isNarrow(format_, packed)) {
-            run(src, static_cast<std::uint16_t*>(pixels_));
-        } else {
-            run(src, static_cast<std::uint32_t*>(pixels_));
-        }
-    };
+    auto withTarget = [&](auto* src) { withTypedPixels([&](auto* dst) { run(src, dst); }); };
     if (img->storageBits() == 16) {
         withTarget(static_cast<const std::uint16_t*>(img->pixels()));
     } else {
@@ -181,11 +175,7 @@ void Graphics::drawRGB(Ref<IntArray> rgbData, std::int32_t offset, std::int32_t 
             }
         }
     };
-    if (pixel::isNarrow(format, packed)) {
-        draw(static_cast<std::uint16_t*>(pixels_));
-    } else {
-        draw(static_cast<std::uint32_t*>(pixels_));
-    }
+    withTypedPixels(draw);
 }
 
 }  // namespace gild

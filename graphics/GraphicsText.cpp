@@ -144,13 +144,10 @@ void Graphics::drawSubstring(StringRef text, std::int32_t offset, std::int32_t l
     if (anchor & 2) top -= hgt >> 1;
 
     dib.draw(run, length, w, color_);
-    if (pixel::isNarrow(format_, packed_)) {
-        copyTextPixels(dib, dibWidth, hgt, left, top, clipX_, clipY_, clipRight_, clipBottom_,
-                       static_cast<std::uint16_t*>(pixels_), width_, format_, packed_);
-    } else {
-        copyTextPixels(dib, dibWidth, hgt, left, top, clipX_, clipY_, clipRight_, clipBottom_,
-                       static_cast<std::uint32_t*>(pixels_), width_, format_, packed_);
-    }
+    withTypedPixels([&](auto* pixels) {
+        copyTextPixels(dib, dibWidth, hgt, left, top, clipX_, clipY_, clipRight_, clipBottom_, pixels, width_, format_,
+                       packed_);
+    });
 }
 
 }  // namespace gild
