@@ -1,5 +1,7 @@
 #include "graphics/GameCanvas.h"
 
+#include <algorithm>
+
 #include "graphics/DisplaySurface.h"
 #include "graphics/Graphics.h"
 #include "platform/Window.h"
@@ -46,7 +48,11 @@ std::int32_t GameCanvas::resize(std::int32_t width, std::int32_t height) {
 void GameCanvas::paint(Ref<Graphics>) {}
 
 std::int32_t GameCanvas::flushGraphics(std::int32_t, std::int32_t, std::int32_t width, std::int32_t height) {
-    return DisplaySurface::getInstance()->present(width, height, backBuffer());
+    DisplaySurface* surface = DisplaySurface::getInstance();
+    // Never more rows of that width than the back buffer holds.
+    const std::int64_t rowBytes = backBufferPixelBytes(surface->depth) * width;
+    if (rowBytes > 0) height = static_cast<std::int32_t>(std::min<std::int64_t>(height, backBufferBytes() / rowBytes));
+    return surface->present(width, height, backBuffer());
 }
 
 std::int32_t GameCanvas::flushGraphics() { return flushGraphics(0, 0, getWidth(), getHeight()); }

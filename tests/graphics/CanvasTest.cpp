@@ -121,5 +121,25 @@ TEST(CanvasTest, FlushAfterResizeToAnotherWidthShowsOnlyTheCorner) {
     EXPECT_EQ(frames[1].pixels, frames[0].pixels);
 }
 
+// A rectangle taller than the back buffer presents only the rows the buffer has.
+TEST(CanvasTest, FlushNeverReadsPastTheBackBuffer) {
+    ScreenFixture fixture(16, 12, 16);
+    Ref<GameCanvas> canvas = new GameCanvas();
+    canvas->getGraphics()->setColor(0xFFFFFF);
+    canvas->getGraphics()->fillRect(0, 0, 16, 12);
+    canvas->flushGraphics();
+    canvas->resize(16, 6);
+    for (const auto& size : {std::make_pair(16, 12), std::make_pair(16, 1000000), std::make_pair(16, INT32_MAX)}) {
+        EXPECT_EQ(canvas->flushGraphics(0, 0, size.first, size.second), ce::DD_OK);
+    }
+    const auto& frames = fixture.screen().frames();
+    ASSERT_EQ(frames.size(), 4u);
+    for (std::size_t f = 1; f < frames.size(); ++f) {
+        std::vector<std::uint8_t> expected = frames[0].pixels;
+        std::fill(expected.begin() + 2, expected.begin() + 16 * 6 * 2, 0);  // the new, blank rows
+        EXPECT_EQ(frames[f].pixels, expected) << f;
+    }
+}
+
 }  // namespace
 }  // namespace gild
