@@ -29,40 +29,38 @@ gild::Ref<gild::Image> screenImage() {
     return gild::Ref<gild::Image>(new gild::Image(pixels, kWidth, kHeight, 16, 16, false, true));
 }
 
-void fillOurs(benchmark::State& state) {
-    BackBuffer buffer;
-    std::int32_t colour = 0;
+// Runs one full-screen pass per iteration and counts the back buffer's bytes.
+template <class Pass>
+void screenPasses(benchmark::State& state, BackBuffer& buffer, Pass pass) {
     for (auto _ : state) {
-        buffer.g->setColor(colour += 0x010203);
-        buffer.g->fillRect(0, 0, kWidth, kHeight);
+        pass();
         benchmark::DoNotOptimize(buffer.pixels.data());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kPixels * 2);
+}
+
+void fillOurs(benchmark::State& state) {
+    BackBuffer buffer;
+    std::int32_t colour = 0;
+    screenPasses(state, buffer, [&] {
+        buffer.g->setColor(colour += 0x010203);
+        buffer.g->fillRect(0, 0, kWidth, kHeight);
+    });
 }
 BENCHMARK(fillOurs)->Name("fill/ours");
 
 void fillMemset(benchmark::State& state) {
     BackBuffer buffer;
     int value = 0;
-    for (auto _ : state) {
-        std::memset(buffer.pixels.data(), ++value & 0xFF, kPixels * 2);
-        benchmark::DoNotOptimize(buffer.pixels.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kPixels * 2);
+    screenPasses(state, buffer, [&] { std::memset(buffer.pixels.data(), ++value & 0xFF, kPixels * 2); });
 }
 BENCHMARK(fillMemset)->Name("fill/memset");
 
 void blitOurs(benchmark::State& state) {
     BackBuffer buffer;
     gild::Ref<gild::Image> image = screenImage();
-    for (auto _ : state) {
-        buffer.g->drawRegion(image, 0, 0, kWidth, kHeight, 0, 0, 0, 0);
-        benchmark::DoNotOptimize(buffer.pixels.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kPixels * 2);
+    screenPasses(state, buffer, [&] { buffer.g->drawRegion(image, 0, 0, kWidth, kHeight, 0, 0, 0, 0); });
 }
 BENCHMARK(blitOurs)->Name("blit/ours");
 
@@ -70,15 +68,12 @@ void blitMemcpy(benchmark::State& state) {
     BackBuffer buffer;
     gild::Ref<gild::Image> image = screenImage();
     const auto* source = static_cast<const std::uint16_t*>(image->pixels());
-    for (auto _ : state) {
+    screenPasses(state, buffer, [&] {
         for (std::int32_t row = 0; row < kHeight; ++row) {
             std::memcpy(buffer.pixels.data() + static_cast<std::size_t>(row) * kWidth,
                         source + static_cast<std::size_t>(row) * kWidth, kWidth * 2);
         }
-        benchmark::DoNotOptimize(buffer.pixels.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kPixels * 2);
+    });
 }
 BENCHMARK(blitMemcpy)->Name("blit/memcpy");
 
