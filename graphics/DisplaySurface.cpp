@@ -10,26 +10,6 @@ DisplaySurface* instance = nullptr;
 // The marker every presented frame carries in its top-left pixel.
 constexpr ce::COLORREF kCornerColour = 0x010101;
 
-// Rows of `pixelBytes`-sized pixels into a surface with any row and pixel steps.
-void copyRows(std::uint8_t* surface, const ce::DDSURFACEDESC& desc, const std::uint8_t* back, std::int32_t width,
-              std::int32_t rows, int pixelBytes) {
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * pixelBytes;
-    if (desc.lXPitch == pixelBytes && desc.lPitch == static_cast<ce::LONG>(rowBytes)) {
-        std::memcpy(surface, back, rowBytes * rows);
-        return;
-    }
-    for (std::int32_t r = 0; r < rows; ++r) {
-        std::uint8_t* dst = surface + static_cast<std::ptrdiff_t>(r) * desc.lPitch;
-        const std::uint8_t* src = back + rowBytes * r;
-        if (desc.lXPitch == pixelBytes) {
-            std::memcpy(dst, src, rowBytes);
-            continue;
-        }
-        for (std::int32_t c = 0; c < width; ++c)
-            std::memcpy(dst + static_cast<std::ptrdiff_t>(c) * desc.lXPitch, src + static_cast<std::size_t>(c) * pixelBytes,
-                        pixelBytes);
-    }
-}
 }  // namespace
 
 DisplaySurface* DisplaySurface::getInstance() {
@@ -88,11 +68,10 @@ ce::HRESULT DisplaySurface::present(std::int32_t width, std::int32_t height, con
         const std::int32_t rows = static_cast<std::int32_t>(desc.dwHeight) < height ? static_cast<std::int32_t>(desc.dwHeight) : height;
         auto* surface = static_cast<std::uint8_t*>(desc.lpSurface);
         const auto* back = static_cast<const std::uint8_t*>(backBuffer);
-        if (depth == 16) {
-            copyRows(surface, desc, back, width, rows, 2);
-        } else if (depth == 24 || depth == 32) {
-            copyRows(surface, desc, back, width, rows, 4);
-        }
+        const int pixelBytes = depth == 16 ? 2 : (depth == 24 || depth == 32) ? 4 : 0;
+        if (pixelBytes != 0)
+            ce::copyPixelRows(surface, desc.lPitch, desc.lXPitch, back, static_cast<long>(width) * pixelBytes, pixelBytes,
+                              width, rows, pixelBytes);
     }
 
     result = primary_->Unlock(nullptr);

@@ -146,15 +146,9 @@ private:
             return;
         }
         // Unusual steps: gather the pixels into plain rows first.
-        const std::size_t row = static_cast<std::size_t>(width_) * bytes_;
-        shown_.resize(row * height_);
-        for (int r = 0; r < height_; ++r) {
-            const std::uint8_t* src = origin_ + static_cast<std::ptrdiff_t>(r) * pitch_;
-            std::uint8_t* dst = shown_.data() + row * r;
-            for (int c = 0; c < width_; ++c)
-                std::memcpy(dst + static_cast<std::size_t>(c) * bytes_, src + static_cast<std::ptrdiff_t>(c) * xPitch_,
-                            bytes_);
-        }
+        const long row = static_cast<long>(width_) * bytes_;
+        shown_.resize(static_cast<std::size_t>(row) * height_);
+        copyPixelRows(shown_.data(), row, bytes_, origin_, pitch_, xPitch_, width_, height_, bytes_);
         backend().presentFrame(shown_.data(), width_, height_, static_cast<int>(row), shownDepth);
     }
 
@@ -204,6 +198,24 @@ public:
 };
 
 }  // namespace
+
+void copyPixelRows(std::uint8_t* to, long toPitch, long toXPitch, const std::uint8_t* from, long fromPitch,
+                   long fromXPitch, int width, int rows, int pixelBytes) {
+    const long rowBytes = static_cast<long>(width) * pixelBytes;
+    if (toXPitch == pixelBytes && fromXPitch == pixelBytes && toPitch == rowBytes && fromPitch == rowBytes) {
+        std::memcpy(to, from, static_cast<std::size_t>(rowBytes) * rows);
+        return;
+    }
+    for (int r = 0; r < rows; ++r) {
+        std::uint8_t* dst = to + r * toPitch;
+        const std::uint8_t* src = from + r * fromPitch;
+        if (toXPitch == pixelBytes && fromXPitch == pixelBytes) {
+            std::memcpy(dst, src, static_cast<std::size_t>(rowBytes));
+            continue;
+        }
+        for (int c = 0; c < width; ++c) std::memcpy(dst + c * toXPitch, src + c * fromXPitch, pixelBytes);
+    }
+}
 
 HRESULT DirectDrawCreate(void*, IDirectDraw** directDraw, void*) {
     if (directDraw == nullptr) return DDERR_INVALIDPARAMS;

@@ -96,6 +96,11 @@ protected:
 
 HRESULT DirectDrawCreate(void* guid, IDirectDraw** directDraw, void* outer);
 
+// Copies `rows` rows of `width` pixels of `pixelBytes` each between two layouts given by their
+// row and pixel steps in bytes (either may be negative); plain rows go as one block copy.
+void copyPixelRows(std::uint8_t* to, long toPitch, long toXPitch, const std::uint8_t* from, long fromPitch,
+                   long fromXPitch, int width, int rows, int pixelBytes);
+
 // Shape and failures of the primary surface, for tests and for the backend's screen.
 namespace ddraw {
 
