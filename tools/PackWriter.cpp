@@ -3,38 +3,9 @@
 #include <fstream>
 #include <iterator>
 
-namespace gild::tools {
+#include "platform/Paths.h"
 
-std::u16string utf16FromUtf8(std::string_view text) {
-    std::u16string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        auto b = static_cast<std::uint8_t>(text[i]);
-        std::uint32_t cp = 0xFFFD;
-        std::size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-        if (n == 0 || i + n > text.size()) {
-            ++i;
-        } else {
-            cp = n == 1 ? b : b & (0x7F >> n);
-            bool ok = true;
-            for (std::size_t k = 1; k < n; ++k) {
-                auto c = static_cast<std::uint8_t>(text[i + k]);
-                if ((c & 0xC0) != 0x80) ok = false;
-                cp = (cp << 6) | (c & 0x3F);
-            }
-            if (!ok || cp > 0x10FFFF) cp = 0xFFFD;
-            i += ok ? n : 1;
-        }
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-        }
-    }
-    return out;
-}
+namespace gild::tools {
 
 Bytes encodeUtf(std::u16string_view text) {
     Bytes body;
@@ -69,7 +40,7 @@ void putInt(Bytes& out, std::int32_t v) {
 
 bool ResourcePackWriter::add(std::string_view name, const Bytes& data) {
     if (!name.empty() && name.front() == '/') name.remove_prefix(1);
-    Bytes encoded = encodeUtf(utf16FromUtf8(name));
+    Bytes encoded = encodeUtf(ce::fromUtf8(name));
     if (encoded.empty() || data.size() > 0x7FFFFFFF) return false;
     bytes_.insert(bytes_.end(), encoded.begin(), encoded.end());
     putInt(bytes_, static_cast<std::int32_t>(data.size()));

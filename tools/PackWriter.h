@@ -13,8 +13,6 @@ namespace gild::tools {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// UTF-8 text to UTF-16 units; a malformed sequence becomes U+FFFD.
-std::u16string utf16FromUtf8(std::string_view text);
 
 // A text as readUTF expects it: 16-bit byte count, then each unit in one to three bytes
 // (unit 0 is a single zero byte). Empty when the encoded text exceeds 65535 bytes.

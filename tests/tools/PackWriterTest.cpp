@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/Paths.h"
 #include "tools/PackWriter.h"
 
 namespace gild::tools {
@@ -20,8 +21,8 @@ TEST(PackWriterTest, NamesAreEncodedAsTheDataStreamsReadThem) {
     // A zero unit is one zero byte.
     EXPECT_EQ(encodeUtf(std::u16string(1, u'\0')), (Bytes{0x00, 0x01, 0x00}));
     EXPECT_TRUE(encodeUtf(std::u16string(70000, u'a')).empty());
-    EXPECT_EQ(utf16FromUtf8("gr\xC3\xBC\xC3\x9F \xF0\x9F\x98\x80"), u"gr\u00fc\u00df \U0001F600");
-    EXPECT_EQ(utf16FromUtf8("a\xFF" "b"), u"a\uFFFDb");
+    EXPECT_EQ(ce::fromUtf8("gr\xC3\xBC\xC3\x9F \xF0\x9F\x98\x80"), u"gr\u00fc\u00df \U0001F600");
+    EXPECT_EQ(ce::fromUtf8("a\xFF" "b"), u"a\uFFFDb");
 }
 
 TEST(PackWriterTest, PackEntriesFollowTheHeader) {
