@@ -13,16 +13,11 @@
 
 #include "runtime/InflaterInputStream.h"
 #include "runtime/Streams.h"
+#include "tests/runtime/TextHelpers.h"
 
 namespace gild::test {
 
 using Bytes = std::vector<std::uint8_t>;
-
-inline Ref<ByteArray> toArray(const Bytes& bytes) {
-    Ref<ByteArray> array = new ByteArray(static_cast<std::int32_t>(bytes.size()));
-    if (!bytes.empty()) std::memcpy(array->data, bytes.data(), bytes.size());
-    return array;
-}
 
 // A source that is not a byte-array stream, so the inflater pulls it one read() at a time.
 class ByteSource : public InputStream {
@@ -55,7 +50,7 @@ inline const char* name(SourceKind kind) { return kind == SourceKind::ByteArray 
 inline constexpr SourceKind kBothSources[] = {SourceKind::ByteArray, SourceKind::OneByteAtATime};
 
 inline Ref<InputStream> makeSource(const Bytes& bytes, SourceKind kind) {
-    if (kind == SourceKind::ByteArray) return Ref<InputStream>(new ByteArrayInputStream(toArray(bytes)));
+    if (kind == SourceKind::ByteArray) return Ref<InputStream>(new ByteArrayInputStream(test::bytes(bytes)));
     return Ref<InputStream>(new ByteSource(bytes));
 }
 
