@@ -22,10 +22,7 @@ bool addEntry(ResourcePackWriter& pack, const ContentKind& kind, const std::stri
 
 bool packFromList(const fs::path& content, const fs::path& list, ResourcePackWriter& pack, std::string& error) {
     Bytes text;
-    if (!readFile(list, text)) {
-        error = "cannot read " + list.string();
-        return false;
-    }
+    if (!buildRawEntry(list, text, error)) return false;
     std::istringstream lines(std::string(text.begin(), text.end()));
     std::string line;
     int number = 0;
@@ -77,10 +74,7 @@ bool buildDemo(const fs::path& content, const fs::path& out, std::string& error)
     if (!buildPack(content, pack, error)) return false;
 
     Bytes cfgSource;
-    if (!readFile(content / "gild.cfg", cfgSource)) {
-        error = "cannot read " + (content / "gild.cfg").string();
-        return false;
-    }
+    if (!buildRawEntry(content / "gild.cfg", cfgSource, error)) return false;
     Bytes cfg = writeProperties(parsePropertiesSource(std::string_view(
         reinterpret_cast<const char*>(cfgSource.data()), cfgSource.size())));
 
