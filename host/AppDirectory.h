@@ -2,7 +2,7 @@
 // The application directory and the code name from which the program's file names are formed.
 // Every file of the program is appDirectory + "\" + its name.
 
-#include "runtime/Statics.h"
+#include "game/frame/FixedTexts.h"
 #include "runtime/String.h"
 
 namespace gild {
@@ -15,10 +15,8 @@ void setAppDirectory(StringRef directory);
 // appDirectory() + "\" + name.
 StringRef appFilePath(StringRef name);
 
-// "gild": one of the game's fixed texts (game/frame), set by its class initialisation before the
-// application object is made.
-extern Static<StringRef> codeName;
-// codeName + suffix (".cfg", ".res"); stops the program when class initialisation has not set it.
+// codeName (one of the game's fixed texts, set by class initialisation before the application
+// object is made) + suffix (".cfg", ".res"); stops the program when it has not been set.
 StringRef codeNameFile(const char16_t* suffix);
 
 }  // namespace gild
