@@ -5,6 +5,7 @@
 #include "WindowProcRig.h"
 #include "host/MainLoop.h"
 #include "platform/Files.h"
+#include "tests/platform/StandIn.h"
 
 namespace {
 
@@ -76,11 +77,7 @@ TEST_F(MainLoopTest, BehindOtherWindowsTheLoopWaitsAndTimersStandStill) {
 }
 
 TEST_F(MainLoopTest, ASecondCopyBringsTheFirstForwardAndEnds) {
-    ce::WNDCLASSW c;
-    c.lpfnWndProc = [](ce::HWND, ce::UINT, ce::WPARAM, ce::LPARAM) -> ce::LRESULT { return 0; };
-    c.lpszClassName = gild::kWindowClass;
-    ce::RegisterClassW(&c);
-    ce::HWND first = ce::CreateWindowExW(0, gild::kWindowClass, gild::kWindowTitle, 0, 0, 0, 480, 800, nullptr, nullptr, nullptr, nullptr);
+    ce::HWND first = makeWindow(gild::kWindowClass, ignoreMessage, gild::kWindowTitle, 480, 800);
     rig.backend.clearTrace();
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(ce::GetForegroundWindow(), first);

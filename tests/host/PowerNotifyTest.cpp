@@ -5,22 +5,17 @@
 #include "host/PowerNotify.h"
 #include "platform/Power.h"
 #include "platform/Threads.h"
+#include "tests/platform/StandIn.h"
 
 namespace {
 
 using hostrig::Rig;
 
-ce::LRESULT ignore(ce::HWND, ce::UINT, ce::WPARAM, ce::LPARAM) { return 0; }
-
 // The power thread running against a window of its own.
 class PowerNotifyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ce::WNDCLASSW c;
-        c.lpfnWndProc = ignore;
-        c.lpszClassName = u"power";
-        ce::RegisterClassW(&c);
-        gild::mainWindow = ce::CreateWindowExW(0, u"power", u"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+        gild::mainWindow = makeWindow(u"power");
         gild::stopEvent = ce::CreateEventW(nullptr, ce::FALSE, ce::FALSE, nullptr);
         thread = ce::CreateThread(nullptr, 0, gild::powerNotificationThread, nullptr, 0, nullptr);
         // Broadcasts count only once the thread listens.
