@@ -8,6 +8,7 @@
 
 #include "game/frame/ContentMasks.h"
 #include "game/frame/ResourceReads.h"
+#include "platform/Paths.h"
 
 namespace gild {
 
@@ -50,8 +51,6 @@ template <class Wanted>
 const char* syncTables(std::int32_t first, std::int32_t count, StringRef fileName, Wanted wanted) {
     if (!columnWidths || !tableData) return nullptr;
     std::vector<std::int32_t> entryAt;
-    std::string name;
-    for (char16_t unit : fileName->view()) name += static_cast<char>(unit);
     for (std::int32_t i = 0; i < count; ++i) {
         std::int32_t t = first + i;
         Ref<ByteArray>& slot = (*tableData.get())[t];
@@ -64,12 +63,13 @@ const char* syncTables(std::int32_t first, std::int32_t count, StringRef fileNam
         if (entryAt.empty()) {
             // The whole file, once per pass, with every entry's size checked against what was read.
             std::int32_t n = readResource(resourcePath(fileName));
-            if (n < 4) return fault(name + " is missing or shorter than its header");
+            auto name = [&fileName] { return ce::toUtf8(fileName->view()); };
+            if (n < 4) return fault(name() + " is missing or shorter than its header");
             std::int32_t q = 4;
             for (std::int32_t e = 0; e < count; ++e) {
-                if (q + 2 > n) return fault(name + " ends before table " + std::to_string(first + e));
+                if (q + 2 > n) return fault(name() + " ends before table " + std::to_string(first + e));
                 std::int32_t s = unsignedShortAt(q);
-                if (q + 2 + s > n) return fault(name + " cuts table " + std::to_string(first + e) + " short");
+                if (q + 2 + s > n) return fault(name() + " cuts table " + std::to_string(first + e) + " short");
                 entryAt.push_back(q);
                 q += 2 + s;
             }
