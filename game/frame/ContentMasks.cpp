@@ -24,18 +24,18 @@ Ref<ContentMask> tagMask(ContentTag tag) {
 }
 
 bool maskHasTag(ContentTag tag, Ref<ContentMask> mask) {
-    if (!mask) return false;
-    Ref<ContentMask> wanted = tagMask(tag);
+    const std::int8_t* wanted = maskBytesOf(tag);
+    if (!mask || !wanted) return false;
     for (std::int32_t i = 0; i < kMaskBytes && i < mask->length; ++i)
-        if (((*wanted)[i] & (*mask)[i]) != 0) return true;
+        if ((wanted[i] & (*mask)[i]) != 0) return true;
     return false;
 }
 
 Ref<ContentMask> addTagToMask(Ref<ContentMask> mask, ContentTag tag) {
-    if (!mask) return mask;
-    Ref<ContentMask> added = tagMask(tag);
+    const std::int8_t* added = maskBytesOf(tag);
+    if (!mask || !added) return mask;
     for (std::int32_t i = 0; i < kMaskBytes && i < mask->length; ++i)
-        (*mask)[i] = static_cast<std::int8_t>((*mask)[i] | (*added)[i]);
+        (*mask)[i] = static_cast<std::int8_t>((*mask)[i] | added[i]);
     return mask;
 }
 
