@@ -217,16 +217,11 @@ TEST_F(GameDatabaseTest, OnlyBaseTablesMeansGameLoadsTouchNothing) {
 TEST_F(GameDatabaseTest, MaskOperations) {
     installSource(databaseWithMasksAt17());
     // Tags 0..3 of table 17; tag 3 is 00 00 00 00 80.
-    auto bytes = [](const Ref<ContentMask>& m) {
-        Bytes out;
-        for (int i = 0; i < m->length; ++i) out.push_back(static_cast<std::uint8_t>((*m)[i]));
-        return out;
-    };
-    EXPECT_EQ(bytes(tagMask(1)), (Bytes{1, 0, 0, 0, 0}));
-    EXPECT_EQ(bytes(tagMask(3)), (Bytes{0, 0, 0, 0, 0x80}));
-    for (ContentTag outside : {-1, 4, 1000, INT_MAX, INT_MIN}) EXPECT_EQ(bytes(tagMask(outside)), Bytes(5, 0)) << outside;
+    EXPECT_EQ(test::contents(tagMask(1)), (Bytes{1, 0, 0, 0, 0}));
+    EXPECT_EQ(test::contents(tagMask(3)), (Bytes{0, 0, 0, 0, 0x80}));
+    for (ContentTag outside : {-1, 4, 1000, INT_MAX, INT_MIN}) EXPECT_EQ(test::contents(tagMask(outside)), Bytes(5, 0)) << outside;
 
-    Ref<ContentMask> mask = test::byteArray({0x81, 0, 0, 0, 0});
+    Ref<ContentMask> mask = test::bytes({0x81, 0, 0, 0, 0});
     EXPECT_TRUE(maskHasTag(1, mask));
     EXPECT_FALSE(maskHasTag(3, mask));
     EXPECT_FALSE(maskHasTag(0, mask));
@@ -234,11 +229,11 @@ TEST_F(GameDatabaseTest, MaskOperations) {
     EXPECT_FALSE(maskHasTag(-1, mask));
     Ref<ContentMask> widened = addTagToMask(mask, 3);
     EXPECT_EQ(widened.get(), mask.get());
-    EXPECT_EQ(bytes(mask), (Bytes{0x81, 0, 0, 0, 0x80}));
+    EXPECT_EQ(test::contents(mask), (Bytes{0x81, 0, 0, 0, 0x80}));
     EXPECT_TRUE(maskHasTag(3, mask));
     EXPECT_FALSE(addTagToMask(nullptr, 1));
     // Only the first five bytes count.
-    Ref<ContentMask> longMask = test::byteArray({0, 0, 0, 0, 0, 0xFF});
+    Ref<ContentMask> longMask = test::bytes({0, 0, 0, 0, 0, 0xFF});
     EXPECT_FALSE(maskHasTag(1, longMask));
 
     currentContentMask = mask;
@@ -248,7 +243,7 @@ TEST_F(GameDatabaseTest, MaskOperations) {
 TEST_F(GameDatabaseTest, WithoutTable17EveryTagIsEmpty) {
     install({{{5}, 2, Bytes(10, 0xFF)}});
     EXPECT_EQ(tagMask(0)->length, 5);
-    EXPECT_FALSE(maskHasTag(0, test::byteArray(Bytes(5, 0xFF))));
+    EXPECT_FALSE(maskHasTag(0, test::bytes(Bytes(5, 0xFF))));
 }
 
 // Damaged files: the checked steps name the fault and leave nothing read out of bounds.

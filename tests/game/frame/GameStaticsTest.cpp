@@ -37,7 +37,7 @@ std::string describe(const Static<Ref<IntArray>>& s) { return describeArray("int
 std::string describe(const Static<Ref<ByteArray>>& s) { return describeArray("byte", s.get()); }
 std::string describe(const Static<Ref<ShortArray>>& s) { return describeArray("short", s.get()); }
 std::string describe(const Static<Ref<CharArray>>& s) { return describeArray("char", s.get()); }
-std::string describe(const Static<StringRef>& s) { return s ? "\"" + test::narrow(s.ref()) + "\"" : "empty"; }
+std::string describe(const Static<StringRef>& s) { return s ? "\"" + test::text(s.ref()) + "\"" : "empty"; }
 template <class T>
 std::string describe(const Static<Ref<ReferenceArray<T>>>& s) {
     if (!s) return "empty";
@@ -245,8 +245,8 @@ TEST_F(GameStaticsTest, BuiltInTextsFillFromTheFixedLists) {
     EXPECT_FALSE((*BuiltInTexts.get())[0]);
     fillBuiltInTexts();
     const WordRefArray& texts = *BuiltInTexts.get();
-    EXPECT_EQ(test::narrow(texts[0]), "Game suspended,Spiel unterbrochen,Partida suspendida,Jeu interrompu,Gioco sospeso");
-    EXPECT_EQ(test::narrow(texts[2]), "Loading,Laden,Cargando,Chargement,Caricamento");
+    EXPECT_EQ(test::text(texts[0]), "Game suspended,Spiel unterbrochen,Partida suspendida,Jeu interrompu,Gioco sospeso");
+    EXPECT_EQ(test::text(texts[2]), "Loading,Laden,Cargando,Chargement,Caricamento");
     EXPECT_EQ(texts[1]->view(), std::u16string_view(u"Enable Sounds?,Ton an?,\u00BFActivar sonido?,Activer le son ?,Abilitare il suono?"));
     EXPECT_EQ(texts[13]->view(), std::u16string_view(u"st,.,\u00BA,er,\u00BA"));
     EXPECT_EQ(texts[16]->view(), std::u16string_view(u"th,.,\u00BA,e,\u00BA"));
@@ -271,7 +271,7 @@ TEST_F(GameStaticsTest, FixedTextsRunOnceUntilReleased) {
     EXPECT_FALSE(fixedTexts[16]);
     initFixedTexts();
     EXPECT_EQ(layoutWidth, 480);
-    EXPECT_EQ(test::narrow(codeName.ref()), "gild");
+    EXPECT_EQ(test::text(codeName.ref()), "gild");
 }
 
 }  // namespace

@@ -16,27 +16,23 @@ protected:
         GameStaticsFixture::SetUp();
         for (int i = 0; i < 16; ++i) (*ResourceBuffer.get())[i] = 0x55;
     }
-    Bytes bufferStart(int n) {
-        Bytes out;
-        for (int i = 0; i < n; ++i) out.push_back(static_cast<std::uint8_t>((*ResourceBuffer.get())[i]));
-        return out;
-    }
+    Bytes bufferStart(int n) { return test::contents(ResourceBuffer.ref(), n); }
     test::FakePack pack;
 };
 
 TEST_F(ResourceReadsTest, ResourcePathHasOneLeadingSlash) {
     const std::pair<const char*, const char*> cases[] = {
         {"dbmeta", "/dbmeta"}, {"/dbmeta", "/dbmeta"}, {"//x", "//x"}, {"", "/"}, {"/", "/"}};
-    for (auto [name, path] : cases) EXPECT_EQ(test::narrow(resourcePath(test::text(name))), path) << name;
+    for (auto [name, path] : cases) EXPECT_EQ(test::text(resourcePath(test::str(name))), path) << name;
 }
 
 TEST_F(ResourceReadsTest, ReadResourceFillsTheSharedBufferAtMost) {
     pack.files["/small"] = {1, 2, 3};
     pack.files["/huge"] = Bytes(kResourceBufferSize + 100, 0xEE);
-    EXPECT_EQ(readResource(test::text("/small")), 3);
+    EXPECT_EQ(readResource(test::str("/small")), 3);
     EXPECT_EQ(bufferStart(4), (Bytes{1, 2, 3, 0x55}));
-    EXPECT_EQ(readResource(test::text("/huge")), kResourceBufferSize);
-    EXPECT_EQ(readResource(test::text("/missing")), -1);
+    EXPECT_EQ(readResource(test::str("/huge")), kResourceBufferSize);
+    EXPECT_EQ(readResource(test::str("/missing")), -1);
 }
 
 TEST_F(ResourceReadsTest, ReadResourceChunkCopiesOnlyAWholeChunkThatExists) {
@@ -79,7 +75,7 @@ TEST_F(ResourceReadsTest, ReadResourceChunkCopiesOnlyAWholeChunkThatExists) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + " chunk " + std::to_string(c.chunk) + (fileLike ? " from a file" : ""));
             for (int i = 0; i < 8; ++i) (*ResourceBuffer.get())[i] = 0x55;
-            EXPECT_EQ(readResourceChunk(test::text(c.name), c.chunk), c.length);
+            EXPECT_EQ(readResourceChunk(test::str(c.name), c.chunk), c.length);
             EXPECT_EQ(bufferStart(8), c.start);
         }
     }
@@ -87,7 +83,7 @@ TEST_F(ResourceReadsTest, ReadResourceChunkCopiesOnlyAWholeChunkThatExists) {
 
 TEST_F(ResourceReadsTest, ReadFullyStaysInsideTheArray) {
     Ref<ByteArray> target(new ByteArray(6));
-    auto stream = [] { return DataInputStream::construct(new ByteArrayInputStream(test::byteArray({1, 2, 3, 4}))); };
+    auto stream = [] { return DataInputStream::construct(new ByteArrayInputStream(test::bytes({1, 2, 3, 4}))); };
     EXPECT_EQ(readFully(stream(), target, 2, 4), 4);
     EXPECT_EQ((*target)[2], 1);
     EXPECT_EQ((*target)[5], 4);

@@ -13,28 +13,14 @@
 #include "game/frame/GameStatics.h"
 #include "runtime/Class.h"
 #include "runtime/Streams.h"
+#include "tests/runtime/TextHelpers.h"
 
 namespace gild::test {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline std::string narrow(StringRef s) {
-    std::string out;
-    if (s)
-        for (char16_t unit : s->view()) out += static_cast<char>(unit);
-    return out;
-}
-
-inline StringRef text(const std::string& s) {
-    std::u16string wide(s.begin(), s.end());
-    return String::fromUnits(wide.data(), static_cast<std::int32_t>(wide.size()));
-}
-
-inline Ref<ByteArray> byteArray(const Bytes& bytes) {
-    Ref<ByteArray> array(new ByteArray(static_cast<std::int32_t>(bytes.size())));
-    for (std::size_t i = 0; i < bytes.size(); ++i) (*array)[static_cast<std::int32_t>(i)] = static_cast<std::int8_t>(bytes[i]);
-    return array;
-}
+// A resource name from plain ASCII text.
+inline StringRef str(const std::string& s) { return fromUnits(std::u16string(s.begin(), s.end())); }
 
 // Reads as a file of the real pack does: a single byte comes back signed (0xFF as -1, like the
 // end) and a block read at the end gives 0.
@@ -58,10 +44,10 @@ public:
     FakePack() {
         Class::setResourceOpener([this](StringRef name, std::int32_t) -> Ref<InputStream> {
             ++opens;
-            auto found = files.find(narrow(name));
+            auto found = files.find(text(name));
             if (found == files.end()) return nullptr;
-            if (fileLike) return new FileLikeStream(byteArray(found->second));
-            return new ByteArrayInputStream(byteArray(found->second));
+            if (fileLike) return new FileLikeStream(bytes(found->second));
+            return new ByteArrayInputStream(bytes(found->second));
         });
     }
     ~FakePack() { Class::setResourceOpener(nullptr); }
