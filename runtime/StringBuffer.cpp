@@ -8,9 +8,8 @@
 namespace gild {
 
 StringBuffer::StringBuffer(std::int32_t capacity)
-    : capacity_(capacity > 0 ? capacity : 0),
-      chars_(static_cast<char16_t*>(detail::allocateElements(capacity, sizeof(char16_t)))) {
-    if (chars_ == nullptr) capacity_ = 0;  // a refused block holds nothing
+    : capacity_(capacity), chars_(static_cast<char16_t*>(detail::allocateElements(capacity, sizeof(char16_t)))) {
+    if (chars_ == nullptr) capacity_ = 0;  // no block (none asked for, or refused) holds nothing
 }
 
 StringBufferRef StringBuffer::constructFromString(StringRef s) {
