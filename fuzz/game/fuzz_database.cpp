@@ -14,6 +14,7 @@
 #include "game/frame/ResourceReads.h"
 #include "runtime/Class.h"
 #include "runtime/Streams.h"
+#include "tests/runtime/TextHelpers.h"
 
 namespace {
 
@@ -25,10 +26,7 @@ std::map<std::u16string, std::vector<std::uint8_t>>& files() {
 gild::Ref<gild::InputStream> open(gild::StringRef name, std::int32_t) {
     auto found = files().find(std::u16string(name->view()));
     if (found == files().end()) return nullptr;
-    gild::Ref<gild::ByteArray> bytes(new gild::ByteArray(static_cast<std::int32_t>(found->second.size())));
-    for (std::size_t i = 0; i < found->second.size(); ++i)
-        (*bytes)[static_cast<std::int32_t>(i)] = static_cast<std::int8_t>(found->second[i]);
-    return new gild::ByteArrayInputStream(bytes);
+    return new gild::ByteArrayInputStream(gild::test::bytes(found->second));
 }
 
 // Takes a 16-bit length and that many bytes (fewer when the input ends).
