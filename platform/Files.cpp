@@ -69,11 +69,6 @@ public:
     const std::string path;
 };
 
-File* fileOf(HANDLE handle) {
-    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return nullptr;
-    return dynamic_cast<File*>(handle);
-}
-
 std::string hostOf(LPCWSTR path) { return path == nullptr ? std::string() : hostPath(std::u16string(path)); }
 
 bool conflicts(const OpenEntry& a, DWORD access, DWORD share) {
@@ -144,7 +139,7 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD shareMode, void*, DWORD dis
 
 BOOL ReadFile(HANDLE handle, void* buffer, DWORD toRead, DWORD* read, void*) {
     if (read != nullptr) *read = 0;
-    File* file = fileOf(handle);
+    File* file = handleAs<File>(handle);
     if (file == nullptr || !(file->access & GENERIC_READ) || (toRead > 0 && buffer == nullptr)) return FALSE;
     if (!allowed(FileCall::Read, file->path)) return FALSE;
     DWORD total = 0;
@@ -162,7 +157,7 @@ BOOL ReadFile(HANDLE handle, void* buffer, DWORD toRead, DWORD* read, void*) {
 
 BOOL WriteFile(HANDLE handle, const void* buffer, DWORD toWrite, DWORD* written, void*) {
     if (written != nullptr) *written = 0;
-    File* file = fileOf(handle);
+    File* file = handleAs<File>(handle);
     if (file == nullptr || !(file->access & GENERIC_WRITE) || (toWrite > 0 && buffer == nullptr)) return FALSE;
     if (!allowed(FileCall::Write, file->path)) return FALSE;
     DWORD total = 0;
@@ -181,7 +176,7 @@ BOOL WriteFile(HANDLE handle, const void* buffer, DWORD toWrite, DWORD* written,
 }
 
 DWORD SetFilePointer(HANDLE handle, LONG distance, LONG* distanceHigh, DWORD method) {
-    File* file = fileOf(handle);
+    File* file = handleAs<File>(handle);
     if (file == nullptr) return INVALID_SET_FILE_POINTER;
     std::int64_t move = distanceHigh != nullptr
                             ? static_cast<std::int64_t>((static_cast<std::uint64_t>(static_cast<DWORD>(*distanceHigh)) << 32) |
@@ -196,7 +191,7 @@ DWORD SetFilePointer(HANDLE handle, LONG distance, LONG* distanceHigh, DWORD met
 }
 
 DWORD GetFileSize(HANDLE handle, DWORD* sizeHigh) {
-    File* file = fileOf(handle);
+    File* file = handleAs<File>(handle);
     struct stat st {};
     if (file == nullptr || ::fstat(file->fd, &st) != 0) return INVALID_FILE_SIZE;
     auto size = static_cast<std::uint64_t>(st.st_size);

@@ -21,4 +21,11 @@ inline HANDLE const INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<
 // False for a null or invalid handle.
 BOOL CloseHandle(HANDLE handle);
 
+// The object behind a handle when it is of kind T; null for a null or invalid handle or another kind.
+template <class T>
+T* handleAs(HANDLE handle) {
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return nullptr;
+    return dynamic_cast<T*>(handle);
+}
+
 }  // namespace ce

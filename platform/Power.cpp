@@ -48,15 +48,10 @@ public:
     DWORD kinds;
 };
 
-// Both guarded by the kernel lock.
+// Guarded by the kernel lock.
 std::vector<Notification*>& notifications() {
     static std::vector<Notification*> list;
     return list;
-}
-
-MessageQueue* asQueue(HANDLE handle) {
-    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return nullptr;
-    return dynamic_cast<MessageQueue*>(handle);
 }
 
 }  // namespace
@@ -67,7 +62,7 @@ HANDLE CreateMsgQueue(LPCWSTR, const MSGQUEUEOPTIONS* options) {
 }
 
 BOOL ReadMsgQueue(HANDLE handle, void* buffer, DWORD bufferSize, DWORD* bytesRead, DWORD timeout, DWORD* flags) {
-    MessageQueue* queue = asQueue(handle);
+    MessageQueue* queue = handleAs<MessageQueue>(handle);
     if (queue == nullptr || buffer == nullptr) return FALSE;
     if (timeout != 0 && WaitForSingleObject(handle, timeout) != WAIT_OBJECT_0) return FALSE;
     if (flags != nullptr) *flags = 0;
@@ -77,7 +72,7 @@ BOOL ReadMsgQueue(HANDLE handle, void* buffer, DWORD bufferSize, DWORD* bytesRea
 }
 
 BOOL WriteMsgQueue(HANDLE handle, const void* buffer, DWORD size, DWORD, DWORD) {
-    MessageQueue* queue = asQueue(handle);
+    MessageQueue* queue = handleAs<MessageQueue>(handle);
     if (queue == nullptr || buffer == nullptr) return FALSE;
     bool written = false;
     changeSignals([&] { written = queue->write(buffer, size); });
@@ -85,7 +80,7 @@ BOOL WriteMsgQueue(HANDLE handle, const void* buffer, DWORD size, DWORD, DWORD) 
 }
 
 BOOL CloseMsgQueue(HANDLE handle) {
-    MessageQueue* queue = asQueue(handle);
+    MessageQueue* queue = handleAs<MessageQueue>(handle);
     if (queue == nullptr) return FALSE;
     changeSignals([&] {
         for (Notification* n : notifications())
@@ -96,7 +91,7 @@ BOOL CloseMsgQueue(HANDLE handle) {
 }
 
 HANDLE RequestPowerNotifications(HANDLE handle, DWORD kinds) {
-    MessageQueue* queue = asQueue(handle);
+    MessageQueue* queue = handleAs<MessageQueue>(handle);
     if (queue == nullptr) return nullptr;
     backend().note("RequestPowerNotifications(" + std::to_string(kinds) + ")");
     auto* notification = new Notification(queue, kinds);
@@ -105,7 +100,7 @@ HANDLE RequestPowerNotifications(HANDLE handle, DWORD kinds) {
 }
 
 DWORD StopPowerNotifications(HANDLE handle) {
-    auto* notification = handle != nullptr && handle != INVALID_HANDLE_VALUE ? dynamic_cast<Notification*>(handle) : nullptr;
+    auto* notification = handleAs<Notification>(handle);
     if (notification == nullptr) return 6;  // ERROR_INVALID_HANDLE
     bool known = false;
     changeSignals([&] {

@@ -80,12 +80,6 @@ private:
     std::thread thread_;
 };
 
-template <class T>
-T* as(HANDLE handle) {
-    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return nullptr;
-    return dynamic_cast<T*>(handle);
-}
-
 }  // namespace
 
 namespace detail {
@@ -103,7 +97,7 @@ HANDLE CreateThread(void*, std::size_t, LPTHREAD_START_ROUTINE start, void* para
 }
 
 BOOL GetExitCodeThread(HANDLE handle, DWORD* exitCode) {
-    Thread* thread = as<Thread>(handle);
+    Thread* thread = handleAs<Thread>(handle);
     if (thread == nullptr || exitCode == nullptr) return FALSE;
     std::lock_guard<std::mutex> guard(kernelLock());
     *exitCode = thread->signalled() ? thread->exitCode() : 0x103;  // STILL_ACTIVE
@@ -115,7 +109,7 @@ HANDLE CreateEventW(void*, BOOL manualReset, BOOL initialState, LPCWSTR) {
 }
 
 BOOL EventModify(HANDLE handle, DWORD function) {
-    Event* event = as<Event>(handle);
+    Event* event = handleAs<Event>(handle);
     if (event == nullptr) return FALSE;
     backend().note("EventModify(" + std::to_string(function) + ")");
     changeSignals([&] { event->modify(function); });
@@ -130,7 +124,7 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* objects, BOOL waitAll, D
     if (count == 0 || count > MAXIMUM_WAIT_OBJECTS || objects == nullptr) return WAIT_FAILED;
     std::vector<Waitable*> waitables;
     for (DWORD i = 0; i < count; ++i) {
-        Waitable* w = as<Waitable>(objects[i]);
+        Waitable* w = handleAs<Waitable>(objects[i]);
         if (w == nullptr) return WAIT_FAILED;
         waitables.push_back(w);
     }
