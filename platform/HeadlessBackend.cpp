@@ -1,8 +1,8 @@
 #include "platform/HeadlessBackend.h"
 
 #include <algorithm>
-#include <cstring>
 
+#include "platform/DirectDraw.h"
 #include "platform/WaveOut.h"
 #include "platform/Window.h"
 
@@ -19,12 +19,11 @@ void HeadlessBackend::presentFrame(const std::uint8_t* pixels, int width, int he
     frame.width = width;
     frame.height = height;
     frame.depth = depth;
-    int rowBytes = width * (depth == 16 ? 2 : 4);
+    const int pixelBytes = depth == 16 ? 2 : 4;
     if (pixels != nullptr && width > 0 && height > 0) {
+        const long rowBytes = static_cast<long>(width) * pixelBytes;
         frame.pixels.resize(static_cast<std::size_t>(rowBytes) * height);
-        for (int y = 0; y < height; ++y)
-            std::memcpy(frame.pixels.data() + static_cast<std::size_t>(y) * rowBytes,
-                        pixels + static_cast<std::ptrdiff_t>(y) * pitchBytes, rowBytes);
+        copyPixelRows(frame.pixels.data(), rowBytes, pixelBytes, pixels, pitchBytes, pixelBytes, width, height, pixelBytes);
     }
     frames_.push_back(std::move(frame));
 }
