@@ -58,13 +58,18 @@ struct SdlBackend::Impl {
         return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
     }
 
-    void redraw() {
+    // The last frame in its viewport on black, not yet presented.
+    void draw() {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         if (texture != nullptr) {
             SDL_Rect view = viewport();
             SDL_RenderCopy(renderer, texture, nullptr, &view);
         }
+    }
+
+    void redraw() {
+        draw();
         SDL_RenderPresent(renderer);
     }
 
@@ -325,9 +330,7 @@ void SdlBackend::pushFocus(bool gained) {
 std::uint32_t SdlBackend::windowPixel(int x, int y) {
     Impl& d = *impl_;
     SDL_Rect view = d.viewport();
-    SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(d.renderer);
-    if (d.texture != nullptr) SDL_RenderCopy(d.renderer, d.texture, nullptr, &view);
+    d.draw();
     SDL_Rect at{view.x + (2 * x + 1) * view.w / (2 * d.width), view.y + (2 * y + 1) * view.h / (2 * d.height), 1, 1};
     Uint32 pixel = 0;
     bool read = SDL_RenderReadPixels(d.renderer, &at, SDL_PIXELFORMAT_RGB888, &pixel, 4) == 0;
