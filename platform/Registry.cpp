@@ -33,6 +33,13 @@ struct Value {
     std::vector<BYTE> bytes;
 };
 
+// A REG_SZ value: the UTF-16 text with its terminating zero.
+Value stringValue(const std::u16string& text) {
+    Value v{REG_SZ, std::vector<BYTE>((text.size() + 1) * 2)};
+    std::memcpy(v.bytes.data(), text.c_str(), v.bytes.size());
+    return v;
+}
+
 struct Store {
     std::mutex lock;
     bool filled = false;
@@ -73,10 +80,7 @@ void fillFromEnvironment(Store& s) {
         std::error_code failed;
         std::filesystem::path folder = std::filesystem::absolute(dir, failed);
         std::u16string text = fromUtf8(failed ? std::string(dir) : folder.string());
-        Value v{REG_SZ, {}};
-        v.bytes.resize((text.size() + 1) * 2);
-        std::memcpy(v.bytes.data(), text.c_str(), v.bytes.size());
-        s.keys[keyPath(HKEY_LOCAL_MACHINE, u"Software\\Apps\\Zelthawave Gildmoor Run")][u"installdir"] = std::move(v);
+        s.keys[keyPath(HKEY_LOCAL_MACHINE, u"Software\\Apps\\Zelthawave Gildmoor Run")][u"installdir"] = stringValue(text);
     }
     Value status{REG_DWORD, std::vector<BYTE>(4, 0)};
     s.keys[keyPath(HKEY_LOCAL_MACHINE, u"System\\State\\Phone")][u"status"] = std::move(status);
@@ -182,9 +186,7 @@ HRESULT RegistryCloseNotification(HREGNOTIFY notification) {
 }
 
 void setRegistryString(HKEY root, const std::u16string& subKey, const std::u16string& name, const std::u16string& value) {
-    Value v{REG_SZ, std::vector<BYTE>((value.size() + 1) * 2)};
-    std::memcpy(v.bytes.data(), value.c_str(), v.bytes.size());
-    setValue(root, subKey, name, std::move(v));
+    setValue(root, subKey, name, stringValue(value));
 }
 
 void setRegistryDword(HKEY root, const std::u16string& subKey, const std::u16string& name, DWORD value) {
