@@ -68,10 +68,10 @@ ce::HRESULT DisplaySurface::present(std::int32_t width, std::int32_t height, con
         const std::int32_t rows = static_cast<std::int32_t>(desc.dwHeight) < height ? static_cast<std::int32_t>(desc.dwHeight) : height;
         auto* surface = static_cast<std::uint8_t*>(desc.lpSurface);
         const auto* back = static_cast<const std::uint8_t*>(backBuffer);
-        const int pixelBytes = depth == 16 ? 2 : (depth == 24 || depth == 32) ? 4 : 0;
-        if (pixelBytes != 0)
-            ce::copyPixelRows(surface, desc.lPitch, desc.lXPitch, back, static_cast<long>(width) * pixelBytes, pixelBytes,
-                              width, rows, pixelBytes);
+        const int bytes = pixelBytes();
+        if (bytes != 0)
+            ce::copyPixelRows(surface, desc.lPitch, desc.lXPitch, back, static_cast<long>(width) * bytes, bytes, width,
+                              rows, bytes);
     }
 
     result = primary_->Unlock(nullptr);

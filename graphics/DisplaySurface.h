@@ -27,6 +27,8 @@ public:
 
     // Bits a pixel of the display, 0 until opened.
     std::int32_t depth = 0;
+    // Bytes a pixel of the back buffer and the surface: 2 at depth 16, 4 at 24 or 32, else 0.
+    std::int32_t pixelBytes() const { return depth == 16 ? 2 : (depth == 24 || depth == 32) ? 4 : 0; }
 
     // Lock attempts that fail for another reason than a lost surface before a frame is given up.
     static constexpr int kLockAttempts = 64;

@@ -8,15 +8,6 @@
 
 namespace gild {
 
-namespace {
-// Bytes a pixel of the back buffer: 2 on a 16-bit display, 4 on a 24- or 32-bit one, else none.
-std::int64_t backBufferPixelBytes(std::int32_t depth) {
-    if (depth == 16) return 2;
-    if (depth == 24 || depth == 32) return 4;
-    return 0;
-}
-}  // namespace
-
 GameCanvas::GameCanvas() {
     width_ = ce::GetSystemMetrics(ce::SM_CXSCREEN);
     height_ = ce::GetSystemMetrics(ce::SM_CYSCREEN);
@@ -30,7 +21,7 @@ GameCanvas::~GameCanvas() {
 
 void GameCanvas::makeBackBuffer() {
     buffer_.clear();
-    const std::int64_t bytes = backBufferPixelBytes(DisplaySurface::getInstance()->depth) * getWidth() * getHeight();
+    const std::int64_t bytes = std::int64_t{DisplaySurface::getInstance()->pixelBytes()} * getWidth() * getHeight();
     if (bytes <= 0 || bytes > INT32_MAX) return;
     buffer_ = new ByteArray(static_cast<std::int32_t>(bytes));
     if (buffer_ && buffer_->data == nullptr) buffer_.clear();
@@ -50,7 +41,7 @@ void GameCanvas::paint(Ref<Graphics>) {}
 std::int32_t GameCanvas::flushGraphics(std::int32_t, std::int32_t, std::int32_t width, std::int32_t height) {
     DisplaySurface* surface = DisplaySurface::getInstance();
     // Never more rows of that width than the back buffer holds.
-    const std::int64_t rowBytes = backBufferPixelBytes(surface->depth) * width;
+    const std::int64_t rowBytes = std::int64_t{surface->pixelBytes()} * width;
     if (rowBytes > 0) height = static_cast<std::int32_t>(std::min<std::int64_t>(height, backBufferBytes() / rowBytes));
     return surface->present(width, height, backBuffer());
 }
