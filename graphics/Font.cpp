@@ -4,6 +4,16 @@ namespace gild {
 
 namespace {
 ce::HFONT sharedFont = nullptr;
+
+// Runs ask(dc) on the screen's context with the system font selected.
+template <class Ask>
+void askScreen(Ask&& ask) {
+    ce::HDC dc = ce::GetDC(nullptr);
+    ce::HGDIOBJ previous = ce::SelectObject(dc, Font::sharedHandle());
+    ask(dc);
+    ce::SelectObject(dc, previous);
+    ce::ReleaseDC(nullptr, dc);
+}
 }  // namespace
 
 ce::HFONT Font::sharedHandle() {
@@ -28,22 +38,14 @@ Ref<Font> Font::getDefaultFont() { return construct(0, 0, 0); }
 
 ce::TEXTMETRICW Font::textMetrics() {
     ce::TEXTMETRICW metrics{};
-    ce::HDC dc = ce::GetDC(nullptr);
-    ce::HGDIOBJ previous = ce::SelectObject(dc, sharedHandle());
-    ce::GetTextMetricsW(dc, &metrics);
-    ce::SelectObject(dc, previous);
-    ce::ReleaseDC(nullptr, dc);
+    askScreen([&](ce::HDC dc) { ce::GetTextMetricsW(dc, &metrics); });
     return metrics;
 }
 
 std::int32_t Font::measure(const char16_t* units, std::int32_t count) {
     if (count <= 0 || units == nullptr) return 0;
     ce::SIZE extent{0, 0};
-    ce::HDC dc = ce::GetDC(nullptr);
-    ce::HGDIOBJ previous = ce::SelectObject(dc, sharedHandle());
-    ce::GetTextExtentExPointW(dc, units, count, 0, nullptr, nullptr, &extent);
-    ce::SelectObject(dc, previous);
-    ce::ReleaseDC(nullptr, dc);
+    askScreen([&](ce::HDC dc) { ce::GetTextExtentExPointW(dc, units, count, 0, nullptr, nullptr, &extent); });
     return extent.cx;
 }
 
