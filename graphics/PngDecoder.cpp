@@ -185,7 +185,7 @@ void buildColourTable(const Chunks& chunks, std::uint32_t* table) {
 
 // The decoded ARGB values into the display format d; returns the pixels the Image takes over.
 void* convertToFormat(std::uint32_t* argb, std::int64_t count, bool opaque, std::int32_t d, std::int32_t& storageBits) {
-    if (opaque && (d == pixel::kFormat12 || d == pixel::kFormat16)) {
+    if (pixel::isNarrow(d, opaque)) {
         auto* narrow = static_cast<std::uint16_t*>(std::malloc(static_cast<std::size_t>(count) * 2));
         if (narrow == nullptr) {
             std::free(argb);
