@@ -55,7 +55,7 @@ public:
     bool ready() const { return bits_ != nullptr; }
 
     void draw(const char16_t* text, std::int32_t length, std::int32_t textWidth, std::int32_t rgb) {
-        for (std::int64_t i = 0, n = std::int64_t{width_} * height_; i < n; ++i) bits_[i] = kKeyColour;
+        pixel::fill(bits_, static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), kKeyColour);
         ce::SetTextColor(dc_, toColorRef(rgb));
         ce::SetBkColor(dc_, kKeyColour);
         ce::SetBkMode(dc_, ce::OPAQUE);

@@ -45,12 +45,11 @@ Ref<Image> Image::createMutableImageInFormat(std::int32_t width, std::int32_t he
             pixels = std::calloc(static_cast<std::size_t>(count), static_cast<std::size_t>(bits / 8));
         }
         if (pixels != nullptr && fill != 0) {
+            const auto n = static_cast<std::size_t>(count);
             if (bits == 16) {
-                auto* p = static_cast<std::uint16_t*>(pixels);
-                for (std::uint64_t i = 0; i < count; ++i) p[i] = static_cast<std::uint16_t>(fill);
+                pixel::fill(static_cast<std::uint16_t*>(pixels), n, static_cast<std::uint16_t>(fill));
             } else {
-                auto* p = static_cast<std::uint32_t*>(pixels);
-                for (std::uint64_t i = 0; i < count; ++i) p[i] = fill;
+                pixel::fill(static_cast<std::uint32_t*>(pixels), n, fill);
             }
         }
     }
