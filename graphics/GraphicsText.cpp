@@ -15,11 +15,6 @@ namespace {
 // Magenta: as a DIB pixel (0x00RRGGBB) and as a GDI colour reference (0x00BBGGRR) alike.
 constexpr std::uint32_t kKeyColour = 0x00FF00FF;
 
-constexpr ce::COLORREF toColorRef(std::int32_t rgb) {
-    auto v = static_cast<std::uint32_t>(rgb);
-    return (v & 0xFF) << 16 | (v & 0xFF00) | (v >> 16 & 0xFF);
-}
-
 // The DIB of one run: a memory context with the section and the system font selected.
 class TextBitmap {
 public:
@@ -56,7 +51,8 @@ public:
 
     void draw(const char16_t* text, std::int32_t length, std::int32_t textWidth, std::int32_t rgb) {
         pixel::fill(bits_, static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), kKeyColour);
-        ce::SetTextColor(dc_, toColorRef(rgb));
+        ce::SetTextColor(dc_, ce::RGB(static_cast<ce::BYTE>(rgb >> 16), static_cast<ce::BYTE>(rgb >> 8),
+                                      static_cast<ce::BYTE>(rgb)));
         ce::SetBkColor(dc_, kKeyColour);
         ce::SetBkMode(dc_, ce::OPAQUE);
         ce::RECT cell{0, 0, textWidth, height_};
