@@ -23,15 +23,11 @@ struct FileId {
     bool operator==(const FileId&) const = default;
 };
 
-struct OpenEntry {
-    FileId id;
-    DWORD access;
-    DWORD share;
-};
+class File;
 
 // Every open file of the process, for the sharing rules.
 std::mutex openLock;
-std::vector<OpenEntry> openFiles;
+std::vector<const File*> openFiles;
 
 std::mutex faultLock;
 FileFault faultHook;
@@ -52,12 +48,7 @@ public:
     ~File() override {
         {
             std::lock_guard<std::mutex> guard(openLock);
-            for (auto it = openFiles.begin(); it != openFiles.end(); ++it) {
-                if (it->id == id && it->access == access && it->share == share) {
-                    openFiles.erase(it);
-                    break;
-                }
-            }
+            std::erase(openFiles, this);
         }
         ::close(fd);
     }
@@ -71,7 +62,7 @@ public:
 
 std::string hostOf(LPCWSTR path) { return path == nullptr ? std::string() : hostPath(std::u16string(path)); }
 
-bool conflicts(const OpenEntry& a, DWORD access, DWORD share) {
+bool conflicts(const File& a, DWORD access, DWORD share) {
     if ((access & GENERIC_READ) && !(a.share & FILE_SHARE_READ)) return true;
     if ((access & GENERIC_WRITE) && !(a.share & FILE_SHARE_WRITE)) return true;
     if ((a.access & GENERIC_READ) && !(share & FILE_SHARE_READ)) return true;
@@ -85,8 +76,8 @@ bool isOpen(const std::string& host) {
     if (::stat(host.c_str(), &st) != 0) return false;
     FileId id{st.st_dev, st.st_ino};
     std::lock_guard<std::mutex> guard(openLock);
-    for (const OpenEntry& e : openFiles)
-        if (e.id == id) return true;
+    for (const File* f : openFiles)
+        if (f->id == id) return true;
     return false;
 }
 
@@ -121,8 +112,8 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD shareMode, void*, DWORD dis
     FileId id{st.st_dev, st.st_ino};
     {
         std::lock_guard<std::mutex> guard(openLock);
-        for (const OpenEntry& e : openFiles) {
-            if (e.id == id && conflicts(e, access, shareMode)) {
+        for (const File* f : openFiles) {
+            if (f->id == id && conflicts(*f, access, shareMode)) {
                 ::close(fd);
                 return INVALID_HANDLE_VALUE;
             }
@@ -132,9 +123,10 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD shareMode, void*, DWORD dis
             ::close(fd);
             return INVALID_HANDLE_VALUE;
         }
-        openFiles.push_back({id, access, shareMode});
+        File* file = new File(fd, id, access, shareMode, std::move(host));
+        openFiles.push_back(file);
+        return file;
     }
-    return new File(fd, id, access, shareMode, std::move(host));
 }
 
 BOOL ReadFile(HANDLE handle, void* buffer, DWORD toRead, DWORD* read, void*) {
