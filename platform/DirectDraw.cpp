@@ -29,8 +29,6 @@ DirectDrawState& state() {
     return s;
 }
 
-int abs(int v) { return v < 0 ? -v : v; }
-
 // The device's display as the game sees it: 16 or 24 bits a pixel.
 int deviceDepth() { return backend().displayDepth() == 16 ? 16 : 24; }
 
@@ -45,8 +43,8 @@ public:
         bytes_ = depth_ == 16 ? 2 : 4;
         xPitch_ = layout.xPitch != 0 ? layout.xPitch : bytes_;
         pitch_ = layout.pitch != 0 ? layout.pitch : width_ * bytes_;
-        const std::size_t span = static_cast<std::size_t>(abs(pitch_)) * (height_ - 1) +
-                                 static_cast<std::size_t>(abs(xPitch_)) * (width_ - 1) + bytes_;
+        const std::size_t span = static_cast<std::size_t>(std::abs(pitch_)) * (height_ - 1) +
+                                 static_cast<std::size_t>(std::abs(xPitch_)) * (width_ - 1) + bytes_;
         block_.assign(span, 0);
         std::size_t offset = 0;
         if (pitch_ < 0) offset += static_cast<std::size_t>(-pitch_) * (height_ - 1);
