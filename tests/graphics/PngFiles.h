@@ -1,21 +1,20 @@
 #pragma once
 // PNG files made in the tests: by hand (any filter per row, any chunk layout, CgBI) and with
 // libpng, and libpng's decoding of a file as ARGB values for comparison. The PNG benchmark
-// makes its files here too.
+// makes its files here too. Deflating and random bytes are the inflater tests' own.
 
 #include <png.h>
 #include <zlib.h>
 
 #include <cstdint>
 #include <cstring>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-namespace gild::test {
+#include "tests/runtime/InflaterSupport.h"
 
-using Bytes = std::vector<std::uint8_t>;
+namespace gild::test {
 
 inline void putInt(Bytes& out, std::uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
@@ -80,19 +79,8 @@ inline Bytes filterRows(const Bytes& raw, int rowBytes, int bpp, const std::vect
     return out;
 }
 
-inline Bytes deflateBytes(const Bytes& data, bool raw) {
-    z_stream z{};
-    if (deflateInit2(&z, 9, Z_DEFLATED, raw ? -15 : 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::runtime_error("zlib");
-    Bytes out(deflateBound(&z, static_cast<uLong>(data.size())) + 16);
-    z.next_in = const_cast<Bytef*>(data.data());
-    z.avail_in = static_cast<uInt>(data.size());
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
+// Best compression, as a zlib stream or (raw) bare deflate data.
+inline Bytes deflateBytes(const Bytes& data, bool raw) { return zlibCompress(data, 9, raw ? -15 : 15); }
 
 // A file put together by hand.
 struct HandPng {
@@ -121,13 +109,6 @@ struct HandPng {
         return file;
     }
 };
-
-inline Bytes randomBytes(std::size_t n, std::uint32_t seed, int limit = 256) {
-    std::mt19937 rng(seed);
-    Bytes out(n);
-    for (auto& b : out) b = static_cast<std::uint8_t>(rng() % limit);
-    return out;
-}
 
 // libpng's own encoding, all rows with the filters allowed by `filterFlags` (PNG_FILTER_*).
 inline Bytes encodeWithLibpng(int width, int height, int colourType, const Bytes& raw, const Bytes& palette,

@@ -56,7 +56,7 @@ TEST_F(PngTest, MatchesLibpngForEveryColourTypeAndFilter) {
         for (int filter : filters) {
             const int bpp = test::samplesPerPixel(colourType);
             // Smooth ramps with noise: flat stretches make Paeth ties, noise makes every branch.
-            Bytes raw = test::randomBytes(static_cast<std::size_t>(width) * height * bpp, 7 + filter, 256);
+            Bytes raw = test::randomBytes(static_cast<std::size_t>(width) * height * bpp, 7 + filter);
             for (std::size_t i = 0; i < raw.size(); ++i)
                 if ((i / bpp) % 5 < 2) raw[i] = static_cast<std::uint8_t>((i / (bpp * width)) * 9);
             Bytes palette, transparency;
@@ -80,7 +80,7 @@ TEST_F(PngTest, EveryFilterRowByRowMatchesLibpng) {
     png.width = 19;
     png.height = 15;
     png.colourType = 6;
-    png.raw = test::randomBytes(19 * 15 * 4, 99, 256);
+    png.raw = test::randomBytes(19 * 15 * 4, 99);
     // Flat rows and columns so that a, b and c often agree.
     for (int x = 0; x < 19 * 4; ++x) png.raw[4 * 19 * 4 + x] = png.raw[3 * 19 * 4 + x];
     for (int y = 0; y < 15; ++y) png.raw[y * 19 * 4 + 8] = png.raw[y * 19 * 4 + 4];
@@ -122,7 +122,7 @@ TEST_F(PngTest, ImageDataSplitOverManyChunksDecodesAsOne) {
     png.width = 31;
     png.height = 17;
     png.colourType = 2;
-    png.raw = test::randomBytes(31 * 17 * 3, 5, 256);
+    png.raw = test::randomBytes(31 * 17 * 3, 5);
     png.filters = {1, 2, 3, 4, 0};
     Bytes whole = png.build();
     png.idatPieces = 200;
