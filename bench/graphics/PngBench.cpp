@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <random>
 #include <vector>
 
@@ -83,8 +82,7 @@ const char* const kNames[] = {"backdrop 480x800 RGB", "sprites 256x256 RGBA", "p
 void ours(benchmark::State& state) {
     const Bytes& file = files()[state.range(0)];
     gild::DisplaySurface::getInstance()->depth = 24;  // 32-bit pixels
-    gild::Ref<gild::ByteArray> bytes = new gild::ByteArray(static_cast<std::int32_t>(file.size()));
-    std::memcpy(bytes->data, file.data(), file.size());
+    gild::Ref<gild::ByteArray> bytes = gild::test::bytes(file);
     for (auto _ : state) {
         gild::Ref<gild::Image> image = gild::Image::createImageFromBytes(bytes, 0, bytes->length);
         if (!image) state.SkipWithError("no image");

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "PngFiles.h"
@@ -24,8 +23,7 @@ protected:
     static void setDepth(std::int32_t depth) { DisplaySurface::getInstance()->depth = depth; }
 
     static Ref<Image> decode(const Bytes& file) {
-        Ref<ByteArray> bytes = new ByteArray(static_cast<std::int32_t>(file.size()));
-        if (!file.empty()) std::memcpy(bytes->data, file.data(), file.size());
+        Ref<ByteArray> bytes = test::bytes(file);
         return Image::createImageFromBytes(bytes, 0, bytes->length);
     }
 
@@ -419,8 +417,7 @@ TEST_F(PngTest, BytesWithAnOffsetAndResources) {
     Bytes padded(5, 0xEE);
     padded.insert(padded.end(), file.begin(), file.end());
     padded.insert(padded.end(), 7, 0xEE);
-    Ref<ByteArray> bytes = new ByteArray(static_cast<std::int32_t>(padded.size()));
-    std::memcpy(bytes->data, padded.data(), padded.size());
+    Ref<ByteArray> bytes = test::bytes(padded);
     Ref<Image> image = Image::createImageFromBytes(bytes, 5, static_cast<std::int32_t>(file.size()));
     ASSERT_TRUE(image);
     EXPECT_EQ(words(image), (std::vector<std::uint32_t>{0xFF010203, 0xFF040506}));
@@ -428,9 +425,7 @@ TEST_F(PngTest, BytesWithAnOffsetAndResources) {
 
     Class::setResourceOpener([&](StringRef name, std::int32_t) -> Ref<InputStream> {
         if (!name->equalsLiteral(u"/sprite.png")) return nullptr;
-        Ref<ByteArray> data = new ByteArray(static_cast<std::int32_t>(file.size()));
-        std::memcpy(data->data, file.data(), file.size());
-        return new ByteArrayInputStream(data);
+        return new ByteArrayInputStream(test::bytes(file));
     });
     EXPECT_TRUE(Image::createImageFromResource(String::fromLiteral(u"/sprite.png")));
     EXPECT_FALSE(Image::createImageFromResource(String::fromLiteral(u"/missing.png")));
