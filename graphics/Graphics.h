@@ -24,6 +24,15 @@ inline std::int32_t clampTo32(std::int64_t v) {
         std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
+// Where a box of size `extent` starts when its anchor is at `at`: HCENTER (1) and RIGHT (8) move it
+// left, VCENTER (2) and BOTTOM (32) move it up; LEFT and TOP leave it where it is.
+inline std::int64_t anchoredLeft(std::int64_t at, std::int64_t extent, std::int32_t anchor) {
+    return at - ((anchor & 8) ? extent : 0) - ((anchor & 1) ? extent >> 1 : 0);
+}
+inline std::int64_t anchoredTop(std::int64_t at, std::int64_t extent, std::int32_t anchor) {
+    return at - ((anchor & 32) ? extent : 0) - ((anchor & 2) ? extent >> 1 : 0);
+}
+
 class Graphics : public virtual Object {
 public:
     static constexpr ClassId kClassId = classid::Graphics;

@@ -68,8 +68,8 @@ void Graphics::drawRegion(Ref<Image> img, std::int32_t xSrc, std::int32_t ySrc, 
     bool turned = (transform & 4) != 0;
     std::int64_t w = turned ? height : width;
     std::int64_t h = turned ? width : height;
-    std::int64_t left = std::int64_t{xDest} + translateX_ - ((anchor & 8) ? w : 0) - ((anchor & 1) ? w >> 1 : 0);
-    std::int64_t top = std::int64_t{yDest} + translateY_ - ((anchor & 32) ? h : 0) - ((anchor & 2) ? h >> 1 : 0);
+    std::int64_t left = anchoredLeft(std::int64_t{xDest} + translateX_, w, anchor);
+    std::int64_t top = anchoredTop(std::int64_t{yDest} + translateY_, h, anchor);
 
     // Source position of destination pixel (i, j): u = uBase + uI*i + uJ*j, v likewise.
     struct Walk {

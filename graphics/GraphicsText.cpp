@@ -132,12 +132,8 @@ void Graphics::drawSubstring(StringRef text, std::int32_t offset, std::int32_t l
     TextBitmap dib(dibWidth, hgt);
     if (!dib.ready()) return;
 
-    std::int64_t left = std::int64_t{x} + translateX_;
-    std::int64_t top = std::int64_t{y} + translateY_;
-    if (anchor & 8) left -= w;
-    if (anchor & 1) left -= w >> 1;
-    if (anchor & 32) top -= hgt;
-    if (anchor & 2) top -= hgt >> 1;
+    const std::int64_t left = anchoredLeft(std::int64_t{x} + translateX_, w, anchor);
+    const std::int64_t top = anchoredTop(std::int64_t{y} + translateY_, hgt, anchor);
 
     dib.draw(run, length, w, color_);
     withTypedPixels([&](auto* pixels) {
