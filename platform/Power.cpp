@@ -101,17 +101,17 @@ HANDLE RequestPowerNotifications(HANDLE handle, DWORD kinds) {
 
 DWORD StopPowerNotifications(HANDLE handle) {
     auto* notification = handleAs<Notification>(handle);
-    if (notification == nullptr) return 6;  // ERROR_INVALID_HANDLE
+    if (notification == nullptr) return ERROR_INVALID_HANDLE;
     bool known = false;
     changeSignals([&] {
         auto& list = notifications();
         known = std::find(list.begin(), list.end(), notification) != list.end();
         std::erase(list, notification);
     });
-    if (!known) return 6;
+    if (!known) return ERROR_INVALID_HANDLE;
     backend().note("StopPowerNotifications");
     delete notification;
-    return 0;
+    return ERROR_SUCCESS;
 }
 
 void broadcastPowerEvent(DWORD message, DWORD flags) {
