@@ -1,6 +1,7 @@
 # Our own code builds with every warning as an error; third-party headers come in as system headers.
+# GCC 12 at -O3 reports false overlaps inside std::string's own copies (-Wrestrict), so that one is off.
 function(gild_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 endfunction()
 
 # One library per subsystem folder: every .cpp in it, headers included from the project root.
