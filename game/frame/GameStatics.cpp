@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "game/frame/FixedTexts.h"
+#include "game/frame/FrameStatics.h"
+#include "game/frame/GameMidlet.h"
+#include "game/frame/GameScreen.h"
+#include "game/frame/KeyInput.h"
 #include "game/frame/GameplayStatics.h"
 #include "game/frame/MathRoutines.h"
 #include "game/frame/PresentationStatics.h"
@@ -235,6 +239,8 @@ void initGameStatics() {
     set(BuiltInTexts, Ref<WordRefArray>(new WordRefArray(17)));
 
     gameState = 0;
+    actionsHeld = 0;
+    resetFrameStatics();
 
     // Screen engine.
     {

@@ -16,6 +16,8 @@
 namespace gild {
 
 class Image;
+class GameMidlet;
+class GameScreen;
 
 // A set of 40 content bits in (at least) five bytes; a tag names the mask in one row of table 17.
 using ContentMask = ByteArray;

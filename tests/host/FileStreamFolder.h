@@ -36,7 +36,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder_ = pattern;
         setAppDirectory(String::fromLiteral(ce::fromUtf8(folder_.string()).c_str()));
-        codeName = String::fromLiteral(u"gild");
+        setAppCodeName(String::fromLiteral(u"gild"));
         installResourceLocator();
     }
     void TearDown() override {
