@@ -226,6 +226,21 @@ private:
     std::int32_t originY_ = 0;
 };
 
+// gild.cfg and gild.res, with the database of the flow, in the folder.
+inline void writeInstallFolder(const std::filesystem::path& folder, const FlowSource& flow) {
+    std::vector<tools::DatabaseTable> tables;
+    tools::DatabaseFiles files;
+    std::string error;
+    ASSERT_TRUE(tools::parseDatabaseSource(flow.text(), tables, error)) << error;
+    ASSERT_TRUE(tools::writeDatabase(tables, files, error)) << error;
+    tools::ResourcePackWriter pack;
+    pack.add("dbmeta", files.schema);
+    pack.add("db", files.base);
+    pack.add("dbgame", files.game);
+    ASSERT_TRUE(tools::writeFile(folder / "gild.res", pack.bytes()));
+    ASSERT_TRUE(tools::writeFile(folder / "gild.cfg", tools::writeProperties({{"MIDlet-Name", "Gildmoor Run"}})));
+}
+
 inline int& rigCounter() {
     static int n = 0;
     return n;
@@ -267,19 +282,7 @@ protected:
     }
 
     // Writes gild.cfg and gild.res (the database of the flow) into the install folder.
-    void install(const FlowSource& flow) {
-        std::vector<tools::DatabaseTable> tables;
-        tools::DatabaseFiles files;
-        std::string error;
-        ASSERT_TRUE(tools::parseDatabaseSource(flow.text(), tables, error)) << error;
-        ASSERT_TRUE(tools::writeDatabase(tables, files, error)) << error;
-        tools::ResourcePackWriter pack;
-        pack.add("dbmeta", files.schema);
-        pack.add("db", files.base);
-        pack.add("dbgame", files.game);
-        ASSERT_TRUE(tools::writeFile(root / "inst" / "gild.res", pack.bytes()));
-        ASSERT_TRUE(tools::writeFile(root / "inst" / "gild.cfg", tools::writeProperties({{"MIDlet-Name", "Gildmoor Run"}})));
-    }
+    void install(const FlowSource& flow) { writeInstallFolder(root / "inst", flow); }
 
     // The window, the application and its first start, as WinMain does them.
     void start(const FlowSource& flow = demoFlow()) {
