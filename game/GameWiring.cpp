@@ -4,6 +4,7 @@
 #include "game/frame/FrameStatics.h"
 #include "game/frame/GameHooks.h"
 #include "game/frame/GameMidlet.h"
+#include "game/frame/MenuWidgets.h"
 #include "game/screens/ScreenEngine.h"
 #include "host/MIDletEnvironment.h"
 
@@ -39,6 +40,7 @@ void wireFrameActions() {
 void wireGame() {
     installScreenEngine();
     wireFrameActions();
+    registerPainter(35, paintLanguageScreen);
     MIDletEnvironment::install({initClassesOnce, releaseClasses, [] { return Ref<MIDlet>(new GameMidlet()); },
                                 [] { return codeName.ref(); }});
 }

@@ -37,6 +37,33 @@ inline constexpr std::int32_t kScreenTextCount = 18;    // ScreenTextProvider op
 inline constexpr std::int32_t kListQueryCount = 16;     // ListModel operations 1..16
 inline constexpr std::int32_t kScreenSlots = 126;       // ScreenId 0..125
 
+// A layout rectangle: size w<<16|h and position x<<16|y, in screen pixels.
+struct LayoutPair {
+    std::int32_t size = 0;
+    std::int32_t position = 0;
+    bool operator==(const LayoutPair&) const = default;
+    std::int32_t x() const { return (position >> 16) & 0xFFFF; }
+    std::int32_t y() const { return position & 0xFFFF; }
+    std::int32_t width() const { return (size >> 16) & 0xFFFF; }
+    std::int32_t height() const { return size & 0xFFFF; }
+    static LayoutPair at(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+        return {static_cast<std::int32_t>((static_cast<std::uint32_t>(w) << 16) | (h & 0xFFFF)),
+                static_cast<std::int32_t>((static_cast<std::uint32_t>(x) << 16) | (y & 0xFFFF))};
+    }
+};
+
+// The layout rectangles the menu widgets read.
+enum class WidgetLayout {
+    screen,
+    loadingLabel,
+    loadingBar,
+    listArea,
+    upArrowButton,
+    upArrowGlyph,
+    downArrowButton,
+    downArrowGlyph,
+};
+
 // Subsystem 5: drawing, layout, texts, fonts and the debug views.
 struct PresentationHooks {
     // Class initialisation steps.
@@ -58,9 +85,11 @@ struct PresentationHooks {
     std::function<std::int32_t()> viewportHeight;
     std::function<std::int32_t()> viewportOriginX;
     std::function<std::int32_t()> viewportOriginY;
-    // The screen size of the layout.
+    // The screen size of the layout, its orientation and the widgets' rectangles.
     std::function<std::int32_t()> screenWidth;
     std::function<std::int32_t()> screenHeight;
+    std::function<bool()> isLandscape;
+    std::function<LayoutPair(WidgetLayout which)> widgetLayout;
     // Texts and fonts.
     std::function<StringRef(std::int32_t n)> builtInText;
     std::function<StringRef(std::int32_t element)> getUiText;

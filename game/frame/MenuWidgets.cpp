@@ -2,6 +2,7 @@
 
 #include "game/frame/FrameStatics.h"
 #include "game/frame/GameHooks.h"
+#include "game/frame/GameMidlet.h"
 #include "game/frame/GameStatics.h"
 #include "game/frame/PresentationStatics.h"
 #include "graphics/Graphics.h"
@@ -197,5 +198,139 @@ bool drawSoftKeys(bool useGiven, StringRef left, StringRef right, bool alternate
 }
 
 bool drawSoftKeyBar() { return drawSoftKeys(false, nullptr, nullptr, false, false); }
+
+}  // namespace gild
+
+namespace gild {
+
+namespace {
+LayoutPair layoutOf(WidgetLayout which) {
+    return callHook(gameHooks().presentation.widgetLayout, "Presentation.widgetLayout", which);
+}
+
+void popView() { callHook(gameHooks().presentation.popViewport, "Presentation.popViewport"); }
+
+std::int32_t leftSoftKeyElementOfScreen() {
+    if (!fixedElementSlots) return kNoElement;
+    std::int32_t e = (*fixedElementSlots.get())[0];
+    return e != kNoElement ? e : (*fixedElementSlots.get())[5];
+}
+}  // namespace
+
+void drawLoadingBar(StringRef label, std::int32_t step) {
+    PresentationHooks& p = gameHooks().presentation;
+    if (label && startLoadDone != 0) {
+        pushAt(layoutOf(WidgetLayout::loadingLabel));
+        callHook(p.drawTextAnchored, "Presentation.drawTextAnchored", 3, std::move(label), 3);
+        popView();
+    }
+    LayoutPair bar = layoutOf(WidgetLayout::loadingBar);
+    pushAt(bar);
+    drawFramedBox(false, false);
+    Graphics* graphics = g();
+    std::int32_t cx = graphics->getClipX(), cy = graphics->getClipY();
+    std::int32_t cw = graphics->getClipWidth(), ch = graphics->getClipHeight();
+    graphics->setClip(0, 0, (bar.width() + step * bar.width()) / 8, bar.height());
+    drawFramedBox(true, false);
+    graphics->setClip(cx, cy, cw, ch);
+    popView();
+}
+
+void drawArrowGlyph(LayoutPair r, bool darkLook, bool pointsUp) {
+    pushAt(r);
+    std::int32_t w = viewportW();
+    std::int32_t h = viewportH();
+    std::int32_t c = w / 2;
+    std::int32_t outline = darkLook ? 0x219AD9 : 0x7CCFFF;
+    std::int32_t fill = darkLook ? 0x0071B2 : 0xFFFFFF;
+    for (std::int32_t i = 0; i < h; ++i) {
+        std::int32_t y = pointsUp ? i : h - 1 - i;
+        g()->setColor(outline);
+        g()->drawLine(c - i, y, c + i, y);
+        if (i >= 1) {
+            g()->setColor(fill);
+            g()->drawLine(c - i + 1, y, c + i - 1, y);
+        }
+    }
+    popView();
+}
+
+bool drawArrowButton(LayoutPair button, LayoutPair glyph, std::int32_t yShift, bool pointsUp) {
+    PresentationHooks& p = gameHooks().presentation;
+    std::int32_t ox = button.x() - callHook(p.viewportOriginX, "Presentation.viewportOriginX");
+    std::int32_t oy = button.y() - callHook(p.viewportOriginY, "Presentation.viewportOriginY");
+    callHook(p.pushViewport, "Presentation.pushViewport", ox, oy + yShift, button.width(), button.height(), ox, oy);
+    std::int32_t bits = hitTestButton(button, button, false, true, true, false, 0);
+    drawFramedBox((bits & 1) != 0, false);
+    drawArrowGlyph(glyph, (bits & 1) == 0, pointsUp);
+    popView();
+    return (bits & 2) != 0;
+}
+
+void drawListRow(LayoutPair row, std::int32_t index, StringRef text, std::int32_t selectedIndex) {
+    pushAt(row);
+    drawFramedBox(index == selectedIndex, true);
+    callHook(gameHooks().presentation.drawTextAnchored, "Presentation.drawTextAnchored", index == selectedIndex ? 4 : 3,
+             std::move(text), 3);
+    popView();
+}
+
+void drawLanguageList() {
+    LanguageHooks& language = gameHooks().language;
+    PresentationHooks& p = gameHooks().presentation;
+    std::int32_t count = callHook(language.count, "LanguageService.languageCount");
+    std::int32_t selected = callHook(language.currentIndex, "LanguageService.languageIndex");
+    std::int32_t h = callHook(p.screenHeight, "Presentation.screenHeight");
+    LayoutPair area = layoutOf(WidgetLayout::listArea);
+    std::int32_t available = h - 114 - (callHook(p.isLandscape, "Presentation.isLandscape") ? 52 : 0);
+    std::int32_t pitch = kListRowHeight + kListRowGap;
+    std::int32_t visibleRows = available / pitch;
+    std::int32_t shown = visibleRows < count ? visibleRows : count;
+    std::int32_t listY = (h >> 1) - ((shown * pitch - kListRowGap) >> 1);
+    if (selected != lastDrawnSelection) {
+        if (selected < firstVisibleRow) firstVisibleRow = selected;
+        if (selected >= firstVisibleRow + visibleRows) firstVisibleRow = selected - visibleRows + 1;
+        if (firstVisibleRow + visibleRows > count) firstVisibleRow = 0;
+    }
+    if (firstVisibleRow > 0 &&
+        drawArrowButton(layoutOf(WidgetLayout::upArrowButton), layoutOf(WidgetLayout::upArrowGlyph), listY - area.y(), true)) {
+        if (firstVisibleRow > 0) --firstVisibleRow;
+        requestRepaint(1);
+    }
+    if (firstVisibleRow + visibleRows < count) {
+        LayoutPair down = layoutOf(WidgetLayout::downArrowButton);
+        if (drawArrowButton(down, layoutOf(WidgetLayout::downArrowGlyph), listY + shown * pitch - kListRowGap + 4 - down.y(), false)) {
+            if (firstVisibleRow < count - 1) ++firstVisibleRow;
+            requestRepaint(1);
+        }
+    }
+    for (std::int32_t i = 0; i < shown; ++i) {
+        std::int32_t n = firstVisibleRow + i;
+        LayoutPair row = LayoutPair::at(area.x(), listY + i * pitch, area.width(), kListRowHeight);
+        pushAt(row);
+        std::int32_t bits = hitTestButton(area, row, true, false, false, n == selected, 0);
+        popView();
+        if ((bits & 1) != 0) {
+            callHook(language.selectLanguage, "LanguageService.selectLanguage", n);
+            selected = n;
+        }
+        if ((bits & 2) != 0) {
+            selectItem(n);
+            pendingEvent = leftSoftKeyElementOfScreen();
+        }
+        drawListRow(row, n, callHook(p.languageName, "Presentation.languageName", n), selected);
+    }
+    lastDrawnSelection = selected;
+}
+
+void paintLanguageScreen() {
+    std::int32_t current = callHook(gameHooks().language.currentIndex, "LanguageService.languageIndex");
+    if (fullRepaintInProgress == 0 && gameState != kSuspended && current == lastDrawnSelection) return;
+    PresentationHooks& p = gameHooks().presentation;
+    g()->setColor(0xFFFFFF);
+    rect(0, 0, callHook(p.screenWidth, "Presentation.screenWidth"), callHook(p.screenHeight, "Presentation.screenHeight"));
+    drawLanguageList();
+    drawSoftKeyBar();
+}
 
 }  // namespace gild

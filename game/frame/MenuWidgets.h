@@ -4,16 +4,14 @@
 
 #include <cstdint>
 
+#include "game/frame/GameHooks.h"
 #include "runtime/String.h"
 
 namespace gild {
 
-// A layout rectangle: size w<<16|h and position x<<16|y.
-struct LayoutPair {
-    std::int32_t size = 0;
-    std::int32_t position = 0;
-    bool operator==(const LayoutPair&) const = default;
-};
+// Rows of the language list.
+inline constexpr std::int32_t kListRowHeight = 46;
+inline constexpr std::int32_t kListRowGap = 4;
 
 // Bits: 0 highlighted, 1 activated. The pointer is tested against the current viewport enlarged
 // by slop; key binds a press to one widget, target is the rectangle that activates.
@@ -31,5 +29,18 @@ bool drawSoftKeyButton(bool alternateLook, LayoutPair rect, std::int32_t element
 // The soft keys with the given labels or the current screen's; true when one was activated.
 bool drawSoftKeys(bool useGiven, StringRef left, StringRef right, bool alternateLook, bool tall);
 bool drawSoftKeyBar();
+
+// The start-up progress bar at step 0..7: the highlighted face over step + 1 eighths.
+void drawLoadingBar(StringRef label, std::int32_t step);
+// A triangle filling the rectangle, tip up or down.
+void drawArrowGlyph(LayoutPair rect, bool darkLook, bool pointsUp);
+// An auto-repeating scroll button moved down by yShift; true when it was activated.
+bool drawArrowButton(LayoutPair button, LayoutPair glyph, std::int32_t yShift, bool pointsUp);
+// One list row at (x, y) of the given size.
+void drawListRow(LayoutPair row, std::int32_t index, StringRef text, std::int32_t selectedIndex);
+// The list of offered languages with its scroll buttons.
+void drawLanguageList();
+// The painter of the language screen (35).
+void paintLanguageScreen();
 
 }  // namespace gild

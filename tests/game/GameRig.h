@@ -105,9 +105,14 @@ public:
     std::int32_t width = 480;
     std::int32_t height = 800;
     std::int32_t levelCount = 3;
+    std::int32_t languages = 5;
+    std::int32_t language = 0;
 
     void install() {
         resetGameHooks();
+        // Every painter writes its screen, but those the game has built itself.
+        for (std::int32_t screen = 1; screen <= kPaintedScreens - 1; ++screen)
+            registerPainter(screen, [this, screen] { note("paint " + std::to_string(screen)); });
         wireGame();
         GameHooks& h = gameHooks();
         PresentationHooks& p = h.presentation;
@@ -159,6 +164,21 @@ public:
         p.viewportOriginY = [this] { return originY_; };
         p.screenWidth = [this] { return width; };
         p.screenHeight = [this] { return height; };
+        p.isLandscape = [this] { return width > height; };
+        // The portrait values at 480 x 800.
+        p.widgetLayout = [this](WidgetLayout which) {
+            switch (which) {
+                case WidgetLayout::screen: return LayoutPair::at(0, 0, width, height);
+                case WidgetLayout::loadingLabel: return LayoutPair::at(42, 294, 396, 44);
+                case WidgetLayout::loadingBar: return LayoutPair::at(42, 350, 396, 26);
+                case WidgetLayout::listArea: return LayoutPair::at(42, 168, 396, 462);
+                case WidgetLayout::upArrowButton: return LayoutPair::at(222, 138, 38, 26);
+                case WidgetLayout::upArrowGlyph: return LayoutPair::at(234, 144, 14, 8);
+                case WidgetLayout::downArrowButton: return LayoutPair::at(222, 634, 38, 26);
+                case WidgetLayout::downArrowGlyph: return LayoutPair::at(234, 642, 14, 8);
+            }
+            return LayoutPair{};
+        };
         p.builtInText = [](std::int32_t n) { return String::fromLiteral(n == 0 ? u"Game suspended" : n == 5 ? u"Continue" : u"?"); };
         p.getUiText = [](std::int32_t e) {
             std::string t = "e" + std::to_string(e);
@@ -195,8 +215,12 @@ public:
         s.setSoundClassEnabled = [this](std::int32_t c, bool on) { note("sound class " + std::to_string(c) + (on ? " on" : " off")); };
         h.loader.prepareBuiltInTexts = [this] { note("built-in texts"); };
         h.language.currentCode = [] { return String::fromLiteral(u"en"); };
-        for (std::int32_t screen = 1; screen <= kPaintedScreens - 1; ++screen)
-            registerPainter(screen, [this, screen] { note("paint " + std::to_string(screen)); });
+        h.language.count = [this] { return languages; };
+        h.language.currentIndex = [this] { return language; };
+        h.language.selectLanguage = [this](std::int32_t n) {
+            language = n;
+            note("language " + std::to_string(n));
+        };
         for (std::int32_t c = 1; c <= kConditionCount; ++c)
             registerCondition(c, [this, c] {
                 auto found = conditions.find(c);
