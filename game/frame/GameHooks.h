@@ -35,7 +35,6 @@ inline constexpr std::int32_t kActionCount = 82;        // actions 1..82
 inline constexpr std::int32_t kConditionCount = 54;     // conditions 1..54
 inline constexpr std::int32_t kScreenTextCount = 18;    // ScreenTextProvider operations
 inline constexpr std::int32_t kListQueryCount = 16;     // ListModel operations 1..16
-inline constexpr std::int32_t kScreenSlots = 126;       // ScreenId 0..125
 
 // A layout rectangle: size w<<16|h and position x<<16|y, in screen pixels.
 struct LayoutPair {

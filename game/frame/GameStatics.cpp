@@ -169,8 +169,8 @@ void initGameStatics() {
 
     // Texts.
     set(textCheckResourceName, text(u"/$check"));
-    set(texts, Ref<WordRefArray>(new WordRefArray(374)));
-    set(textOffsets, ints(374));
+    set(texts, Ref<WordRefArray>(new WordRefArray(kTextCount)));
+    set(textOffsets, ints(kTextCount));
 
     {
         Ref<IntArray> table = ints(129);
@@ -244,11 +244,11 @@ void initGameStatics() {
 
     // Screen engine.
     {
-        Ref<RefArray<ByteArray>> sets = refs<ByteArray>(126);
+        Ref<RefArray<ByteArray>> sets = refs<ByteArray>(kScreenSlots);
         for (std::int32_t i = 0; i < sets->length; ++i) (*sets)[i] = bytes(8);
         set(screenElementSets, std::move(sets));
     }
-    set(listSelections, ints(126));
+    set(listSelections, ints(kScreenSlots));
     set(gameClock, GameClock::construct(nullptr));
     currentScreen = 0;
     pendingEvent = -1;
@@ -258,7 +258,7 @@ void initGameStatics() {
     empty(screenWidget);
     screenChanging = 0;
     rememberedElement = -128;
-    set(ScreenHistory, ints(126));
+    set(ScreenHistory, ints(kScreenSlots));
     pointerPressLatch = 0;
     pointerReleaseLatch = 0;
 
