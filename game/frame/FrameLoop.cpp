@@ -13,8 +13,6 @@
 namespace gild {
 
 namespace {
-GameHooks& hooks() { return gameHooks(); }
-
 constexpr std::int32_t kWhite = 0xFFFFFF;
 constexpr std::int32_t kSuspendedTitle = 0;
 constexpr std::int32_t kContinueWord = 5;
@@ -34,7 +32,7 @@ void GameMidlet::stopFrameTask() {
 }
 
 void GameMidlet::tickAndPaint(Ref<Graphics> g, std::int32_t width, std::int32_t height) {
-    GameHooks& h = hooks();
+    GameHooks& h = gameHooks();
     if (gameState != kSuspended) {
         std::int32_t frame = frameCounter++;
         onFrame(frame);
@@ -50,7 +48,7 @@ void GameMidlet::tickAndPaint(Ref<Graphics> g, std::int32_t width, std::int32_t 
 }
 
 void GameMidlet::paintFrame(Ref<Graphics> g, std::int32_t width, std::int32_t height) {
-    PresentationHooks& p = hooks().presentation;
+    PresentationHooks& p = gameHooks().presentation;
     auto paintSuspended = [&] {
         callHook(p.beginPaint, "Presentation.beginPaint", g);
         drawSuspendedScreen(g);
@@ -69,7 +67,7 @@ void GameMidlet::paintFrame(Ref<Graphics> g, std::int32_t width, std::int32_t he
 }
 
 void GameMidlet::drawSuspendedScreen(Ref<Graphics> g) {
-    PresentationHooks& p = hooks().presentation;
+    PresentationHooks& p = gameHooks().presentation;
     Ref<Graphics> previous = frameGraphics.ref();
     frameGraphics = g;
     callHook(p.pushViewport, "Presentation.pushViewport", 0, 0, callHook(p.screenWidth, "Presentation.screenWidth"),

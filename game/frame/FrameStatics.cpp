@@ -1,5 +1,7 @@
 #include "game/frame/FrameStatics.h"
 
+#include "game/frame/PresentationStatics.h"
+
 namespace gild {
 
 std::int8_t noAutoPause = 0;
@@ -71,6 +73,12 @@ void resetFrameStatics() {
     lastRepeatTime = 0;
     lastDrawnSelection = 0;
     firstVisibleRow = 0;
+}
+
+std::int32_t fixedSlotElement(std::int32_t first, std::int32_t second) {
+    if (!fixedElementSlots) return kNoElement;
+    std::int32_t e = (*fixedElementSlots.get())[first];
+    return e != kNoElement ? e : (*fixedElementSlots.get())[second];
 }
 
 std::int32_t requestRepaint(std::int32_t force) {

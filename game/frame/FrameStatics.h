@@ -68,6 +68,10 @@ extern std::int32_t firstVisibleRow;
 
 void resetFrameStatics();
 
+// The element of fixed slot first, else of slot second; -128 when both are empty. The left soft
+// key is (0, 5), the right one (1, 3).
+std::int32_t fixedSlotElement(std::int32_t first, std::int32_t second);
+
 // Sets repaintRequested, and fullRepaintRequested when force is non-zero (never clears it).
 std::int32_t requestRepaint(std::int32_t force);
 

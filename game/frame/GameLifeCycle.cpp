@@ -16,24 +16,22 @@ namespace gild {
 namespace {
 // Stop everything, every sound, at volume 0.
 constexpr std::int32_t kStopEverything = 0x7FC00000;
-
-GameHooks& hooks() { return gameHooks(); }
 }  // namespace
 
 void initClassesOnce() {
     initGameStatics();
-    callHook(hooks().presentation.initColourTable, "Presentation.initColourTable");
+    callHook(gameHooks().presentation.initColourTable, "Presentation.initColourTable");
     initGameClockClass();
     initFixedTexts();
-    callHook(hooks().presentation.initTextPanelStatics, "TextPanel.initStatics");
+    callHook(gameHooks().presentation.initTextPanelStatics, "TextPanel.initStatics");
 }
 
 void releaseClasses() {
     releaseGameStatics();
-    callHook(hooks().presentation.releaseColourTable, "Presentation.releaseColourTable");
+    callHook(gameHooks().presentation.releaseColourTable, "Presentation.releaseColourTable");
     releaseGameClockClass();
     releaseFixedTexts();
-    callHook(hooks().presentation.releaseTextPanelStatics, "TextPanel.releaseStatics");
+    callHook(gameHooks().presentation.releaseTextPanelStatics, "TextPanel.releaseStatics");
 }
 
 void firstStart(Ref<GameMidlet> self) {
@@ -42,13 +40,13 @@ void firstStart(Ref<GameMidlet> self) {
     initDisplay(std::move(self));
     Ref<GameMidlet> app = gameInstance();
     Ref<Display> display = Display::getDisplay(app.get());
-    callHook(hooks().loader.prepareBuiltInTexts, "GameMidlet.prepareBuiltInTexts");
+    callHook(gameHooks().loader.prepareBuiltInTexts, "GameMidlet.prepareBuiltInTexts");
     app->createFrameTimer();
     loadDatabase();
     app->onStart();
     resumeGame();
     gameScreen->makeCurrent(std::move(display));
-    callHook(hooks().engine.buildScreenElementSets, "ScreenEngine.buildScreenElementSets");
+    callHook(gameHooks().engine.buildScreenElementSets, "ScreenEngine.buildScreenElementSets");
 }
 
 void resumeGame() {
@@ -58,7 +56,7 @@ void resumeGame() {
     gameState = kRunning;
     gameClock->start();
     gameInstance()->startFrameTask();
-    callHook(hooks().sound.resumeSounds, "Sound.resumeSounds");
+    callHook(gameHooks().sound.resumeSounds, "Sound.resumeSounds");
     requestRepaint(1);
     gameScreen->tick();
 }
@@ -69,7 +67,7 @@ void pauseGame() {
     gameState = kSuspended;
     clearKeyState();
     pointerState = 0;
-    callHook(hooks().sound.pauseSounds, "Sound.pauseSounds");
+    callHook(gameHooks().sound.pauseSounds, "Sound.pauseSounds");
     requestRepaint(1);
     gameClock->pause();
     Ref<GameMidlet> app = gameInstance();
@@ -81,8 +79,8 @@ void shutdownGame() {
     if (gameClock) gameClock->reset();
     if (Ref<GameMidlet> app = gameInstance()) app->stopFrameTaskAtShutdown();
     if (startLoadDone != 0) {
-        callHook(hooks().sound.stopAllSounds, "Sound.stopAllSounds");
-        callHook(hooks().sound.queueSoundCommand, "Sound.queueSoundCommand", kStopEverything);
+        callHook(gameHooks().sound.stopAllSounds, "Sound.stopAllSounds");
+        callHook(gameHooks().sound.queueSoundCommand, "Sound.queueSoundCommand", kStopEverything);
         noAutoPause = 1;
     }
 }

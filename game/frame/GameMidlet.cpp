@@ -16,15 +16,6 @@ namespace gild {
 
 namespace {
 
-GameHooks& hooks() { return gameHooks(); }
-
-// The soft key's element: the first slot, else the second; -128 when both are empty.
-std::int32_t slotElement(std::int32_t first, std::int32_t second) {
-    if (!fixedElementSlots) return kNoElement;
-    std::int32_t e = (*fixedElementSlots.get())[first];
-    return e != kNoElement ? e : (*fixedElementSlots.get())[second];
-}
-
 // The screens with a dynamic text, in ScreenTextProvider order.
 constexpr std::int32_t kTextScreens[kScreenTextCount] = {2,  3,  6,  8,  15, 20, 27, 28,  42,
                                                          43, 44, 45, 46, 49, 68, 109, 112, 121};
@@ -122,33 +113,33 @@ void GameMidlet::destroyApp(bool) { shutdownGame(); }
 void GameMidlet::pauseApp() { pauseGame(); }
 void GameMidlet::startApp() { firstStart(Ref<GameMidlet>(this)); }
 
-std::int32_t GameMidlet::runLoadTask(std::int32_t task) { return callHook(hooks().loader.runLoadTask, "GameMidlet.runLoadTask", task); }
+std::int32_t GameMidlet::runLoadTask(std::int32_t task) { return callHook(gameHooks().loader.runLoadTask, "GameMidlet.runLoadTask", task); }
 std::int32_t GameMidlet::runPreLoadTask(std::int32_t task) {
-    return callHook(hooks().loader.runPreLoadTask, "GameMidlet.runPreLoadTask", task);
+    return callHook(gameHooks().loader.runPreLoadTask, "GameMidlet.runPreLoadTask", task);
 }
-std::int32_t GameMidlet::isNumberCodeUsed() { return callHook(hooks().loader.isNumberCodeUsed, "GameMidlet.isNumberCodeUsed"); }
+std::int32_t GameMidlet::isNumberCodeUsed() { return callHook(gameHooks().loader.isNumberCodeUsed, "GameMidlet.isNumberCodeUsed"); }
 
-void GameMidlet::loadSoundTable() { callHook(hooks().sound.loadSoundTable, "AudioFactory.loadSoundTable"); }
-Ref<Object> GameMidlet::newSoundPlayer() { return callHook(hooks().sound.newSoundPlayer, "AudioFactory.newSoundPlayer"); }
-Ref<Object> GameMidlet::newSoundResource() { return callHook(hooks().sound.newSoundResource, "AudioFactory.newSoundResource"); }
-bool GameMidlet::isAnySoundPlaying() { return callHook(hooks().sound.isAnySoundPlaying, "AudioFactory.isAnySoundPlaying"); }
+void GameMidlet::loadSoundTable() { callHook(gameHooks().sound.loadSoundTable, "AudioFactory.loadSoundTable"); }
+Ref<Object> GameMidlet::newSoundPlayer() { return callHook(gameHooks().sound.newSoundPlayer, "AudioFactory.newSoundPlayer"); }
+Ref<Object> GameMidlet::newSoundResource() { return callHook(gameHooks().sound.newSoundResource, "AudioFactory.newSoundResource"); }
+bool GameMidlet::isAnySoundPlaying() { return callHook(gameHooks().sound.isAnySoundPlaying, "AudioFactory.isAnySoundPlaying"); }
 
-void GameMidlet::writeRecord(Ref<Object> out) { callHook(hooks().loader.writeRecord, "RecordSerializer.writeRecord", std::move(out)); }
-void GameMidlet::readRecord(Ref<Object> in) { callHook(hooks().loader.readRecord, "RecordSerializer.readRecord", std::move(in)); }
-void GameMidlet::resetRecord() { callHook(hooks().loader.resetRecord, "RecordSerializer.resetRecord"); }
-void GameMidlet::markRecordStored() { callHook(hooks().loader.markRecordStored, "RecordSerializer.markRecordStored"); }
+void GameMidlet::writeRecord(Ref<Object> out) { callHook(gameHooks().loader.writeRecord, "RecordSerializer.writeRecord", std::move(out)); }
+void GameMidlet::readRecord(Ref<Object> in) { callHook(gameHooks().loader.readRecord, "RecordSerializer.readRecord", std::move(in)); }
+void GameMidlet::resetRecord() { callHook(gameHooks().loader.resetRecord, "RecordSerializer.resetRecord"); }
+void GameMidlet::markRecordStored() { callHook(gameHooks().loader.markRecordStored, "RecordSerializer.markRecordStored"); }
 
-std::int32_t GameMidlet::languageCount() { return callHook(hooks().language.count, "LanguageService.languageCount"); }
-StringRef GameMidlet::languageCode() { return callHook(hooks().language.currentCode, "LanguageService.languageCode"); }
-std::int32_t GameMidlet::languageIndex() { return callHook(hooks().language.currentIndex, "LanguageService.languageIndex"); }
-void GameMidlet::setLanguage(std::int32_t index) { callHook(hooks().language.setLanguage, "LanguageService.setLanguage", index); }
-bool GameMidlet::isLanguageScreen() { return callHook(hooks().language.isLanguageScreen, "LanguageService.isLanguageScreen"); }
-void GameMidlet::selectLanguage(std::int32_t n) { callHook(hooks().language.selectLanguage, "LanguageService.selectLanguage", n); }
+std::int32_t GameMidlet::languageCount() { return callHook(gameHooks().language.count, "LanguageService.languageCount"); }
+StringRef GameMidlet::languageCode() { return callHook(gameHooks().language.currentCode, "LanguageService.languageCode"); }
+std::int32_t GameMidlet::languageIndex() { return callHook(gameHooks().language.currentIndex, "LanguageService.languageIndex"); }
+void GameMidlet::setLanguage(std::int32_t index) { callHook(gameHooks().language.setLanguage, "LanguageService.setLanguage", index); }
+bool GameMidlet::isLanguageScreen() { return callHook(gameHooks().language.isLanguageScreen, "LanguageService.isLanguageScreen"); }
+void GameMidlet::selectLanguage(std::int32_t n) { callHook(gameHooks().language.selectLanguage, "LanguageService.selectLanguage", n); }
 
 void GameMidlet::splashStep(std::int32_t slot) {
     if (slot < 0 || slot > 9) return;
-    if (!hooks().loader.splashSteps[slot]) missingNumbered("SplashSteps.step", slot);
-    hooks().loader.splashSteps[slot]();
+    if (!gameHooks().loader.splashSteps[slot]) missingNumbered("SplashSteps.step", slot);
+    gameHooks().loader.splashSteps[slot]();
 }
 
 // ---- The key soft-key hook ----
@@ -160,21 +151,21 @@ std::int32_t GameMidlet::softKeyAction(std::int32_t k) {
     }
     std::int32_t element = kNoElement;
     if (k == 112) {
-        element = slotElement(0, 5);
+        element = fixedSlotElement(0, 5);
     } else if (k == 113) {
-        element = slotElement(1, 3);
+        element = fixedSlotElement(1, 3);
     } else {
         return 0;
     }
     if (element == kNoElement) return 0;
-    callHook(hooks().engine.handleScreenEvent, "ScreenEngine.handleScreenEvent", element);
+    callHook(gameHooks().engine.handleScreenEvent, "ScreenEngine.handleScreenEvent", element);
     return 1;
 }
 
 // ---- ScreenCallbacks ----
 
 std::int32_t GameMidlet::callSlot(std::int32_t slot, std::int32_t argument) {
-    GameHooks& h = hooks();
+    GameHooks& h = gameHooks();
     if (slot >= 0 && slot < kFirstAction) {
         if (!h.painters[slot]) missingNumbered("ScreenCallbacks.paint screen", slot + 1);
         h.painters[slot]();
@@ -227,8 +218,8 @@ bool evaluateConditionCode(std::int32_t code) {
 
 StringRef GameMidlet::providedText(std::int32_t operation) {
     if (operation < 0 || operation >= kScreenTextCount) return nullptr;
-    if (!hooks().screenTexts[operation]) missingNumbered("ScreenTextProvider.text of screen", kTextScreens[operation]);
-    return hooks().screenTexts[operation]();
+    if (!gameHooks().screenTexts[operation]) missingNumbered("ScreenTextProvider.text of screen", kTextScreens[operation]);
+    return gameHooks().screenTexts[operation]();
 }
 
 StringRef GameMidlet::screenText() {
@@ -239,14 +230,14 @@ StringRef GameMidlet::screenText() {
 
 std::int32_t GameMidlet::listNumber(std::int32_t operation, std::int32_t i) {
     if (operation < 1 || operation > kListQueryCount) return 0;
-    if (!hooks().listQueries[operation].number) missingNumbered("ListModel.operation", operation);
-    return hooks().listQueries[operation].number(i);
+    if (!gameHooks().listQueries[operation].number) missingNumbered("ListModel.operation", operation);
+    return gameHooks().listQueries[operation].number(i);
 }
 
 StringRef GameMidlet::listText(std::int32_t operation, std::int32_t i) {
     if (operation < 1 || operation > kListQueryCount) return nullptr;
-    if (!hooks().listQueries[operation].text) missingNumbered("ListModel.operation", operation);
-    return hooks().listQueries[operation].text(i);
+    if (!gameHooks().listQueries[operation].text) missingNumbered("ListModel.operation", operation);
+    return gameHooks().listQueries[operation].text(i);
 }
 
 bool isListModelScreen(std::int32_t screen) { return listRoute(screen) != nullptr; }
@@ -262,10 +253,10 @@ void selectItem(std::int32_t i) {
     if (const ListRoute* route = listRoute(currentScreen)) {
         *route->selection = i;
     } else {
-        callHook(hooks().engine.setScreenSelection, "ScreenEngine.setScreenSelection", i);
+        callHook(gameHooks().engine.setScreenSelection, "ScreenEngine.setScreenSelection", i);
     }
     if (i != previous && screenChanging == 0)
-        callHook(hooks().engine.refreshScreenElements, "ScreenEngine.refreshScreenElements", 0);
+        callHook(gameHooks().engine.refreshScreenElements, "ScreenEngine.refreshScreenElements", 0);
 }
 
 std::int32_t itemCount() {
@@ -280,7 +271,7 @@ std::int32_t listItemFlags(std::int32_t i) {
 
 StringRef itemText(std::int32_t i) {
     if (const ListRoute* route = listRoute(currentScreen)) return gameInstance()->listText(route->text, i);
-    return callHook(hooks().engine.listElementText, "ScreenEngine.listElementText", i);
+    return callHook(gameHooks().engine.listElementText, "ScreenEngine.listElementText", i);
 }
 
 // ---- Timer slots ----

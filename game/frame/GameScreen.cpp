@@ -10,15 +10,11 @@
 
 namespace gild {
 
-namespace {
-GameHooks& hooks() { return gameHooks(); }
-}  // namespace
-
 Ref<GameScreen> GameScreen::construct() {
     Ref<GameScreen> screen(new GameScreen());
     if (!screen) return screen;
     screen->graphics_ = screen->getGraphics();
-    callHook(hooks().presentation.computeLayout, "Presentation.computeLayout", screen->getWidth(), screen->getHeight());
+    callHook(gameHooks().presentation.computeLayout, "Presentation.computeLayout", screen->getWidth(), screen->getHeight());
     return screen;
 }
 
@@ -51,8 +47,8 @@ void GameScreen::watchTimer(bool) {}
 
 std::int32_t GameScreen::sizeChanged(std::int32_t width, std::int32_t height) {
     GameCanvas::sizeChanged(width, height);
-    PresentationHooks& p = hooks().presentation;
-    TextPanelHooks& panel = hooks().panel;
+    PresentationHooks& p = gameHooks().presentation;
+    TextPanelHooks& panel = gameHooks().panel;
     graphics_ = getGraphics();
     callHook(p.computeLayout, "Presentation.computeLayout", width, height);
     if (callHook(panel.screenHasPanel, "TextPanel.screenTextPanel")) {
@@ -69,7 +65,7 @@ std::int32_t GameScreen::sizeChanged(std::int32_t width, std::int32_t height) {
         callHook(p.dropTextCheckReport, "Presentation.dropTextCheckReport");
         callHook(p.runTextCheck, "Presentation.runTextCheck");
     }
-    callHook(hooks().engine.refreshScreenElements, "ScreenEngine.refreshScreenElements", 0);
+    callHook(gameHooks().engine.refreshScreenElements, "ScreenEngine.refreshScreenElements", 0);
     requestRepaint(1);
     tick();
     return 0;

@@ -18,8 +18,6 @@ constexpr std::int32_t kDirectionActions[5] = {1, 6, 2, 5, 8};
 constexpr std::int32_t kUnclaimedKeyEvent = 60;
 constexpr std::int32_t kKeypadOpen = 4;
 
-GameHooks& hooks() { return gameHooks(); }
-
 std::int32_t directionAction(std::int32_t d) { return kDirectionActions[d < 0 ? 4 : d > 4 ? 4 : d]; }
 
 bool inKeyMaps(std::int32_t code) { return code >= -255 && code <= 255; }
@@ -58,7 +56,7 @@ std::int32_t directionBits(bool (*held)(std::int32_t, std::int32_t), std::int32_
 std::int32_t elapsedNow() { return gameClock ? gameClock->elapsed : 0; }
 
 std::int32_t engineEvent(std::int32_t event) {
-    return callHook(hooks().engine.handleScreenEvent, "ScreenEngine.handleScreenEvent", event);
+    return callHook(gameHooks().engine.handleScreenEvent, "ScreenEngine.handleScreenEvent", event);
 }
 }  // namespace
 
@@ -98,11 +96,11 @@ std::int32_t handleKeyPressed(std::int32_t k) {
         if (r != 0) return r;
     }
     if (listElementCount != 0) {
-        std::int32_t r = callHook(hooks().engine.cycleScreenSelection, "ScreenEngine.cycleScreenSelection");
+        std::int32_t r = callHook(gameHooks().engine.cycleScreenSelection, "ScreenEngine.cycleScreenSelection");
         if (r != 0) return r;
     }
     if (a != 0) {
-        std::int32_t r = callHook(hooks().engine.handleSoftKey, "ScreenEngine.handleSoftKey", a);
+        std::int32_t r = callHook(gameHooks().engine.handleSoftKey, "ScreenEngine.handleSoftKey", a);
         if (r != 0) return r;
     }
     return engineEvent(kUnclaimedKeyEvent);
@@ -200,7 +198,7 @@ void enterCode(std::int32_t k) {
         if (typedCode != 0) {
             std::int32_t code = typedCode;
             if (Ref<GameMidlet> app = gameInstance()) app->callSlot(ScreenCallbacks::kNumberCodeSlot, code);
-            PresentationHooks& p = hooks().presentation;
+            PresentationHooks& p = gameHooks().presentation;
             switch (code) {
                 case kTestBannerCode: callHook(p.toggleTestBanner, "Presentation.toggleTestBanner"); break;
                 case kTextCheckCode: {
@@ -234,7 +232,7 @@ void updatePointerState() {
     } else if (old != 0) {
         pointerState = 2;
     }
-    PresentationHooks& p = hooks().presentation;
+    PresentationHooks& p = gameHooks().presentation;
     pointerX = rawPointerX - callHook(p.viewportOriginX, "Presentation.viewportOriginX");
     pointerY = rawPointerY - callHook(p.viewportOriginY, "Presentation.viewportOriginY");
     if (pointerState != 0 || old != 0) requestRepaint(1);
@@ -272,7 +270,7 @@ void advanceKeypadGesture(std::int32_t width, std::int32_t height) {
 }
 
 void drawKeypad(std::int32_t width, std::int32_t height) {
-    PresentationHooks& p = hooks().presentation;
+    PresentationHooks& p = gameHooks().presentation;
     callHook(p.pushViewport, "Presentation.pushViewport", width / 8, height / 8, 3 * width / 4, 3 * height / 4, width / 8,
              height / 8);
     callHook(p.clearViewport, "Presentation.clearViewport", 0x000000);
@@ -310,7 +308,7 @@ void drawKeypad(std::int32_t width, std::int32_t height) {
 }  // namespace
 
 void drawTouchKeypad(Ref<Graphics> g) {
-    PresentationHooks& p = hooks().presentation;
+    PresentationHooks& p = gameHooks().presentation;
     Ref<Graphics> previous = frameGraphics.ref();
     frameGraphics = g;
     g.clear();

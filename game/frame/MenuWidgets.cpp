@@ -10,16 +10,14 @@
 namespace gild {
 
 namespace {
-GameHooks& hooks() { return gameHooks(); }
-
 constexpr std::int32_t kRepeatGap = 500;
 constexpr std::int32_t kSoftKeyHeight = 46;
 constexpr std::int32_t kSoftKeyBottom = 52;
 constexpr std::int32_t kSoftKeyMargin = 8;
 constexpr std::int32_t kSoftKeyPadding = 34;
 
-std::int32_t viewportW() { return callHook(hooks().presentation.viewportWidth, "Presentation.viewportWidth"); }
-std::int32_t viewportH() { return callHook(hooks().presentation.viewportHeight, "Presentation.viewportHeight"); }
+std::int32_t viewportW() { return callHook(gameHooks().presentation.viewportWidth, "Presentation.viewportWidth"); }
+std::int32_t viewportH() { return callHook(gameHooks().presentation.viewportHeight, "Presentation.viewportHeight"); }
 std::int32_t nowMs() { return gameClock ? gameClock->elapsed : 0; }
 
 bool samePair(const std::int32_t (&stored)[2], LayoutPair pair) {
@@ -31,7 +29,7 @@ void store(std::int32_t (&stored)[2], LayoutPair pair) {
 }
 
 void pushAt(LayoutPair pair) {
-    PresentationHooks& p = hooks().presentation;
+    PresentationHooks& p = gameHooks().presentation;
     std::int32_t x = ((pair.position >> 16) & 0xFFFF) - callHook(p.viewportOriginX, "Presentation.viewportOriginX");
     std::int32_t y = (pair.position & 0xFFFF) - callHook(p.viewportOriginY, "Presentation.viewportOriginY");
     callHook(p.pushViewport, "Presentation.pushViewport", x, y, (pair.size >> 16) & 0xFFFF, pair.size & 0xFFFF, x, y);
@@ -90,7 +88,7 @@ std::int32_t hitTestButton(LayoutPair key, LayoutPair target, bool e, bool f, bo
 
 void clearView() {
     if (fullRepaintInProgress == 0 && gameState != kSuspended) return;
-    PresentationHooks& p = hooks().presentation;
+    PresentationHooks& p = gameHooks().presentation;
     g()->setColor(0xFFFFFF);
     rect(0, 0, callHook(p.screenWidth, "Presentation.screenWidth"), callHook(p.screenHeight, "Presentation.screenHeight"));
 }
@@ -159,25 +157,20 @@ bool drawSoftKeyButton(bool alternateLook, LayoutPair r, std::int32_t element, S
     pushAt(r);
     std::int32_t bits = hitTestButton(r, r, false, false, false, true, 0);
     drawFramedBox((bits & 1) != 0, false);
-    callHook(hooks().presentation.drawTextAnchored, "Presentation.drawTextAnchored", buttonFont((bits & 1) == 0, alternateLook),
+    callHook(gameHooks().presentation.drawTextAnchored, "Presentation.drawTextAnchored", buttonFont((bits & 1) == 0, alternateLook),
              std::move(label), 3);
     bool activated = (bits & 2) != 0;
     if (activated && gameState != kSuspended) pendingEvent = element;
-    callHook(hooks().presentation.popViewport, "Presentation.popViewport");
+    callHook(gameHooks().presentation.popViewport, "Presentation.popViewport");
     return activated;
 }
 
 bool drawSoftKeys(bool useGiven, StringRef left, StringRef right, bool alternateLook, bool tall) {
-    PresentationHooks& p = hooks().presentation;
+    PresentationHooks& p = gameHooks().presentation;
     if (!useGiven) {
-        left = callHook(hooks().engine.leftSoftKeyLabel, "ScreenEngine.leftSoftKeyLabel");
-        right = callHook(hooks().engine.rightSoftKeyLabel, "ScreenEngine.rightSoftKeyLabel");
+        left = callHook(gameHooks().engine.leftSoftKeyLabel, "ScreenEngine.leftSoftKeyLabel");
+        right = callHook(gameHooks().engine.rightSoftKeyLabel, "ScreenEngine.rightSoftKeyLabel");
     }
-    auto element = [](std::int32_t first, std::int32_t second) {
-        if (!fixedElementSlots) return kNoElement;
-        std::int32_t e = (*fixedElementSlots.get())[first];
-        return e != kNoElement ? e : (*fixedElementSlots.get())[second];
-    };
     std::int32_t font = alternateLook ? 5 : 3;
     std::int32_t minimum = tall ? callHook(p.fontHeight, "Presentation.fontHeight", font) + 16 : 0;
     std::int32_t w = callHook(p.screenWidth, "Presentation.screenWidth");
@@ -190,7 +183,7 @@ bool drawSoftKeys(bool useGiven, StringRef left, StringRef right, bool alternate
         std::int32_t y = h - kSoftKeyBottom - (height - kSoftKeyHeight);
         std::int32_t x = isLeft ? kSoftKeyMargin : w - kSoftKeyMargin - width;
         LayoutPair r{(width << 16) | (height & 0xFFFF), (x << 16) | (y & 0xFFFF)};
-        if (drawSoftKeyButton(alternateLook, r, isLeft ? element(0, 5) : element(1, 3), std::move(label))) activated = true;
+        if (drawSoftKeyButton(alternateLook, r, isLeft ? fixedSlotElement(0, 5) : fixedSlotElement(1, 3), std::move(label))) activated = true;
     };
     key(std::move(left), true);
     key(std::move(right), false);
@@ -209,12 +202,6 @@ LayoutPair layoutOf(WidgetLayout which) {
 }
 
 void popView() { callHook(gameHooks().presentation.popViewport, "Presentation.popViewport"); }
-
-std::int32_t leftSoftKeyElementOfScreen() {
-    if (!fixedElementSlots) return kNoElement;
-    std::int32_t e = (*fixedElementSlots.get())[0];
-    return e != kNoElement ? e : (*fixedElementSlots.get())[5];
-}
 }  // namespace
 
 void drawLoadingBar(StringRef label, std::int32_t step) {
@@ -316,7 +303,7 @@ void drawLanguageList() {
         }
         if ((bits & 2) != 0) {
             selectItem(n);
-            pendingEvent = leftSoftKeyElementOfScreen();
+            pendingEvent = fixedSlotElement(0, 5);
         }
         drawListRow(row, n, callHook(p.languageName, "Presentation.languageName", n), selected);
     }

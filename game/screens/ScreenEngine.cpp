@@ -23,8 +23,6 @@ constexpr std::int32_t kListScreen = 2;
 constexpr std::int32_t kLoadingScreen = 3;
 constexpr std::int32_t kWorldLoadingScreen = 96;
 
-GameHooks& hooks() { return gameHooks(); }
-
 std::int32_t nesting = 0;
 
 // Counts one level of nested event handling or navigation.
@@ -50,14 +48,9 @@ std::int32_t* selectionOf(std::int32_t s) {
 
 std::int32_t fixedSlot(std::int32_t slot) { return (*fixedElementSlots.get())[slot]; }
 
-std::int32_t slotOr(std::int32_t first, std::int32_t second) {
-    std::int32_t e = fixedSlot(first);
-    return e != kNoElement ? e : fixedSlot(second);
-}
-
 StringRef labelOf(std::int32_t element) {
     if (element == kNoElement) return nullptr;
-    return callHook(hooks().presentation.getUiText, "Presentation.getUiText", element);
+    return callHook(gameHooks().presentation.getUiText, "Presentation.getUiText", element);
 }
 }  // namespace
 
@@ -88,8 +81,8 @@ std::int32_t handleScreenEvent(std::int32_t e) {
     }
     if (screenWidget) {
         Object* widget = screenWidget.get();
-        if (e == callHook(hooks().panel.pagingElement, "TextPanel.pagingElement", widget)) {
-            callHook(hooks().panel.scrollForward, "TextPanel.scrollForward", widget);
+        if (e == callHook(gameHooks().panel.pagingElement, "TextPanel.pagingElement", widget)) {
+            callHook(gameHooks().panel.scrollForward, "TextPanel.scrollForward", widget);
             refreshWidgetElements();
             return 1;
         }
@@ -178,7 +171,7 @@ void leaveScreen() {
         firstPaintDone = 1;
     }
     runAction((c0 >> 8) & 0xFF);
-    if (screenWidget) callHook(hooks().panel.clearText, "TextPanel.clearText");
+    if (screenWidget) callHook(gameHooks().panel.clearText, "TextPanel.clearText");
     screenWidget.ref().clear();
     listItemCount = 0;
     listCursor = 0;
@@ -193,7 +186,7 @@ void enterScreen() {
     runAction((screenField(0) >> 16) & 0xFF);
     std::int32_t type = screenField(2) & 0xFF;
     if (type == kPageScreen) {
-        callHook(hooks().panel.updateScreenText, "TextPanel.updateScreenText");
+        callHook(gameHooks().panel.updateScreenText, "TextPanel.updateScreenText");
     } else if (type == kListScreen) {
         listItemCount = itemCount();
         listCursor = selectedItem();
@@ -231,13 +224,13 @@ void tickScreen() {
     }
     std::int32_t c2 = screenField(2);
     if ((c2 & 0xFF) == kLoadingScreen) {
-        LoaderHooks& loader = hooks().loader;
+        LoaderHooks& loader = gameHooks().loader;
         Ref<ByteArray> mask = callHook(loader.tagMask, "ContentLoader.tagMask", (c2 >> 8) & 0xFF);
         mask = loadingScreenMask(std::move(mask));
         callHook(loader.updateContentLoad, "ContentLoader.updateContentLoad", mask, Ref<IntArray>());
     }
     if (screenWidget) {
-        callHook(hooks().panel.tick, "TextPanel.tick", static_cast<Object*>(screenWidget.get()));
+        callHook(gameHooks().panel.tick, "TextPanel.tick", static_cast<Object*>(screenWidget.get()));
         refreshWidgetElements();
     }
 }
@@ -248,7 +241,7 @@ Ref<ByteArray> loadingScreenMask(Ref<ByteArray> mask) {
 }
 
 Ref<ByteArray> addWorldContentTags(Ref<ByteArray> mask) {
-    LoaderHooks& loader = hooks().loader;
+    LoaderHooks& loader = gameHooks().loader;
     std::int32_t world = callHook(loader.currentWorld, "Campaign.currentWorld");
     mask = callHook(loader.addTagToMask, "ContentLoader.addTagToMask", mask, 6);
     mask = callHook(loader.addTagToMask, "ContentLoader.addTagToMask", mask, world + 29);
@@ -272,9 +265,9 @@ void paintScreen(Ref<Graphics> g) {
     repaintRequested = 0;
     fullRepaintInProgress = fullRepaintRequested;
     fullRepaintRequested = 0;
-    callHook(hooks().presentation.beginPaint, "Presentation.beginPaint", std::move(g));
+    callHook(gameHooks().presentation.beginPaint, "Presentation.beginPaint", std::move(g));
     paintScreenNumber(currentScreen);
-    callHook(hooks().presentation.endPaint, "Presentation.endPaint");
+    callHook(gameHooks().presentation.endPaint, "Presentation.endPaint");
     fullRepaintInProgress = 0;
     screenPainted = 1;
 }
@@ -311,9 +304,9 @@ std::int32_t activateFixedSlot(std::int32_t n) {
     return 1;
 }
 
-StringRef leftSoftKeyLabel() { return labelOf(slotOr(0, 5)); }
-StringRef rightSoftKeyLabel() { return labelOf(slotOr(1, 3)); }
-std::int32_t leftSoftKeyElement() { return slotOr(0, 5); }
+StringRef leftSoftKeyLabel() { return labelOf(fixedSlotElement(0, 5)); }
+StringRef rightSoftKeyLabel() { return labelOf(fixedSlotElement(1, 3)); }
+std::int32_t leftSoftKeyElement() { return fixedSlotElement(0, 5); }
 
 StringRef listElementText(std::int32_t i) {
     if (i < 0 || i >= listElementCount || i >= listElements->length) return nullptr;
@@ -346,7 +339,7 @@ void setScreenWidget(Ref<TextPanel> widget) { screenWidget = std::move(widget); 
 
 void refreshWidgetElements() {
     if (!screenWidget) return;
-    std::int32_t r = callHook(hooks().panel.pagingElement, "TextPanel.pagingElement", static_cast<Object*>(screenWidget.get()));
+    std::int32_t r = callHook(gameHooks().panel.pagingElement, "TextPanel.pagingElement", static_cast<Object*>(screenWidget.get()));
     if (r == rememberedElement) return;
     removeScreenElement(fixedSlot(0));
     removeScreenElement(fixedSlot(5));

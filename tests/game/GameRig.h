@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -270,12 +271,11 @@ inline int& rigCounter() {
     return n;
 }
 
-// The whole game in the headless backend's window, started by the host as on the device.
-class GameHarness : public ::testing::Test {
-protected:
-    static constexpr ce::DWORD kStart = 10000;
-
-    void SetUp() override {
+// A device on the given backend: an empty window list and registry, a root folder of its own and
+// the install folder named in the registry. Leaving it ends the application and cleans up.
+class Device {
+public:
+    explicit Device(ce::Backend& backend) {
         ce::resetWindows();
         ce::resetRegistry();
         ce::installBackend(&backend);
@@ -285,10 +285,8 @@ protected:
         ce::setRootFolder(root.string());
         ce::setRegistryString(ce::HKEY_LOCAL_MACHINE, u"Software\\Apps\\Zelthawave Gildmoor Run", u"InstallDir",
                               ce::fromUtf8((root / "inst").string()));
-        game.install();
     }
-
-    void TearDown() override {
+    ~Device() {
         exitApplication();
         DisplaySurface::destroyInstance();
         MIDletEnvironment::install({});
@@ -304,17 +302,39 @@ protected:
         std::error_code ignored;
         std::filesystem::remove_all(root, ignored);
     }
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
 
-    // Writes gild.cfg and gild.res (the database of the flow) into the install folder.
-    void install(const FlowSource& flow) { writeInstallFolder(root / "inst", flow); }
+    std::filesystem::path installFolder() const { return root / "inst"; }
 
     // The window, the application and its first start, as WinMain does them.
-    void start(const FlowSource& flow = demoFlow()) {
-        install(flow);
+    static void start() {
         ASSERT_EQ(initWindow(nullptr, 1), ce::S_OK);
         ce::SetWindowPos(mainWindow, ce::HWND_TOPMOST, 0, 0, 480, 800, ce::SWP_SHOWWINDOW);
         createApplication();
         application()->startApp();
+    }
+
+    std::filesystem::path root;
+};
+
+// The whole game in the headless backend's window, started by the host as on the device.
+class GameHarness : public ::testing::Test {
+protected:
+    static constexpr ce::DWORD kStart = 10000;
+
+    void SetUp() override {
+        device = std::make_unique<Device>(backend);
+        game.install();
+    }
+    void TearDown() override { device.reset(); }
+
+    // Writes gild.cfg and gild.res (the database of the flow) into the install folder.
+    void install(const FlowSource& flow) { writeInstallFolder(device->installFolder(), flow); }
+
+    void start(const FlowSource& flow = demoFlow()) {
+        install(flow);
+        Device::start();
     }
 
     // Time passes to the frame task's next run, and the timer walk runs it.
@@ -344,7 +364,7 @@ protected:
 
     ce::ManualTicks ticks{kStart};
     ce::HeadlessBackend backend;
-    std::filesystem::path root;
+    std::unique_ptr<Device> device;
     StandInGame game;
 };
 
