@@ -99,6 +99,31 @@ TEST_F(LifeCycleTest, TappingTheSuspendedScreensButtonResumesAndTheTapGoesNoFurt
     EXPECT_EQ(pointerState, 0);
 }
 
+TEST_F(LifeCycleTest, ANewScreenSizeRebuildsTheLayoutAndDrawsAFrameEvenWhenSuspended) {
+    start();
+    frame();
+    send(ce::WM_KILLFOCUS, 0);
+    game.take();
+    backend.setScreen(800, 480, 16);
+    std::size_t shown = backend.frames().size();
+    gameScreen->resize(800, 480);
+    EXPECT_EQ(game.take(), (Log{"layout 800x480", "text panels", "play view", "begin paint", "panel Game suspended",
+                                "text Continue font 5", "end paint", "font viewer", "text check"}));
+    EXPECT_EQ(backend.frames().size(), shown + 1);
+    EXPECT_EQ(gameState, kSuspended);
+}
+
+TEST_F(LifeCycleTest, ShowNotifyDrawsOneFrameAndDoesNotResume) {
+    start();
+    frame();
+    std::int32_t counted = frameCounter;
+    gameScreen->showNotify();
+    EXPECT_EQ(frameCounter, counted + 1) << "an extra running frame between two ticks";
+    send(ce::WM_KILLFOCUS, 0);
+    gameScreen->showNotify();
+    EXPECT_EQ(gameState, kSuspended);
+}
+
 TEST_F(LifeCycleTest, PauseIsIgnoredWhileNoAutoPauseIsSetAndBeforeStart) {
     install(demoFlow());
     ASSERT_EQ(initWindow(nullptr, 1), ce::S_OK);
