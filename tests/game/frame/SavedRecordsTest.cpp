@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "CampaignFixture.h"
-#include "platform/Files.h"
 #include "runtime/String.h"
 
 namespace gild {
@@ -251,21 +247,10 @@ TEST_F(SavedRecordsTest, AKillDuringASaveLeavesThePreviousSave) {
     saveRecord(suffix(u"gf"));
     const Bytes before = get("gildgf.rs");
 
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // The new copy is on disk; the power goes before it replaces the old store.
-        ce::setFileFault([](ce::FileCall call, const std::string&) {
-            if (call == ce::FileCall::Move) raise(SIGKILL);
-            return true;
-        });
+    ASSERT_TRUE(testing::killedBeforeTheRename([] {
         campaignTotal = 2000;
         saveRecord(suffix(u"gf"));
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    }));
     EXPECT_EQ(get("gildgf.rs"), before);
 
     campaignTotal = 5;
