@@ -27,6 +27,7 @@ protected:
         campaignTotal = 777;
         allowedToolMask = 0x81;
     }
+    static std::int32_t openBitsWord0() { return (*openBits.get())[0]; }
     void expectCampaignMarked() {
         EXPECT_EQ((*openBits.get())[0], 0x1FF);
         EXPECT_EQ((*bestValues.get())[4], 321);
@@ -239,6 +240,43 @@ TEST_F(SavedRecordsTest, CampaignSavedAndLoadedBack) {
     EXPECT_EQ((*levelCollectedCounts.get())[5], 1);
     EXPECT_EQ(campaignTotal, 123456);
     EXPECT_EQ(sessionWorld, -1);
+}
+
+// Everything chosen before a restart comes back from the three stores alone.
+TEST_F(SavedRecordsTest, ASecondStartReadsBackWhatTheFirstSaved) {
+    loadRecord(suffix(u"la"));
+    loadRecord(suffix(u"gd"));
+    loadRecord(suffix(u"gf"));
+    languageIndex = 2;
+    saveRecord(suffix(u"la"));
+    campaignStage = 1;
+    (*soundLevels.get())[1] = 0;  // music switched off
+    (*soundLevels.get())[0] = 3;
+    selectedWorld = 1;
+    selectedLevel = 0;
+    resetLevelSession();
+    setBitInArray(sessionCollectedBits.ref(), 8);
+    finishLevel();
+    openNextLevel(sessionWorld, sessionLevel);
+    saveRecord(suffix(u"gd"));
+    saveRecord(suffix(u"gf"));
+
+    releaseGameStatics();
+    resetNumbers();
+    initGameStatics();
+    calls.clear();
+    loadRecord(suffix(u"la"));
+    loadRecord(suffix(u"gd"));
+    loadRecord(suffix(u"gf"));
+    EXPECT_EQ(languageIndex, 2);
+    EXPECT_EQ(campaignStage, 1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"level 0 class 1", "off class 1", "level 3 class 0", "on class 0"}));
+    EXPECT_TRUE(isObjectCollected(1, 0, 8));
+    EXPECT_EQ((*levelCollectedCounts.get())[3], 1);
+    EXPECT_EQ(levelDoneFlag, 1);
+    selectedWorld = 1;
+    EXPECT_TRUE(isLevelOpen(1));
+    EXPECT_EQ(openBitsWord0(), 0x08040201);
 }
 
 TEST_F(SavedRecordsTest, AKillDuringASaveLeavesThePreviousSave) {
