@@ -1,7 +1,5 @@
 #include "game/frame/CampaignProgress.h"
 
-#include <bit>
-
 #include "game/frame/GameStatics.h"
 #include "game/frame/LevelSession.h"
 #include "game/frame/SavedRecords.h"
