@@ -287,11 +287,16 @@ void initGameStatics() {
     set(levelResourceName, text(u"/levels"));
     set(textBuilder, StringBuffer::construct(1000));
 
-    // Campaign.
-    empty(openBits);
-    empty(completedBits);
+    // Campaign. The goal bits and best times exist from here on at full size, so that a record
+    // read or a reset never meets them missing and game preparation never has to replace them.
+    set(openBits, ints(2));
+    set(completedBits, ints(2));
     set(worldLevelCounters, ints(5));
-    empty(bestValues);
+    {
+        Ref<IntArray> best = ints(36);
+        for (std::int32_t t = 0; t < best->length; ++t) (*best)[t] = 5000;
+        set(bestValues, std::move(best));
+    }
     set(progressStoreSuffix, text(u"gf"));
     set(worldStates, ints(5));
     set(worldValues, ints(5));
