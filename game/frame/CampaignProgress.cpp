@@ -7,9 +7,6 @@
 namespace gild {
 
 std::int32_t selectedWorld = 0;
-std::int32_t selectedLevel = 0;
-std::int32_t selectedGoal = 0;
-std::int32_t ChallengeMode = 0;
 
 std::int32_t lastBestValue = -1;
 std::int32_t allowedToolMask = 0;

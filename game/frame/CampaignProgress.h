@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "game/frame/FrameStatics.h"
 #include "runtime/Array.h"
 
 namespace gild {
@@ -26,10 +27,7 @@ inline constexpr std::int32_t kToolCount = 8;
 inline constexpr std::int32_t kNoRank = 5;
 
 // What is chosen for play, set by the menus.
-extern std::int32_t selectedWorld;
-extern std::int32_t selectedLevel;
-extern std::int32_t selectedGoal;
-extern std::int32_t ChallengeMode;  // non-zero while challenge runs are played
+extern std::int32_t selectedWorld;  // the level and goal chosen beside it are in FrameStatics.h
 
 extern std::int32_t lastBestValue;      // the best value the last submit replaced, -1 none
 extern std::int32_t allowedToolMask;    // bit n: tool n may be used
