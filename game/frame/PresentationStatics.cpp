@@ -52,6 +52,7 @@ Static<Ref<IntArray>> fixedElementSlots;
 Static<Ref<IntArray>> listElements;
 std::int32_t screenTimeout = 0;
 Static<Ref<TextPanel>> screenWidget;
+Object* (*textPanelObjectPart)(TextPanel* panel) = nullptr;
 std::int8_t screenChanging = 0;
 std::int32_t rememberedElement = 0;
 

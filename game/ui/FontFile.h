@@ -10,6 +10,8 @@
 
 namespace gild {
 
+class Graphics;
+
 inline constexpr std::int32_t kFontSlots = 9;
 inline constexpr std::int32_t kGlyphPageSize = 64;
 // Glyph values: numbers 0..127; these two mean "missing" and "none" (stored as 254 and 255).
@@ -38,11 +40,19 @@ Ref<GlyphMap> glyphMap(std::int32_t index);
 Ref<GlyphMap> overlayGlyphMap(std::int32_t index);
 Ref<GlyphMap> widthMap(std::int32_t slot);
 
+// Fills entry c of the map, creating its page (filled with fallback) when absent; false when c lies
+// past the map's pages.
+bool setGlyph(char16_t c, GlyphMap& map, std::int32_t value, std::int32_t fallback);
+
+// Whether the page of ch is present in the map.
+bool glyphPageExists(const Ref<GlyphMap>& map, char16_t ch);
 // The signed value of ch in the map, or fallback when its page is absent (or the map is empty).
 std::int32_t glyphMapValue(const Ref<GlyphMap>& map, char16_t ch, std::int32_t fallback);
 
 // Debug viewer of a bitmap font's characters, stepped by a keypad code.
 void stepFontViewer();
-void paintFontViewer(Ref<Object> graphics, std::int32_t width, std::int32_t height);
+void paintFontViewer(Ref<Graphics> graphics, std::int32_t width, std::int32_t height);
+
+extern std::int32_t fontViewerSlot;
 
 }  // namespace gild
