@@ -1,5 +1,7 @@
 #include "tools/ContentKinds.h"
 
+#include "tools/FontWriter.h"
+#include "tools/OutfitWriter.h"
 #include "tools/db/DatabaseWriter.h"
 
 namespace gild::tools {
@@ -11,6 +13,9 @@ constexpr ContentKind kKinds[] = {
     {"dbmeta", buildDatabaseSchemaEntry},
     {"db", buildDatabaseBaseEntry},
     {"dbgame", buildDatabaseGameEntry},
+    {"outfits", buildOutfitsEntry},
+    {"images", buildImagesEntry},
+    {"fnt", buildFontEntry},
 };
 }  // namespace
 
