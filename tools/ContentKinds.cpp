@@ -2,6 +2,7 @@
 
 #include "tools/FontWriter.h"
 #include "tools/OutfitWriter.h"
+#include "tools/TextFileWriter.h"
 #include "tools/db/DatabaseWriter.h"
 
 namespace gild::tools {
@@ -16,6 +17,7 @@ constexpr ContentKind kKinds[] = {
     {"outfits", buildOutfitsEntry},
     {"images", buildImagesEntry},
     {"fnt", buildFontEntry},
+    {"text", buildTextEntry},
 };
 }  // namespace
 
