@@ -1,5 +1,6 @@
 #include "tools/OutfitWriter.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "tools/ArtGenerator.h"
@@ -118,6 +119,13 @@ bool drawSource(std::istringstream& fields, const std::filesystem::path& folder,
         return false;
     }
     return true;
+}
+
+// An image that no sprite lists is never built, so its palette does not matter.
+bool isListed(const OutfitSet& set, std::int32_t k) {
+    for (const OutfitSprite& sprite : set.sprites)
+        if (std::find(sprite.images.begin(), sprite.images.end(), k) != sprite.images.end()) return true;
+    return false;
 }
 
 bool readSet(const std::filesystem::path& source, OutfitSet& set, std::string& error) {
@@ -287,7 +295,7 @@ bool writeImagePack(const OutfitSet& set, Bytes& out, std::string& error) {
         bool recoloured = false;
         while (end < n && set.imageSources[static_cast<std::size_t>(end)] == source) {
             std::int32_t palette = imagePalette(set, end);
-            if (palette != kOwnPaletteId) {
+            if (isListed(set, end) && palette != kOwnPaletteId) {
                 recoloured = true;
                 if (palette < 0 || palette >= static_cast<std::int32_t>(set.palettes.size())) {
                     error = "image " + std::to_string(end) + ": palette " + std::to_string(palette) + " does not exist";
