@@ -24,7 +24,7 @@ std::int32_t pagesFor(std::initializer_list<const std::map<char16_t, std::int32_
 
 // One stored map over `pages` pages: each page absent (0) or its first..last given entry.
 bool putGlyphMap(Bytes& out, const std::map<char16_t, std::int32_t>& values, std::int32_t pages,
-                 std::int32_t fallback, std::string& error) {
+                 std::int32_t fallback, std::string& error, bool checked = true) {
     if (pages > 0x7FFF) {
         error = "a glyph map needs more than 32767 pages";
         return false;
@@ -44,7 +44,7 @@ bool putGlyphMap(Bytes& out, const std::map<char16_t, std::int32_t>& values, std
         for (std::int32_t e = first; e <= last; ++e) {
             auto found = values.find(static_cast<char16_t>(page * kPage + e));
             std::int32_t v = found == values.end() ? fallback : found->second;
-            if (v < -2 || v > 127) {
+            if (checked && (v < -2 || v > 127)) {
                 error = "glyph value " + std::to_string(v) + " outside -2..127";
                 return false;
             }
@@ -209,7 +209,8 @@ bool writeFontFile(const FontSet& set, Bytes& out, std::string& error, bool chec
         // Both maps of a pair cover every overridden character, so no override falls outside them.
         std::int32_t pages = pagesFor({&pair.glyphs, &pair.overlays}, checked ? overridden : std::vector<char16_t>{});
         out.insert(out.end(), {0, 0});
-        if (!putGlyphMap(out, pair.glyphs, pages, -2, error) || !putGlyphMap(out, pair.overlays, pages, -1, error)) {
+        if (!putGlyphMap(out, pair.glyphs, pages, -2, error, checked) ||
+            !putGlyphMap(out, pair.overlays, pages, -1, error, checked)) {
             error = "map " + std::to_string(i) + ": " + error;
             return false;
         }
