@@ -186,8 +186,15 @@ public:
                          std::u16string(text->view().substr(static_cast<std::size_t>(offset),
                                                             static_cast<std::size_t>(length)))});
     }
+    void drawString(StringRef text, std::int32_t x, std::int32_t y, std::int32_t anchor) override {
+        calls.push_back({"text", 0, 0, text->length(), 0, 0, x, y, anchor, nullptr, std::u16string(text->view())});
+    }
     void fillRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override {
         calls.push_back({"fill", 0, 0, w, h, 0, x, y, 0, nullptr, {}});
+    }
+    void drawRGB(Ref<IntArray> rgb, std::int32_t offset, std::int32_t scan, std::int32_t x, std::int32_t y,
+                 std::int32_t w, std::int32_t h, bool alpha) override {
+        calls.push_back({"rgb", offset, scan, w, h, alpha ? 1 : 0, x, y, rgb->data[0], nullptr, {}});
     }
 
     std::vector<Call> calls;
