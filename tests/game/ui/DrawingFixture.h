@@ -145,6 +145,30 @@ protected:
         loadFontFile(abcFont(overlap));
     }
 
+    // Slots kBody and kHeading: a monospaced bitmap font (every character 33..126 ten pixels wide,
+    // glyph n = character n + 32 in 8 x 10 cells, space 5), 10 high for the body and 14 for
+    // headings.
+    void loadMonoFonts() {
+        tools::OutfitSet set;
+        set.sources[0] = cellSheet(128, 60, 8, 10, std::vector<std::uint32_t>(96, 0xFFFFFF));
+        set.imageSources = {0};
+        tools::OutfitSprite glyphs;
+        glyphs.cellWidth = 8, glyphs.cellHeight = 10, glyphs.images = {0};
+        set.sprites = {glyphs};
+        loadOutfits(set);
+        tools::FontSet fonts;
+        fonts.languages = {"en"};
+        fonts.maps.resize(1);
+        for (char16_t c = 33; c < 127; ++c) fonts.maps[0].glyphs[c] = c - 32;
+        tools::BitmapFontSpec body;
+        body.defaultWidth = 10, body.spaceWidth = 5;
+        tools::BitmapFontSpec heading = body;
+        heading.top = 2, heading.bottom = 2;
+        fonts.slots = {{tools::bitmapFontDescriptor(body), {}}, {tools::bitmapFontDescriptor(heading), {}}};
+        loadFontFile(fonts);
+    }
+    static constexpr std::int32_t kBody = 0, kHeading = 1;
+
     FakePack pack;
 };
 

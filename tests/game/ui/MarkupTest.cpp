@@ -1,5 +1,5 @@
-// Line breaking and drawing of marked-up paragraphs with a monospaced bitmap font whose glyph n is
-// character n + 32, so that the recorded sheet cells spell out what was drawn and where.
+// Line breaking and drawing of marked-up paragraphs with the fixture's monospaced bitmap font, whose
+// recorded sheet cells spell out what was drawn and where.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,6 @@
 namespace gild::test {
 namespace {
 
-constexpr std::int32_t kBody = 0, kHeading = 1;
 
 StringRef u(const std::u16string& s) { return fromUnits(s); }
 
@@ -20,23 +19,7 @@ class MarkupTest : public DrawingFixture {
 protected:
     void SetUp() override {
         DrawingFixture::SetUp();
-        tools::OutfitSet set;
-        set.sources[0] = cellSheet(128, 60, 8, 10, std::vector<std::uint32_t>(96, 0xFFFFFF));
-        set.imageSources = {0};
-        tools::OutfitSprite glyphs;
-        glyphs.cellWidth = 8, glyphs.cellHeight = 10, glyphs.images = {0};
-        set.sprites = {glyphs};
-        loadOutfits(set);
-        tools::FontSet fonts;
-        fonts.languages = {"en"};
-        fonts.maps.resize(1);
-        for (char16_t c = 33; c < 127; ++c) fonts.maps[0].glyphs[c] = c - 32;
-        tools::BitmapFontSpec body;
-        body.defaultWidth = 10, body.spaceWidth = 5;
-        tools::BitmapFontSpec heading = body;
-        heading.top = 2, heading.bottom = 2;
-        fonts.slots = {{tools::bitmapFontDescriptor(body), {}}, {tools::bitmapFontDescriptor(heading), {}}};
-        loadFontFile(fonts);
+        loadMonoFonts();
         layoutWidth = 480;  // tab stops and the indent every 48 pixels
     }
 
