@@ -34,7 +34,7 @@ struct Outfits {
 bool parseOutfits(ByteReader& in, Outfits& out) {
     in.skip(3);
     std::int32_t n = in.u16();
-    if (!in.ok()) return false;
+    if (!in.ok() || static_cast<std::size_t>(n) * 3 > in.remaining()) return false;
     out.records = new RefArray<ByteArray>(n);
     for (std::int32_t k = 0; k < n; ++k) {
         Ref<ByteArray> record(new ByteArray(kImageRecordSize));
@@ -78,7 +78,7 @@ bool parseOutfits(ByteReader& in, Outfits& out) {
         out.sprites->data[i] = def;
     }
     std::int32_t p = in.u16();
-    if (!in.ok()) return false;
+    if (!in.ok() || static_cast<std::size_t>(p) * 4 > in.remaining()) return false;
     out.palettes = new RefArray<ByteArray>(p);
     out.extras = new RefArray<ByteArray>(p);
     for (std::int32_t c = 0; c < p; ++c) {
