@@ -107,12 +107,8 @@ bool parseGlyphFace(std::string_view text, GlyphFace& face, std::string& error) 
 }
 
 bool readGlyphFace(const std::filesystem::path& path, GlyphFace& face, std::string& error) {
-    Bytes text;
-    if (!readFile(path, text)) {
-        error = "cannot read " + path.string();
-        return false;
-    }
-    return parseGlyphFace(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), face, error);
+    std::string text;
+    return readSourceText(path, text, error) && parseGlyphFace(text, face, error);
 }
 
 bool drawGlyphSheet(const GlyphFace& face, Bytes& png, std::string& error) {

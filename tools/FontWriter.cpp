@@ -81,13 +81,9 @@ bool number(const std::map<std::string, std::string>& values, const char* key, s
 }
 
 bool readLanguages(const std::filesystem::path& path, std::vector<std::string>& languages, std::string& error) {
-    Bytes text;
-    if (!readFile(path, text)) {
-        error = "cannot read " + path.string();
-        return false;
-    }
-    for (const auto& [key, value] :
-         parsePropertiesSource(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()))) {
+    std::string text;
+    if (!readSourceText(path, text, error)) return false;
+    for (const auto& [key, value] : parsePropertiesSource(text)) {
         if (key != "Multi-Language-Options") continue;
         std::istringstream codes(value);
         std::string code;
@@ -327,14 +323,9 @@ bool parseFontSource(std::string_view text, const std::filesystem::path& folder,
 }
 
 bool buildFontEntry(const std::filesystem::path& source, Bytes& out, std::string& error) {
-    Bytes text;
-    if (!readFile(source, text)) {
-        error = "cannot read " + source.string();
-        return false;
-    }
+    std::string text;
     FontSet set;
-    return parseFontSource(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()),
-                           source.parent_path(), set, error) &&
+    return readSourceText(source, text, error) && parseFontSource(text, source.parent_path(), set, error) &&
            writeFontFile(set, out, error);
 }
 

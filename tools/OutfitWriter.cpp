@@ -129,13 +129,8 @@ bool isListed(const OutfitSet& set, std::int32_t k) {
 }
 
 bool readSet(const std::filesystem::path& source, OutfitSet& set, std::string& error) {
-    Bytes text;
-    if (!readFile(source, text)) {
-        error = "cannot read " + source.string();
-        return false;
-    }
-    return parseOutfitSource(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()),
-                             source.parent_path(), set, error);
+    std::string text;
+    return readSourceText(source, text, error) && parseOutfitSource(text, source.parent_path(), set, error);
 }
 }  // namespace
 

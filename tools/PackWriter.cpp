@@ -98,6 +98,16 @@ Bytes writeRecordStore(const std::vector<Bytes>& records) {
     return out;
 }
 
+bool readSourceText(const std::filesystem::path& path, std::string& text, std::string& error) {
+    Bytes bytes;
+    if (!readFile(path, bytes)) {
+        error = "cannot read " + path.string();
+        return false;
+    }
+    text.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
 bool readFile(const std::filesystem::path& path, Bytes& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;

@@ -51,6 +51,8 @@ std::vector<std::pair<std::string, std::string>> parsePropertiesSource(std::stri
 Bytes writeRecordStore(const std::vector<Bytes>& records);
 
 bool readFile(const std::filesystem::path& path, Bytes& out);
+// A description file as text; false with "cannot read <path>" in error.
+bool readSourceText(const std::filesystem::path& path, std::string& text, std::string& error);
 bool writeFile(const std::filesystem::path& path, const Bytes& data);
 
 }  // namespace gild::tools

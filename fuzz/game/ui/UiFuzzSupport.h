@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/FuzzInput.h"
 #include "game/frame/GameStatics.h"
 #include "graphics/DisplaySurface.h"
 #include "graphics/Graphics.h"
@@ -35,23 +36,6 @@ inline void setUp() {
         return true;
     }();
     (void)ready;
-}
-
-// Takes a 16-bit length and that many bytes (fewer when the input ends).
-inline std::vector<std::uint8_t> take(const std::uint8_t*& data, std::size_t& size) {
-    std::size_t n = 0;
-    if (size >= 2) {
-        n = static_cast<std::size_t>(data[0]) << 8 | data[1];
-        data += 2;
-        size -= 2;
-    } else {
-        size = 0;
-    }
-    if (n > size) n = size;
-    std::vector<std::uint8_t> out(data, data + n);
-    data += n;
-    size -= n;
-    return out;
 }
 
 inline Ref<Graphics> smallCanvas() {
