@@ -194,6 +194,8 @@ Ref<GlyphMap> glyphMap(std::int32_t index) { return entryOf(glyphMapsA, index); 
 Ref<GlyphMap> overlayGlyphMap(std::int32_t index) { return entryOf(glyphMapsB, index); }
 Ref<GlyphMap> widthMap(std::int32_t slot) { return entryOf(fontWidthMaps, slot); }
 
+StringRef fontViewerCharacters() { return fontViewerText.ref(); }
+
 void stepFontViewer() {
     fontViewerSlot += 1;
     fontViewerOffset = 0;

@@ -7,6 +7,7 @@
 
 #include "runtime/Array.h"
 #include "runtime/Object.h"
+#include "runtime/String.h"
 
 namespace gild {
 
@@ -54,5 +55,7 @@ void stepFontViewer();
 void paintFontViewer(Ref<Graphics> graphics, std::int32_t width, std::int32_t height);
 
 extern std::int32_t fontViewerSlot;
+// The characters the viewer shows, or an empty reference while it is closed.
+StringRef fontViewerCharacters();
 
 }  // namespace gild

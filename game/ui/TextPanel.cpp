@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/frame/FixedTexts.h"
 #include "game/frame/GameStatics.h"
 #include "game/frame/KeyInput.h"
 #include "game/ui/Markup.h"
@@ -43,6 +44,7 @@ void* TextPanel::castTo(ClassId id) {
 }
 
 void TextPanel::initStatics() {
+    initFixedTexts();
     panelLineLengths = Ref<ShortArray>(new ShortArray(kPanelLines));
     std::fill_n(panelLineLengths->data, kPanelLines, static_cast<std::int16_t>(-1));
     panelText.ref().clear();

@@ -189,5 +189,29 @@ TEST_F(FontFileTest, GlyphLookupsAcrossPages) {
     EXPECT_EQ(glyphIndex(nullptr, u'a'), -2);
 }
 
+TEST_F(FontFileTest, TheFontViewerStepsThroughBitmapSlotsAndCloses) {
+    loadAbcFont();
+    EXPECT_EQ(fontViewerSlot, -1);
+    stepFontViewer();
+    EXPECT_EQ(fontViewerSlot, 0);
+    ASSERT_TRUE(fontViewerCharacters());
+    EXPECT_EQ(std::u16string(fontViewerCharacters()->view()), u"abc");
+    auto g = recorder();
+    paintFontViewer(Ref<Graphics>(g), 64, 64);
+    ASSERT_FALSE(g->calls.empty());
+    EXPECT_EQ(g->calls[0].what, "fill");
+    EXPECT_EQ(g->getColor(), 0x666666);
+    std::size_t glyphs = 0;
+    for (const auto& call : g->calls) glyphs += call.what == "region";
+    EXPECT_EQ(glyphs, 3u);
+    stepFontViewer();  // no further bitmap slot: closed, and the screen repainted
+    EXPECT_EQ(fontViewerSlot, -1);
+    EXPECT_FALSE(fontViewerCharacters());
+    EXPECT_EQ(repaints, 1);
+    g->calls.clear();
+    paintFontViewer(Ref<Graphics>(g), 64, 64);
+    EXPECT_TRUE(g->calls.empty());
+}
+
 }  // namespace
 }  // namespace gild::test
