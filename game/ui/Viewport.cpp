@@ -6,8 +6,11 @@
 #include "game/frame/PresentationStatics.h"
 #include "game/ui/TextDrawing.h"
 #include "game/ui/UiHooks.h"
+#include "graphics/Display.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
+#include "host/MIDlet.h"
+#include "runtime/Missing.h"
 
 namespace gild {
 
@@ -27,6 +30,12 @@ std::int32_t savedClip[4] = {};
 
 constexpr std::int32_t kStackLimit = 2 + kMaxViewports * kViewportLevelSize;
 }  // namespace
+
+void initDisplay(Ref<MIDlet> app) {
+    midletObject = Ref<Object>(objectPart(app.get()));
+    Display::getDisplay(app);
+    missing("GameScreen.construct");
+}
 
 void beginPaint(Ref<Graphics> graphics) {
     frameGraphics = graphics;

@@ -13,6 +13,7 @@ namespace gild {
 
 class Graphics;
 class Image;
+class MIDlet;
 
 inline constexpr std::int32_t kViewportLevelSize = 6;  // x, y, ox, oy, w, h
 inline constexpr std::int32_t kMaxViewports = 11;
@@ -34,6 +35,10 @@ struct LayoutPair {
     std::int32_t size = 0;
     std::int32_t position = 0;
 };
+
+// At first start: keeps the application and its Display, and makes the game's screen (not yet
+// current).
+void initDisplay(Ref<MIDlet> app);
 
 void beginPaint(Ref<Graphics> graphics);
 void endPaint();

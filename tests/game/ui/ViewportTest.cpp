@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "DrawingFixture.h"
+#include "host/MIDlet.h"
 
 namespace gild::test {
 namespace {
@@ -166,6 +167,12 @@ TEST_F(ViewportTest, TestBannerShowsTheFlagFor2500Milliseconds) {
     EXPECT_EQ(frame(4501), u"");
     EXPECT_EQ(testBannerTime, 0);
     EXPECT_EQ(frame(9000), u"");
+}
+
+using ViewportDeathTest = ViewportTest;
+
+TEST_F(ViewportDeathTest, MakingTheGameScreenIsNotBuiltYet) {
+    EXPECT_DEATH(initDisplay(nullptr), "GameScreen.construct");
 }
 
 }  // namespace
