@@ -200,12 +200,14 @@ void drawSprite(Ref<Graphics> g, std::int32_t id, std::int32_t x, std::int32_t y
     std::int32_t w = static_cast<std::uint16_t>(def.data[spritedef::kCellW]);
     std::int32_t h = static_cast<std::uint16_t>(def.data[spritedef::kCellH]);
     std::int32_t anchor = def.data[spritedef::kAnchor];
-    if (spriteImageCount(def) <= 4) {
+    if (spriteImageCount(def) <= 4 && w > 0 && h > 0) {
+        // Whether the sprite is a sheet depends on its first image; without it there is nothing
+        // to decide from, and nothing is drawn.
         Image* sheet = loadedImage(spriteImageId(def, 0));
         if (sheet == nullptr) return;
         std::int32_t iw = sheet->getWidth(), ih = sheet->getHeight();
         bool fits = (iw <= w && ih <= h) || (ih <= w && iw <= h);
-        if (w > 0 && h > 0 && !fits) {
+        if (!fits) {
             x -= (anchor & 8) ? w : (anchor & 1) ? w >> 1 : 0;
             y -= (anchor & 32) ? h : (anchor & 2) ? h >> 1 : 0;
             drawSheetCell(std::move(g), x, y, w, h, Ref<Image>(sheet), listIndex, transform);

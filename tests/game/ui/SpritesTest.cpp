@@ -243,5 +243,15 @@ TEST_F(SpriteDrawingTest, MissingSpritesAndUnloadedImagesDrawNothing) {
     EXPECT_NE(spriteImage(1), nullptr);
 }
 
+TEST_F(SpriteDrawingTest, AnImageOfTheListDrawsWhileTheFirstIsNotLoaded) {
+    needSprites({1, 2});
+    loadImages();
+    ASSERT_EQ(loadedImage(0), nullptr);
+    auto g = recorder();
+    drawSprite(g, 3, 0, 0, 1);  // sprite 3 lists images 0, 1, 2 and has no cell size
+    ASSERT_EQ(g->calls.size(), 1u);
+    EXPECT_EQ(g->calls[0].image, loadedImage(1));
+}
+
 }  // namespace
 }  // namespace gild::test
