@@ -143,7 +143,7 @@ protected:
         OutfitSprite three = sprite({0, 1, 2});
         OutfitSprite slowest = sprite({0});
         slowest.timeCode = 1;
-        slowest.frames = {{0, 0, 0, 0}, {0, 2, 0, 0}, {0, 4, 0, 0}};
+        for (std::int32_t transform = 0; transform < 8; ++transform) slowest.frames.push_back({0, transform, 0, 0});
         set.sprites = {animated, sheet, rotatedFit, three, slowest};
         loadOutfits(set);
     }
@@ -179,11 +179,14 @@ TEST_F(SpriteDrawingTest, ChoosesTheFrameFromTheTimeWithItsTransformAndShift) {
 }
 
 TEST_F(SpriteDrawingTest, EveryTransformReachesTheRegionCall) {
-    for (std::int32_t t = 0; t < 3; ++t) {
+    // One frame a millisecond, frame n with transform n; 4 to 7 swap width and height.
+    for (std::int32_t t = 0; t < 8; ++t) {
         auto g = recorder();
         drawSprite(g, 4, 5, 6, t);
         ASSERT_EQ(g->calls.size(), 1u);
-        EXPECT_EQ(g->calls[0].transform, t * 2);
+        EXPECT_EQ(g->calls[0].what, t == 0 ? "image" : "region");
+        EXPECT_EQ(g->calls[0].transform, t);
+        EXPECT_EQ(std::make_tuple(g->calls[0].x, g->calls[0].y), std::make_tuple(5, 6));
     }
 }
 
