@@ -187,6 +187,56 @@ TEST_F(ImagePackTest, ShortOrMissingPacksLeaveImagesEmpty) {
     EXPECT_EQ(loadedImage(0), nullptr);
 }
 
+// A pack written by hand around blocks the writer would refuse: one block per run of sources.
+Bytes handPack(const std::vector<Bytes>& blocks) {
+    Bytes images(5, 0);
+    for (const Bytes& block : blocks) {
+        tools::putShort(images, static_cast<std::int32_t>(block.size()));
+        images.insert(images.end(), block.begin(), block.end());
+    }
+    return images;
+}
+
+TEST_F(ImagePackTest, TheStoredPaletteGoesBackWhereItWasFound) {
+    // A chunk between IHDR and PLTE moves the palette data from byte 41 to byte 54.
+    Bytes gem = tools::drawGem(24);
+    const Bytes text = {0, 0, 0, 1, 't', 'E', 'X', 't', 'x', 0, 0, 0, 0};
+    gem.insert(gem.begin() + 33, text.begin(), text.end());
+    OutfitSet set;
+    set.imageSources = {5, 5, 5};
+    set.palettes.push_back({{{0, 0, 0}, {90, 0, 0}, {200, 0, 0}, {255, 128, 128}}, {}});
+    set.sprites = {spriteOf(0, 0), spriteOf(1), spriteOf(2, 0)};
+    pack.files["/outfits"] = outfitsOf(set);
+    pack.files["/images"] = handPack({gem});
+    loadSprites();
+    needSprites({0, 1, 2});
+    EXPECT_EQ(loadImages(), 3);
+    EXPECT_EQ(pixelOf(0, 11, 11), 0xC80000u);
+    EXPECT_EQ(pixelOf(1, 11, 11), 0x969696u);
+    EXPECT_EQ(pixelOf(2, 11, 11), 0xC80000u);
+    EXPECT_EQ(0, std::memcmp(ResourceBuffer->data + 33, text.data(), text.size())) << "the chunk before stays";
+}
+
+TEST_F(ImagePackTest, PatchingStopsAtTheBlocksEnd) {
+    // Recoloured blocks without IEND, and with a chunk whose length runs past the block.
+    Bytes noEnd = tools::drawGem(24);
+    noEnd.resize(noEnd.size() - 12);
+    Bytes overlong = tools::drawGem(24);
+    overlong[33] = 0x7F;  // PLTE's length byte: past everything
+    OutfitSet set;
+    set.imageSources = {1, 2};
+    set.palettes.push_back({{{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}}, {}});
+    set.sprites = {spriteOf(0, 0), spriteOf(1, 0)};
+    pack.files["/outfits"] = outfitsOf(set);
+    pack.files["/images"] = handPack({noEnd, overlong});
+    loadSprites();
+    needSprites({0, 1});
+    EXPECT_EQ(loadImages(), 2);
+    EXPECT_FALSE(loadStream);
+    // Without IEND the data still decodes, patched; the overlong chunk is left alone.
+    EXPECT_EQ(pixelOf(0, 11, 11), 0x020202u);
+}
+
 TEST(Crc32Test, MatchesTheCrcOfEveryIendChunk) {
     const std::int8_t iend[] = {'I', 'E', 'N', 'D'};
     EXPECT_EQ(crc32(iend, 0, 4), 0xAE426082u);
