@@ -62,37 +62,32 @@ std::u16string utf8ToUnits(std::string_view text) {
 }
 
 bool parseGlyphFace(std::string_view text, GlyphFace& face, std::string& error) {
-    std::istringstream lines{std::string(text)};
-    std::string line;
-    int number = 0;
-    while (std::getline(lines, line)) {
-        ++number;
-        std::istringstream fields(line);
-        std::string key;
-        if (!(fields >> key) || key[0] == '#') continue;
-        bool good = true;
-        if (key == "face") {
-            good = static_cast<bool>(fields >> face.fontPath);
-        } else if (key == "size") {
-            good = static_cast<bool>(fields >> face.pixelSize) && face.pixelSize > 0;
-        } else if (key == "cell") {
-            good = static_cast<bool>(fields >> face.cellWidth >> face.cellHeight) && face.cellWidth > 0 &&
-                   face.cellHeight > 0;
-        } else if (key == "baseline") {
-            good = static_cast<bool>(fields >> face.baseline);
-        } else if (key == "chars") {
-            std::string rest;
-            std::getline(fields, rest);
-            rest.erase(std::remove(rest.begin(), rest.end(), ' '), rest.end());
-            face.chars += utf8ToUnits(rest);
-        } else {
-            good = false;
-        }
-        if (!good) {
-            error = "glyph face line " + std::to_string(number) + ": cannot read " + key;
-            return false;
-        }
-    }
+    bool read = forEachDescriptionLine(
+        text, "glyph face",
+        [&](const std::string& key, std::istringstream& fields, std::string& lineError) {
+            bool good = true;
+            if (key == "face") {
+                good = static_cast<bool>(fields >> face.fontPath);
+            } else if (key == "size") {
+                good = static_cast<bool>(fields >> face.pixelSize) && face.pixelSize > 0;
+            } else if (key == "cell") {
+                good = static_cast<bool>(fields >> face.cellWidth >> face.cellHeight) && face.cellWidth > 0 &&
+                       face.cellHeight > 0;
+            } else if (key == "baseline") {
+                good = static_cast<bool>(fields >> face.baseline);
+            } else if (key == "chars") {
+                std::string rest;
+                std::getline(fields, rest);
+                rest.erase(std::remove(rest.begin(), rest.end(), ' '), rest.end());
+                face.chars += utf8ToUnits(rest);
+            } else {
+                good = false;
+            }
+            if (!good) lineError = "cannot read " + key;
+            return good;
+        },
+        error);
+    if (!read) return false;
     if (face.chars.empty() || face.chars.size() > 128) {
         error = "a glyph face needs 1 to 128 characters";
         return false;

@@ -261,21 +261,13 @@ bool writeFontFile(const FontSet& set, Bytes& out, std::string& error, bool chec
 }
 
 bool parseFontSource(std::string_view text, const std::filesystem::path& folder, FontSet& set, std::string& error) {
-    std::istringstream lines{std::string(text)};
-    std::string line;
-    int number = 0;
     bool languagesGiven = false;
-    while (std::getline(lines, line)) {
-        ++number;
-        std::istringstream fields(line);
-        std::string key;
-        if (!(fields >> key) || key[0] == '#') continue;
-        std::string where = "fonts line " + std::to_string(number) + ": ";
+    auto line = [&](const std::string& key, std::istringstream& fields, std::string& lineError) {
         std::int32_t index = -1;
         bool good = true;
         if (key == "languages") {
             std::string path;
-            good = static_cast<bool>(fields >> path) && readLanguages(folder / path, set.languages, error);
+            good = static_cast<bool>(fields >> path) && readLanguages(folder / path, set.languages, lineError);
             languagesGiven = good;
         } else if (key == "map") {
             std::string kind, argument;
@@ -283,7 +275,7 @@ bool parseFontSource(std::string_view text, const std::filesystem::path& folder,
             FontMapPair pair;
             if (good && kind == "glyphs") {
                 GlyphFace face;
-                good = static_cast<bool>(fields >> argument) && readGlyphFace(folder / argument, face, error);
+                good = static_cast<bool>(fields >> argument) && readGlyphFace(folder / argument, face, lineError);
                 for (std::size_t i = 0; good && i < face.chars.size(); ++i)
                     pair.glyphs[face.chars[i]] = static_cast<std::int32_t>(i);
             } else if (kind != "empty") {
@@ -304,17 +296,16 @@ bool parseFontSource(std::string_view text, const std::filesystem::path& folder,
         } else if (key == "slot") {
             FontSlotSpec slot;
             good = static_cast<bool>(fields >> index) && index == static_cast<std::int32_t>(set.slots.size()) &&
-                   parseSlot(fields, folder, slot, error);
+                   parseSlot(fields, folder, slot, lineError);
             if (good) set.slots.push_back(std::move(slot));
         } else {
-            error = "unknown line " + key;
+            lineError = "unknown line " + key;
             good = false;
         }
-        if (!good) {
-            error = where + (error.empty() ? "cannot read " + key + " (numbered 0, 1, 2... in order)" : error);
-            return false;
-        }
-    }
+        if (!good && lineError.empty()) lineError = "cannot read " + key + " (numbered 0, 1, 2... in order)";
+        return good;
+    };
+    if (!forEachDescriptionLine(text, "fonts", line, error)) return false;
     if (!languagesGiven) {
         error = "the font description must name the offered languages";
         return false;

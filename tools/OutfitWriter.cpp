@@ -144,30 +144,19 @@ std::int32_t imagePalette(const OutfitSet& set, std::int32_t k) {
 
 bool parseOutfitSource(std::string_view text, const std::filesystem::path& folder, OutfitSet& set,
                        std::string& error) {
-    std::istringstream lines{std::string(text)};
-    std::string line;
-    int number = 0;
-    while (std::getline(lines, line)) {
-        ++number;
-        std::istringstream fields(line);
-        std::string key;
-        if (!(fields >> key) || key[0] == '#') continue;
-        std::string where = "outfits line " + std::to_string(number) + ": ";
+    auto line = [&](const std::string& key, std::istringstream& fields, std::string& lineError) {
         std::int32_t id = 0;
         if (key == "source") {
             Bytes png;
             if (!(fields >> id) || id < 0 || id > 0xFFFF || set.sources.count(id) != 0) {
-                error = where + "a source needs a new id 0..65535";
+                lineError = "a source needs a new id 0..65535";
                 return false;
             }
-            if (!drawSource(fields, folder, png, error)) {
-                error = where + error;
-                return false;
-            }
+            if (!drawSource(fields, folder, png, lineError)) return false;
             set.sources[id] = std::move(png);
         } else if (key == "image") {
             if (!(fields >> id) || id < 0 || id > 0xFFFF) {
-                error = where + "an image needs a source id 0..65535";
+                lineError = "an image needs a source id 0..65535";
                 return false;
             }
             set.imageSources.push_back(id);
@@ -177,7 +166,7 @@ bool parseOutfitSource(std::string_view text, const std::filesystem::path& folde
             while (fields >> colour) {
                 Rgb rgb;
                 if (!parseColour(colour, rgb)) {
-                    error = where + "colours are written #rrggbb";
+                    lineError = "colours are written #rrggbb";
                     return false;
                 }
                 palette.colours.push_back(rgb);
@@ -185,21 +174,19 @@ bool parseOutfitSource(std::string_view text, const std::filesystem::path& folde
             set.palettes.push_back(std::move(palette));
         } else if (key == "sprite") {
             if (!(fields >> id) || id != static_cast<std::int32_t>(set.sprites.size())) {
-                error = where + "sprites are numbered 0, 1, 2... in order";
+                lineError = "sprites are numbered 0, 1, 2... in order";
                 return false;
             }
             OutfitSprite sprite;
-            if (!parseSprite(fields, sprite, error)) {
-                error = where + error;
-                return false;
-            }
+            if (!parseSprite(fields, sprite, lineError)) return false;
             set.sprites.push_back(std::move(sprite));
         } else {
-            error = where + "unknown line " + key;
+            lineError = "unknown line " + key;
             return false;
         }
-    }
-    return true;
+        return true;
+    };
+    return forEachDescriptionLine(text, "outfits", line, error);
 }
 
 bool writeOutfits(const OutfitSet& set, Bytes& out, std::string& error, bool checked) {
