@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "game/frame/ScreenLayout.h"
 #include "runtime/Array.h"
 #include "runtime/Object.h"
 #include "runtime/String.h"
@@ -29,12 +30,6 @@ extern std::int32_t viewportOriginY;
 extern std::int32_t pointerViewX;
 extern std::int32_t pointerViewY;
 extern std::int32_t testBannerTime;
-
-// A size word (w << 16 | h) and a position word (x << 16 | y).
-struct LayoutPair {
-    std::int32_t size = 0;
-    std::int32_t position = 0;
-};
 
 // At first start: keeps the application and its Display, and makes the game's screen (not yet
 // current).
