@@ -1,6 +1,7 @@
 #include "game/ui/TextDrawing.h"
 
 #include "game/frame/PresentationStatics.h"
+#include "game/ui/Markup.h"
 #include "game/ui/Sprites.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
@@ -8,9 +9,6 @@
 namespace gild {
 
 namespace {
-constexpr char16_t kSoftHyphen = 173;
-constexpr char16_t kZeroWidthSpace = 8203;
-
 // A bitmap descriptor has 15 bytes; a shorter one is not drawn as a bitmap font.
 ByteArray* descriptorOf(std::int32_t slot) {
     if (!fonts || slot < 0 || slot >= fonts->length) return nullptr;
