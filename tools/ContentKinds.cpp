@@ -1,5 +1,8 @@
 #include "tools/ContentKinds.h"
 
+#include "tools/FontWriter.h"
+#include "tools/OutfitWriter.h"
+#include "tools/TextFileWriter.h"
 #include "tools/db/DatabaseWriter.h"
 
 namespace gild::tools {
@@ -11,6 +14,10 @@ constexpr ContentKind kKinds[] = {
     {"dbmeta", buildDatabaseSchemaEntry},
     {"db", buildDatabaseBaseEntry},
     {"dbgame", buildDatabaseGameEntry},
+    {"outfits", buildOutfitsEntry},
+    {"images", buildImagesEntry},
+    {"fnt", buildFontEntry},
+    {"text", buildTextEntry},
 };
 }  // namespace
 

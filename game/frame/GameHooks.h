@@ -22,6 +22,7 @@
 #include <functional>
 #include <utility>
 
+#include "game/frame/ScreenLayout.h"
 #include "graphics/Graphics.h"
 #include "runtime/Array.h"
 #include "runtime/Object.h"
@@ -35,21 +36,6 @@ inline constexpr std::int32_t kActionCount = 82;        // actions 1..82
 inline constexpr std::int32_t kConditionCount = 54;     // conditions 1..54
 inline constexpr std::int32_t kScreenTextCount = 18;    // ScreenTextProvider operations
 inline constexpr std::int32_t kListQueryCount = 16;     // ListModel operations 1..16
-
-// A layout rectangle: size w<<16|h and position x<<16|y, in screen pixels.
-struct LayoutPair {
-    std::int32_t size = 0;
-    std::int32_t position = 0;
-    bool operator==(const LayoutPair&) const = default;
-    std::int32_t x() const { return (position >> 16) & 0xFFFF; }
-    std::int32_t y() const { return position & 0xFFFF; }
-    std::int32_t width() const { return (size >> 16) & 0xFFFF; }
-    std::int32_t height() const { return size & 0xFFFF; }
-    static LayoutPair at(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
-        return {static_cast<std::int32_t>((static_cast<std::uint32_t>(w) << 16) | (h & 0xFFFF)),
-                static_cast<std::int32_t>((static_cast<std::uint32_t>(x) << 16) | (y & 0xFFFF))};
-    }
-};
 
 // The layout rectangles the menu widgets read.
 enum class WidgetLayout {
@@ -115,10 +101,6 @@ struct PresentationHooks {
 
 // The text panel of a page screen (subsystem 5), as the screen engine uses it.
 struct TextPanelHooks {
-    // The element that pages the panel on, or -128 when its end is shown.
-    std::function<std::int32_t(Object* panel)> pagingElement;
-    std::function<void(Object* panel)> scrollForward;
-    std::function<void(Object* panel)> tick;
     // Empties the panel text shared by all panels.
     std::function<void()> clearText;
     // The current screen's text panel installed as the screen widget with its text (or nothing

@@ -36,6 +36,9 @@ std::int8_t pointerReleaseLatch = 0;
 Static<Ref<ByteArray>> ResourceBuffer;
 Static<Ref<IntArray>> loadProgress;
 Static<Ref<DataInputStream>> loadStream;
+std::int32_t loadIndex = 0;
+std::int32_t loadPosition = 0;
+std::int8_t textsDone = 0;
 Static<Ref<ContentMask>> currentContentMask;
 Static<Ref<ContentMask>> loadingContentMask;
 Static<Ref<IntArray>> extraSpriteIds;
@@ -182,6 +185,9 @@ void initGameStatics() {
     set(loadProgress, ints(2));
     set(ResourceBuffer, bytes(kResourceBufferSize));
     empty(loadStream);
+    loadIndex = 0;
+    loadPosition = 0;
+    textsDone = 0;
     empty(currentContentMask);
     empty(savedContentMask);
     empty(loadingContentMask);
@@ -230,10 +236,14 @@ void initGameStatics() {
     set(languageOptionsKey, text(u"Multi-Language-Options"));
     empty(languageCodes);
     empty(languageNames);
+    empty(languageCode);
+    languageIndex = -1;
+    languageCount = 0;
+    languageChoicePending = 0;
 
     // Screen texts.
     set(textPanels, refs<TextPanel>(7));
-    set(lineStarts, shorts(20));
+    set(lineTable, shorts(20));
     empty(crcTable);
     set(TimerSlots, refs<Object>(4));
     set(BuiltInTexts, Ref<WordRefArray>(new WordRefArray(17)));

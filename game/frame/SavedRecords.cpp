@@ -5,11 +5,11 @@
 #include "game/frame/GameStatics.h"
 #include "game/frame/GameplayStatics.h"
 #include "game/frame/LayerHooks.h"
+#include "game/frame/PresentationStatics.h"
 #include "host/RecordStore.h"
 
 namespace gild {
 
-std::int32_t languageIndex = -1;
 bool numberCodeUsed = false;
 std::int8_t campaignStage = 0;
 bool settingsChanged = false;

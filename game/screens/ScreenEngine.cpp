@@ -10,6 +10,7 @@
 #include "game/frame/GameStatics.h"
 #include "game/frame/KeyInput.h"
 #include "game/frame/PresentationStatics.h"
+#include "game/ui/TextPanel.h"
 #include "graphics/Graphics.h"
 #include "platform/TickCount.h"
 #include "platform/Window.h"
@@ -80,9 +81,9 @@ std::int32_t handleScreenEvent(std::int32_t e) {
         }
     }
     if (screenWidget) {
-        Object* widget = screenWidget.get();
-        if (e == callHook(gameHooks().panel.pagingElement, "TextPanel.pagingElement", widget)) {
-            callHook(gameHooks().panel.scrollForward, "TextPanel.scrollForward", widget);
+        TextPanel* widget = screenWidget.get();
+        if (e == widget->pageElement()) {
+            widget->scrollForward();
             refreshWidgetElements();
             return 1;
         }
@@ -230,7 +231,7 @@ void tickScreen() {
         callHook(loader.updateContentLoad, "ContentLoader.updateContentLoad", mask, Ref<IntArray>());
     }
     if (screenWidget) {
-        callHook(gameHooks().panel.tick, "TextPanel.tick", static_cast<Object*>(screenWidget.get()));
+        screenWidget->tick();
         refreshWidgetElements();
     }
 }
@@ -339,7 +340,7 @@ void setScreenWidget(Ref<TextPanel> widget) { screenWidget = std::move(widget); 
 
 void refreshWidgetElements() {
     if (!screenWidget) return;
-    std::int32_t r = callHook(gameHooks().panel.pagingElement, "TextPanel.pagingElement", static_cast<Object*>(screenWidget.get()));
+    std::int32_t r = screenWidget->pageElement();
     if (r == rememberedElement) return;
     removeScreenElement(fixedSlot(0));
     removeScreenElement(fixedSlot(5));

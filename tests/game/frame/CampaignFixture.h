@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "TestResources.h"
+#include "game/frame/PresentationStatics.h"
 #include "game/frame/CampaignProgress.h"
 #include "game/frame/CampaignRecord.h"
 #include "game/frame/GameDatabase.h"

@@ -1,0 +1,23 @@
+#include "game/ui/UiHooks.h"
+
+#include "game/frame/GameClock.h"
+#include "game/frame/GameStatics.h"
+#include "runtime/Missing.h"
+
+namespace gild {
+
+UiHooks uiHooks;
+
+void refreshScreenElements() {
+    if (uiHooks.refreshScreenElements == nullptr) missing("ScreenEngine.refreshScreenElements");
+    uiHooks.refreshScreenElements();
+}
+
+std::int32_t lastKeyReleaseTime() {
+    if (uiHooks.lastKeyReleaseTime == nullptr) missing("KeyState.lastKeyReleaseTime");
+    return uiHooks.lastKeyReleaseTime();
+}
+
+std::int32_t gameNow() { return gameClock ? gameClock->elapsed : 0; }
+
+}  // namespace gild
