@@ -16,7 +16,4 @@ class GameMidlet : public virtual Object {};
 // A page of word-wrapped text.
 class TextPanel : public virtual Object {};
 
-// The channel that plays one sound.
-class SoundPlayer : public virtual Object {};
-
 }  // namespace gild

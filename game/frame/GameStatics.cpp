@@ -32,6 +32,8 @@ std::int8_t pointerReleaseLatch = 0;
 Static<Ref<ByteArray>> ResourceBuffer;
 Static<Ref<IntArray>> loadProgress;
 Static<Ref<DataInputStream>> loadStream;
+std::int32_t loadItemIndex = 0;
+std::int32_t loadBytesRead = 0;
 Static<Ref<ContentMask>> currentContentMask;
 Static<Ref<ContentMask>> loadingContentMask;
 Static<Ref<IntArray>> extraSpriteIds;
@@ -156,7 +158,7 @@ void initGameStatics() {
     set(soundQueue, ints(16));
     set(soundBank, refs<Object>(kSoundCount));
     set(soundTable, refs<Object>(kSoundCount));
-    set(soundChannels, refs<SoundPlayer>(kSoundCount));
+    set(soundChannels, refs<Object>(kSoundCount));
     set(soundSwitches, bytes(3, {1, 1, 0}));
     set(soundLevels, ints(3, {1, 1, 0}));
     set(savedSoundLevels, ints(3, {1, 1, 0}));

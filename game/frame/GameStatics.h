@@ -44,6 +44,10 @@ extern std::int8_t pointerReleaseLatch;
 extern Static<Ref<ByteArray>> ResourceBuffer;
 extern Static<Ref<IntArray>> loadProgress;  // [0] units of the running load, [1] units done
 extern Static<Ref<DataInputStream>> loadStream;
+// With loadStream, the load cursor that the image, sound and text steps share in turn: the next
+// item of the open file and the bytes of it read or skipped so far.
+extern std::int32_t loadItemIndex;
+extern std::int32_t loadBytesRead;
 extern Static<Ref<ContentMask>> currentContentMask;
 extern Static<Ref<ContentMask>> loadingContentMask;
 extern Static<Ref<IntArray>> extraSpriteIds;

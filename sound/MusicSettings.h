@@ -1,0 +1,55 @@
+#pragma once
+// What music plays (menu tracks, world music, the alarm, the level-end jingles) and the player's
+// sound switches. Everything here only queues sound commands or switches sound classes.
+//
+// Tracks: 15 and 16 menu music, 17-20 worlds 0-3, 21 alarm, 22 and 23 the level-end jingles,
+// 24 the training level. Effects: 0 the click, 2-4 and 5-6 the two sets of pick-up sounds.
+
+#include <cstdint>
+#include <functional>
+
+namespace gild {
+
+// Set when a track has been queued here, cleared when a stop of music has been queued here.
+extern std::int8_t musicRunning;
+// The last choice of playLevelMusic: 1 alarm music, 0 world music.
+extern std::int8_t levelMusicChoice;
+// The sound switches changed since the settings were last saved.
+extern std::int8_t settingsChanged;
+
+// The game state the music choice and the switches read, and the repaint they ask for. Gameplay
+// and the screen engine own it; the application installs the readers at start.
+struct SoundGameLinks {
+    std::function<bool()> challengeMode;
+    std::function<bool()> caughtInLevel;
+    std::function<bool()> challengeCaught;
+    std::function<bool()> levelEnding;
+    std::function<bool()> timeUp;
+    std::function<bool()> chaseFlag;
+    std::function<bool()> bonusFound;
+    std::function<std::int32_t()> currentWorld;
+    std::function<std::int32_t()> swingAngle;  // 0x7FFFFFFF while no sweep swing runs
+    std::function<std::int32_t()> playState;   // 2 while a level is paused
+    std::function<void(std::int32_t)> requestRepaint;
+};
+// The links in use; until installed, each stops the program naming what is missing.
+SoundGameLinks& soundGameLinks();
+void installSoundGameLinks(SoundGameLinks links);
+
+void stopMusic();
+void playMenuMusic(bool variant);
+void playLevelEndMusic();
+// Every play tick: world music, or the alarm while a guard chases or the time is up.
+void playLevelMusic();
+void playWorldMusic();
+// A pick-up sound at random; the game generator is drawn even when sound is off.
+void playRandomSound(bool alternative);
+// All sound off when any class is on, else music and effects on.
+void applySoundSettings();
+void toggleMusic();
+void toggleEffects();
+// The answers to the sound prompt: music, then effects, switched on or off.
+void enableSound();
+void disableSound();
+
+}  // namespace gild
