@@ -142,7 +142,9 @@ void openAudioPack() {
     if (loadStream) return;
     loadStream = openAudio();
     loadBytesRead = 0;
-    loadItemIndex = 0;
+    // Without the resource the walk ends at once: opening again on every step would start it
+    // over for ever.
+    loadItemIndex = loadStream ? 0 : kSoundCount;
 }
 
 Ref<ByteArray> readSoundData(SoundResource& sound) {
