@@ -71,7 +71,25 @@ SoundGameLinks& soundGameLinks() {
     return *installed;
 }
 
-void installSoundGameLinks(SoundGameLinks given) { soundGameLinks() = std::move(given); }
+void installSoundGameLinks(SoundGameLinks given) {
+    // A reader left out stays one that names what is missing.
+    SoundGameLinks links = missingLinks();
+    auto take = [](auto& target, auto& source) {
+        if (source) target = std::move(source);
+    };
+    take(links.challengeMode, given.challengeMode);
+    take(links.caughtInLevel, given.caughtInLevel);
+    take(links.challengeCaught, given.challengeCaught);
+    take(links.levelEnding, given.levelEnding);
+    take(links.timeUp, given.timeUp);
+    take(links.chaseFlag, given.chaseFlag);
+    take(links.bonusFound, given.bonusFound);
+    take(links.currentWorld, given.currentWorld);
+    take(links.swingAngle, given.swingAngle);
+    take(links.playState, given.playState);
+    take(links.requestRepaint, given.requestRepaint);
+    soundGameLinks() = std::move(links);
+}
 
 void stopMusic() { queueStopMusic(soundcmd::kStopMusicFading); }
 

@@ -34,6 +34,7 @@ struct SoundGameLinks {
 };
 // The links in use; until installed, each stops the program naming what is missing.
 SoundGameLinks& soundGameLinks();
+// Installs the given readers; those left empty stay the missing ones.
 void installSoundGameLinks(SoundGameLinks links);
 
 void stopMusic();

@@ -18,6 +18,7 @@
 #include "platform/HeadlessBackend.h"
 #include "platform/TickCount.h"
 #include "sound/AudioDevice.h"
+#include "sound/AudioFactory.h"
 #include "sound/MusicSettings.h"
 #include "sound/SoundQueue.h"
 #include "sound/SoundTable.h"
