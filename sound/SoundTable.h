@@ -32,7 +32,8 @@ extern bool soundTableLoaded;
 void loadSoundTable();
 // Counts the sounds the current content needs and drops the data and channels of the others.
 std::int32_t countSoundsToLoad();
-// Opens "/audio" as the load stream unless a stream is open.
+// Opens "/audio" as the load stream unless a stream is open; without the resource the walk has
+// nothing to read and ends at its next step.
 void openAudioPack();
 // One row of the load walk; true when every row is done.
 bool loadNextSound();
