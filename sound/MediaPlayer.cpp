@@ -41,6 +41,16 @@ bool MediaPlayer::endOfData() {
     return true;
 }
 
+std::int32_t readUpTo(InputStream& in, ByteArray& target, std::int32_t wanted) {
+    std::int32_t sum = 0;
+    while (sum < wanted) {
+        std::int32_t got = in.read(Ref<ByteArray>(&target), sum, wanted - sum);
+        if (got <= 0) break;
+        sum += got;
+    }
+    return sum;
+}
+
 Ref<Player> createPlayer(Ref<InputStream> stream, StringRef contentType) {
     bool ogg = contentType && contentType->view().ends_with(u"audio/ogg");
     if (ogg) return Ref<Player>(new OggPlayer(std::move(stream)));

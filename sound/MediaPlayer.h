@@ -49,6 +49,9 @@ private:
     Ref<VolumeControl> volume_;
 };
 
+// Reads until `wanted` bytes have come or the stream gives no more; the number that came.
+std::int32_t readUpTo(InputStream& in, ByteArray& target, std::int32_t wanted);
+
 // Manager.createPlayer: "audio/ogg" at the end of the type gives the Ogg Vorbis player, every
 // other type the WAV player. The stream is read whole and released.
 Ref<Player> createPlayer(Ref<InputStream> stream, StringRef contentType);

@@ -14,13 +14,7 @@ Ref<ByteArray> readAll(InputStream& in, std::int32_t& size) {
         size = 0;
         return nullptr;
     }
-    std::int32_t sum = 0;
-    while (sum < size) {
-        std::int32_t got = in.read(data, sum, size - sum);
-        if (got <= 0) break;
-        sum += got;
-    }
-    size = sum;
+    size = readUpTo(in, *data, size);
     return data;
 }
 }  // namespace

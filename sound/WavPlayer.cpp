@@ -49,13 +49,7 @@ void WavPlayer::readChunks(InputStream& in) {
         data_.clear();
         return;
     }
-    std::int32_t sum = 0;
-    while (sum < wanted) {
-        std::int32_t got = in.read(data_, sum, wanted - sum);
-        if (got <= 0) break;
-        sum += got;
-    }
-    size_ = sum;
+    size_ = readUpTo(in, *data_, wanted);
 }
 
 std::int32_t WavPlayer::render(std::int32_t count, std::int32_t* accumulator) {

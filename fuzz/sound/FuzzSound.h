@@ -61,4 +61,16 @@ inline SoundWorld& soundWorld() {
     return *world;
 }
 
+// A started player of type P over the input after its first byte, which gives the loop count
+// (-(range-1)..range-1).
+template <class P>
+Ref<P> startedPlayer(const std::uint8_t* data, std::size_t size, int range) {
+    soundWorld();
+    Ref<P> player(new P(new ByteArrayInputStream(byteArray(data + 1, size - 1))));
+    player->setLoopCount(static_cast<std::int8_t>(data[0]) % range);
+    player->realize();
+    player->start();
+    return player;
+}
+
 }  // namespace gild::fuzzing

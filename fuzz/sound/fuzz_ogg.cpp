@@ -7,13 +7,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace gild;
-    fuzzing::soundWorld();
     if (size < 1) return 0;
-    std::int32_t loops = static_cast<std::int8_t>(data[0]) % 3;  // -2..2
-    Ref<OggPlayer> player(new OggPlayer(new ByteArrayInputStream(fuzzing::byteArray(data + 1, size - 1))));
-    player->setLoopCount(loops);
-    player->realize();
-    player->start();
+    Ref<OggPlayer> player = fuzzing::startedPlayer<OggPlayer>(data, size, 3);
+    std::int32_t loops = player->loopCount();
     std::int32_t accumulator[MediaPlayer::kPassSamples] = {};
     for (int pass = 0; pass < 8; ++pass) {
         std::int32_t added = player->render(MediaPlayer::kPassSamples, accumulator);

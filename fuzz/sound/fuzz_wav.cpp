@@ -6,14 +6,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace gild;
-    fuzzing::soundWorld();
     if (size < 1) return 0;
-    std::int32_t loops = static_cast<std::int8_t>(data[0]) % 4;  // -3..3
-    Ref<WavPlayer> player(new WavPlayer(new ByteArrayInputStream(fuzzing::byteArray(data + 1, size - 1))));
+    Ref<WavPlayer> player = fuzzing::startedPlayer<WavPlayer>(data, size, 4);
+    std::int32_t loops = player->loopCount();
     if (player->dataSize() < 0 || static_cast<std::size_t>(player->dataSize()) > size) __builtin_trap();
-    player->setLoopCount(loops);
-    player->realize();
-    player->start();
     std::int32_t accumulator[MediaPlayer::kPassSamples] = {};
     for (std::int32_t count : {0, 1, 2047, 2048, 5000, -3}) {
         std::int32_t added = player->render(count, accumulator);

@@ -120,14 +120,7 @@ protected:
         for (int tag : soundTags) source += "row " + std::to_string(tag) + "\n";
         for (int t = 8; t < 17; ++t) source += "table t" + std::to_string(t) + " base\ncolumns 1\n";
         source += "table masks base\ncolumns 5\nrow 0x0000000000\nrow 0x0100000000\nrow 0x0200000000\n";
-        std::vector<tools::DatabaseTable> tables;
-        tools::DatabaseFiles files;
-        std::string error;
-        ASSERT_TRUE(tools::parseDatabaseSource(source, tables, error)) << error;
-        ASSERT_TRUE(tools::writeDatabase(tables, files, error)) << error;
-        pack.files["/dbmeta"] = files.schema;
-        pack.files["/db"] = files.base;
-        pack.files["/dbgame"] = files.game;
+        pack.putDatabase(source);
         loadDatabase();
     }
 
