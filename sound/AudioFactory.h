@@ -9,7 +9,10 @@
 
 namespace gild {
 
-// Slot 0.
+// Slot 0: reads the sound table "/audio" once; start-up loading step 4 runs it, before any content
+// load counts sounds. Reading stops at the first row the file cannot hold (a count over 34, a
+// size below 0 or past the file, a row cut short, a shared row that is not an earlier defined
+// row); that row and the rest stay undefined.
 void loadSoundTable();
 // Slot 1: a new channel.
 Ref<SoundPlayer> newSoundPlayer();

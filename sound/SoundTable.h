@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "runtime/Array.h"
+#include "sound/AudioFactory.h"
 #include "sound/SoundPlayer.h"
 #include "sound/SoundResource.h"
 
@@ -26,10 +27,6 @@ inline constexpr std::int32_t kOwnDataHeaderBytes = 11;  // ... and the size fie
 // True once the table has been read (or found missing).
 extern bool soundTableLoaded;
 
-// Reads the table once. Reading stops at the first row the file cannot hold (a count over 34,
-// a size below 0 or past the file, a row cut short, a shared row that is not an earlier defined
-// row); that row and the rest stay undefined.
-void loadSoundTable();
 // Counts the sounds the current content needs and drops the data and channels of the others.
 std::int32_t countSoundsToLoad();
 // Opens "/audio" as the load stream unless a stream is open; without the resource the walk has
