@@ -1,7 +1,11 @@
 #include "sound/MusicSettings.h"
 
+#include "game/frame/CampaignProgress.h"
+#include "game/frame/FrameStatics.h"
 #include "game/frame/GameClock.h"
 #include "game/frame/GameplayStatics.h"
+#include "game/frame/LevelSession.h"
+#include "game/frame/SavedRecords.h"
 #include "runtime/Missing.h"
 #include "sound/SoundQueue.h"
 
@@ -9,7 +13,6 @@ namespace gild {
 
 std::int8_t musicRunning = 0;
 std::int8_t levelMusicChoice = 0;
-std::int8_t settingsChanged = 0;
 
 namespace {
 constexpr std::int32_t kMenuMusic = 15;
@@ -31,23 +34,16 @@ std::function<R()> missingReader(const char* name) {
 
 SoundGameLinks missingLinks() {
     SoundGameLinks links;
-    links.challengeMode = missingReader<bool>("ScreenActions.ChallengeMode");
-    links.caughtInLevel = missingReader<bool>("LevelSession.caughtInLevel");
-    links.challengeCaught = missingReader<bool>("LevelSession.challengeCaught");
-    links.levelEnding = missingReader<bool>("LevelSession.levelEnding");
     links.timeUp = missingReader<bool>("PlayTick.timeUp");
     links.chaseFlag = missingReader<bool>("ObjectTable.chaseFlag");
-    links.bonusFound = missingReader<bool>("LevelSession.bonusFound");
-    links.currentWorld = missingReader<std::int32_t>("Campaign.currentWorld");
     links.swingAngle = missingReader<std::int32_t>("Tools.swingAngle");
     links.playState = missingReader<std::int32_t>("ScreenActions.PlayState");
-    links.requestRepaint = [](std::int32_t) { missing("ScreenEngine.requestRepaint"); };
     return links;
 }
 
 SoundGameLinks& links() { return soundGameLinks(); }
 
-bool caughtInMode() { return links().challengeMode() ? links().challengeCaught() : links().caughtInLevel(); }
+bool caughtInMode() { return ChallengeMode != 0 ? challengeCaughtFlag != 0 : caughtFlag != 0; }
 
 void queueStopMusic(std::int32_t word) {
     musicRunning = 0;
@@ -61,7 +57,7 @@ void startTrack(std::int32_t id) {
 
 // What the three switches do after switching.
 void switchTail() {
-    links().requestRepaint(0);
+    requestRepaint(0);
     if (links().playState() != kPlayPaused) queueEffect(kClick);
 }
 }  // namespace
@@ -77,17 +73,10 @@ void installSoundGameLinks(SoundGameLinks given) {
     auto take = [](auto& target, auto& source) {
         if (source) target = std::move(source);
     };
-    take(links.challengeMode, given.challengeMode);
-    take(links.caughtInLevel, given.caughtInLevel);
-    take(links.challengeCaught, given.challengeCaught);
-    take(links.levelEnding, given.levelEnding);
     take(links.timeUp, given.timeUp);
     take(links.chaseFlag, given.chaseFlag);
-    take(links.bonusFound, given.bonusFound);
-    take(links.currentWorld, given.currentWorld);
     take(links.swingAngle, given.swingAngle);
     take(links.playState, given.playState);
-    take(links.requestRepaint, given.requestRepaint);
     soundGameLinks() = std::move(links);
 }
 
@@ -95,19 +84,19 @@ void stopMusic() { queueStopMusic(soundcmd::kStopMusicFading); }
 
 void playMenuMusic(bool variant) {
     queueStopMusic(soundcmd::kStopMusicFading);
-    startTrack(variant && !links().caughtInLevel() ? kMenuMusicVariant : kMenuMusic);
+    startTrack(variant && caughtFlag == 0 ? kMenuMusicVariant : kMenuMusic);
 }
 
 void playLevelEndMusic() {
     queueStopMusic(soundcmd::kStopMusicFading);
     if (caughtInMode())
         startTrack(kCaughtJingle);
-    else if (links().levelEnding() || links().bonusFound())
+    else if (escapedFlag != 0 || bonusTakenFlag != 0)
         startTrack(kLevelLeftJingle);
 }
 
 void playLevelMusic() {
-    if (caughtInMode() || links().levelEnding()) return;
+    if (caughtInMode() || escapedFlag != 0) return;
     std::int8_t alert = links().chaseFlag() || links().timeUp() ? 1 : 0;
     if (musicRunning != 0 && alert == levelMusicChoice) return;
     queueStopMusic(soundcmd::kStopMusicAtOnce);
@@ -119,7 +108,7 @@ void playLevelMusic() {
 }
 
 void playWorldMusic() {
-    std::int32_t world = links().currentWorld();
+    std::int32_t world = selectedWorld;
     startTrack(world >= 0 && world < kCampaignWorlds ? kFirstWorldMusic + world : kTrainingMusic);
 }
 
@@ -134,7 +123,7 @@ void playRandomSound(bool alternative) {
 }
 
 void applySoundSettings() {
-    settingsChanged = 1;
+    settingsChanged = true;
     ByteArray& switches = *soundSwitches.get();
     bool anyOn = switches[0] != 0 || switches[1] != 0 || switches[2] != 0;
     setSoundClassEnabled(!anyOn, kMusicClass);
@@ -143,13 +132,13 @@ void applySoundSettings() {
 }
 
 void toggleMusic() {
-    settingsChanged = 1;
+    settingsChanged = true;
     setSoundClassEnabled((*soundSwitches.get())[kMusicClass] == 0, kMusicClass);
     switchTail();
 }
 
 void toggleEffects() {
-    settingsChanged = 1;
+    settingsChanged = true;
     setSoundClassEnabled((*soundSwitches.get())[kEffectClass] == 0, kEffectClass);
     switchTail();
 }

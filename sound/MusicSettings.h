@@ -12,25 +12,18 @@ namespace gild {
 
 // Set when a track has been queued here, cleared when a stop of music has been queued here.
 extern std::int8_t musicRunning;
-// The last choice of playLevelMusic: 1 alarm music, 0 world music.
+// The last choice of playLevelMusic: 1 alarm music, 0 world music. The level reset clears it.
 extern std::int8_t levelMusicChoice;
-// The sound switches changed since the settings were last saved.
-extern std::int8_t settingsChanged;
 
-// The game state the music choice and the switches read, and the repaint they ask for. Gameplay
-// and the screen engine own it; the application installs the readers at start.
+// The level's outcome and the chosen world are the frame's statics (caughtFlag,
+// challengeCaughtFlag, escapedFlag, bonusTakenFlag, selectedWorld, ChallengeMode); the switches
+// set the frame's settingsChanged and ask it for a repaint. The rest of the game state read here
+// belongs to gameplay and the screen actions, which install their readers at start.
 struct SoundGameLinks {
-    std::function<bool()> challengeMode;
-    std::function<bool()> caughtInLevel;
-    std::function<bool()> challengeCaught;
-    std::function<bool()> levelEnding;
     std::function<bool()> timeUp;
     std::function<bool()> chaseFlag;
-    std::function<bool()> bonusFound;
-    std::function<std::int32_t()> currentWorld;
     std::function<std::int32_t()> swingAngle;  // 0x7FFFFFFF while no sweep swing runs
     std::function<std::int32_t()> playState;   // 2 while a level is paused
-    std::function<void(std::int32_t)> requestRepaint;
 };
 // The links in use; until installed, each stops the program naming what is missing.
 SoundGameLinks& soundGameLinks();

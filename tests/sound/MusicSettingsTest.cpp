@@ -3,6 +3,10 @@
 #include <vector>
 
 #include "SoundFixture.h"
+#include "game/frame/CampaignProgress.h"
+#include "game/frame/FrameStatics.h"
+#include "game/frame/LevelSession.h"
+#include "game/frame/SavedRecords.h"
 #include "runtime/Random.h"
 
 namespace gild::soundtest {
@@ -10,7 +14,7 @@ namespace {
 
 using namespace soundcmd;
 
-// The game state the music reads, as plain fields the tests set.
+// The game state the music reads: the frame's statics, and the readers of gameplay's.
 struct GameState {
     bool challengeMode = false, caughtInLevel = false, challengeCaught = false, levelEnding = false;
     bool timeUp = false, chaseFlag = false, bonusFound = false;
@@ -26,18 +30,25 @@ protected:
         for (int id = 15; id <= 24; ++id) rows.push_back(row(id, 1, id != 22 && id != 23, 20, wav(ramp(10))));
         install(rows);
         SoundGameLinks links;
-        links.challengeMode = [this] { return game.challengeMode; };
-        links.caughtInLevel = [this] { return game.caughtInLevel; };
-        links.challengeCaught = [this] { return game.challengeCaught; };
-        links.levelEnding = [this] { return game.levelEnding; };
         links.timeUp = [this] { return game.timeUp; };
         links.chaseFlag = [this] { return game.chaseFlag; };
-        links.bonusFound = [this] { return game.bonusFound; };
-        links.currentWorld = [this] { return game.world; };
         links.swingAngle = [this] { return game.swingAngle; };
         links.playState = [this] { return game.playState; };
-        links.requestRepaint = [this](std::int32_t kind) { repaints.push_back(kind); };
         installSoundGameLinks(std::move(links));
+        set(GameState{});
+    }
+
+    // The state in the frame's statics, where the music reads it.
+    void set(const GameState& state) {
+        game = state;
+        ChallengeMode = state.challengeMode ? 1 : 0;
+        caughtFlag = state.caughtInLevel ? 1 : 0;
+        challengeCaughtFlag = state.challengeCaught ? 1 : 0;
+        escapedFlag = state.levelEnding ? 1 : 0;
+        bonusTakenFlag = state.bonusFound ? 1 : 0;
+        selectedWorld = state.world;
+        repaintRequested = 0;
+        settingsChanged = false;
     }
     void TearDown() override {
         installSoundGameLinks(SoundGameLinks{});
@@ -54,7 +65,6 @@ protected:
     static std::int32_t effect(int id) { return 0x10320000 | id << 22; }
 
     GameState game;
-    std::vector<std::int32_t> repaints;
 };
 
 TEST_F(MusicSettingsTest, TheLevelEndJinglesFollowHowTheLevelEnded) {
@@ -73,7 +83,7 @@ TEST_F(MusicSettingsTest, TheLevelEndJinglesFollowHowTheLevelEnded) {
         {"the countdown ran out", {.timeUp = true}, {kStopMusicFading}, 0},
     };
     for (const Case& c : cases) {
-        game = c.state;
+        set(c.state);
         musicRunning = 1;
         playLevelEndMusic();
         EXPECT_EQ(take(), c.words) << c.name;
@@ -82,7 +92,7 @@ TEST_F(MusicSettingsTest, TheLevelEndJinglesFollowHowTheLevelEnded) {
 }
 
 TEST_F(MusicSettingsTest, LevelMusicSwitchesToTheAlarmAndBackOnlyWhenTheAlertChanges) {
-    game.world = 2;
+    selectedWorld = 2;
     struct Step {
         const char* name;
         bool chase, timeUp, caught;
@@ -99,12 +109,12 @@ TEST_F(MusicSettingsTest, LevelMusicSwitchesToTheAlarmAndBackOnlyWhenTheAlertCha
     for (const Step& s : steps) {
         game.chaseFlag = s.chase;
         game.timeUp = s.timeUp;
-        game.caughtInLevel = s.caught;
+        caughtFlag = s.caught ? 1 : 0;
         playLevelMusic();
         EXPECT_EQ(take(), s.words) << s.name;
     }
     // Someone else's stop of music does not clear musicRunning, so nothing is queued again.
-    game.caughtInLevel = false;
+    caughtFlag = 0;
     game.timeUp = true;
     enqueueSoundCommand(kStopMusicFading);
     take();
@@ -114,14 +124,14 @@ TEST_F(MusicSettingsTest, LevelMusicSwitchesToTheAlarmAndBackOnlyWhenTheAlertCha
 
 TEST_F(MusicSettingsTest, WorldMusicIsOnePerCampaignWorldAndTheTrainingTrackElsewhere) {
     for (auto [world, track] : {std::pair{0, 17}, {3, 20}, {4, 24}, {-1, 24}}) {
-        game.world = world;
+        selectedWorld = world;
         playWorldMusic();
         EXPECT_EQ(take(), (std::vector<std::int32_t>{music(track)})) << world;
     }
-    game.caughtInLevel = true;
+    caughtFlag = 1;
     playMenuMusic(true);
     EXPECT_EQ(take(), (std::vector<std::int32_t>{kStopMusicFading, music(15)})) << "no night tune after a catch";
-    game.caughtInLevel = false;
+    caughtFlag = 0;
     playMenuMusic(true);
     EXPECT_EQ(take(), (std::vector<std::int32_t>{kStopMusicFading, music(16)}));
     stopMusic();
@@ -166,15 +176,15 @@ TEST_F(MusicSettingsTest, TheSwitchesShareTheirTail) {
     for (const Case& c : cases) {
         (*soundSwitches.get())[0] = c.effectsBefore;
         (*soundSwitches.get())[1] = c.musicBefore;
-        settingsChanged = 0;
-        repaints.clear();
+        settingsChanged = false;
+        repaintRequested = 0;
         game.playState = c.playState;
         c.action();
         EXPECT_EQ((*soundSwitches.get())[0], c.effectsAfter) << c.name;
         EXPECT_EQ((*soundSwitches.get())[1], c.musicAfter) << c.name;
         EXPECT_EQ(take(), c.words) << c.name;
-        EXPECT_EQ(settingsChanged, 1) << c.name;
-        EXPECT_EQ(repaints, (std::vector<std::int32_t>{0})) << c.name;
+        EXPECT_TRUE(settingsChanged) << c.name;
+        EXPECT_EQ(repaintRequested, 1) << c.name;
     }
 }
 
@@ -185,7 +195,7 @@ TEST_F(MusicSettingsTest, TheSoundPromptSwitchesMusicAndEffectsTogether) {
     enableSound();
     EXPECT_EQ((*soundSwitches.get())[0], 1);
     EXPECT_EQ((*soundSwitches.get())[1], 1);
-    EXPECT_EQ(settingsChanged, 0);
+    EXPECT_FALSE(settingsChanged);
 }
 
 TEST(SoundGameLinksDeathTest, AReadBeforeTheGameInstallsItsLinksNamesWhatIsMissing) {

@@ -101,7 +101,6 @@ protected:
         loadBytesRead = 0;
         musicRunning = 0;
         levelMusicChoice = 0;
-        settingsChanged = 0;
         installDatabase(std::vector<int>(kSoundCount, kMenuTag));
     }
 
