@@ -35,10 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (sound == nullptr) continue;
         if (sound->getDataOwner() > n || (soundChannel(n) != nullptr && !soundData(n))) __builtin_trap();
         enqueueSoundCommand(soundcmd::pack(sound->getSoundClass() == 1 ? 2 : 1, n, 100, 0));
-        runSoundQueue();
-        AudioDevice::getInstance()->pump();
-        world.backend.playAudio(AudioDevice::kBufferSamples);
     }
+    // The sounds take their turns by priority; whichever is left plays one pass.
+    runSoundQueue();
+    AudioDevice::getInstance()->pump();
+    world.backend.playAudio(AudioDevice::kBufferSamples);
+    AudioDevice::getInstance()->pump();
     stopAllSounds();
     return 0;
 }
