@@ -1,6 +1,7 @@
 #include "runtime/DataStreams.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "runtime/StringBuffer.h"
 
@@ -85,6 +86,9 @@ StringRef DataInputStream::readUTF() {
     read(bytes);  // bytes the stream does not deliver stay 0
     StringBufferRef text(new StringBuffer(count));
     if (!text) return nullptr;
+    // Units are decoded into a block of their own and appended in one go: a text may run to 65535 units.
+    std::vector<char16_t> units(static_cast<std::size_t>(count));
+    std::int32_t n = 0;
     const std::int8_t* data = bytes->data;
     // A continuation byte past the count reads as 0: decoding never leaves the array.
     auto at = [&](std::int32_t i) -> std::uint32_t { return i < count ? static_cast<std::uint8_t>(data[i]) : 0u; };
@@ -102,8 +106,9 @@ StringRef DataInputStream::readUTF() {
             unit = (b & 0x0F) << 12 | (at(i + 1) & 0x3F) << 6 | (at(i + 2) & 0x3F);
             i += 3;
         }
-        text->appendChar(static_cast<char16_t>(unit));
+        units[static_cast<std::size_t>(n++)] = static_cast<char16_t>(unit);
     }
+    text->appendChars(units.data(), n);
     return text->toString();
 }
 
