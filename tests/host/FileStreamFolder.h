@@ -3,9 +3,7 @@
 // resource locator is installed, and no file fault is left behind.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,9 +11,9 @@
 #include "host/AppDirectory.h"
 #include "host/ResourceLocator.h"
 #include "platform/Files.h"
-#include "platform/MemoryFolder.h"
 #include "platform/Paths.h"
 #include "runtime/String.h"
+#include "tests/platform/TestFolder.h"
 #include "tools/PackWriter.h"
 
 namespace gild::testing {
@@ -31,62 +29,37 @@ inline Ref<ByteArray> byteArray(const Bytes& bytes) {
     return a;
 }
 
-// Where a test's files live: in memory (the usual case: fast, nothing left on the disk), or in a
-// fresh temporary folder for what only the disk shows (a killed process, the tools' writers).
-enum class Storage { Memory, Disk };
-inline const char* name(Storage s) { return s == Storage::Memory ? "memory" : "disk"; }
+using ce::testing::Storage;
 
 class AppFolderTest : public ::testing::Test {
 protected:
     virtual Storage storage() const { return Storage::Memory; }
 
     void SetUp() override {
-        if (storage() == Storage::Memory) {
-            memory_ = std::make_unique<ce::MemoryFolder>("/gild-memory/app");
-            folder_ = memory_->path();
-        } else {
-            std::string pattern = (std::filesystem::temp_directory_path() / "gild-host-XXXXXX").string();
-            ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-            folder_ = pattern;
-        }
-        setAppDirectory(String::fromLiteral(ce::fromUtf8(folder_.string()).c_str()));
+        folder_ = std::make_unique<ce::testing::TestFolder>(storage());
+        setAppDirectory(String::fromLiteral(ce::fromUtf8(folder_->path()).c_str()));
         codeName = String::fromLiteral(u"gild");
         installResourceLocator();
     }
     void TearDown() override {
         ce::setFileFault(nullptr);
         setAppDirectory(nullptr);
-        if (memory_) {
-            memory_.reset();
-        } else {
-            std::error_code ec;
-            std::filesystem::remove_all(folder_, ec);
-        }
+        folder_.reset();
     }
 
-    void put(const std::string& name, const Bytes& bytes) {
-        if (memory_) memory_->put(name, bytes);
-        else ASSERT_TRUE(tools::writeFile(folder_ / name, bytes));
-    }
+    void put(const std::string& name, const Bytes& bytes) { folder_->put(name, bytes); }
     void put(const std::string& name, const std::string& bytes) { put(name, Bytes(bytes.begin(), bytes.end())); }
     Bytes get(const std::string& name) const {
         Bytes out;
-        bool found = memory_ ? memory_->get(name, out) : tools::readFile(folder_ / name, out);
-        if (!found) out = {0xDE, 0xAD};  // marks a missing file
+        if (!folder_->get(name, out)) out = {0xDE, 0xAD};  // marks a missing file
         return out;
     }
-    bool exists(const std::string& name) const {
-        return memory_ ? memory_->exists(name) : std::filesystem::exists(folder_ / name);
-    }
-    void remove(const std::string& name) {
-        if (memory_) memory_->remove(name);
-        else std::filesystem::remove(folder_ / name);
-    }
+    bool exists(const std::string& name) const { return folder_->exists(name); }
+    void remove(const std::string& name) { folder_->remove(name); }
     // The device path of a file in the folder.
     StringRef path(const std::string& name) const { return appFilePath(String::fromLiteral(ce::fromUtf8(name).c_str())); }
 
-    std::filesystem::path folder_;
-    std::unique_ptr<ce::MemoryFolder> memory_;
+    std::unique_ptr<ce::testing::TestFolder> folder_;
 };
 
 // The same fixture on the disk.

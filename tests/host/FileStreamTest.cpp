@@ -15,9 +15,9 @@ using testing::byteArray;
 using testing::Bytes;
 
 // Every case runs on the disk and in a memory folder: the two must behave alike.
-class FileStreamTest : public AppFolderTest, public ::testing::WithParamInterface<testing::Storage> {
+class FileStreamTest : public AppFolderTest, public ::testing::WithParamInterface<ce::testing::Storage> {
 protected:
-    testing::Storage storage() const override { return GetParam(); }
+    ce::testing::Storage storage() const override { return GetParam(); }
     Ref<FileInputStream> open(const std::string& name) { return FileInputStream::construct(path(name)); }
 };
 
@@ -165,8 +165,8 @@ TEST_P(FileStreamTest, OutputReportsWhatItCouldNotWrite) {
     EXPECT_TRUE(faulty->failed());
 }
 
-INSTANTIATE_TEST_SUITE_P(Storages, FileStreamTest, ::testing::Values(testing::Storage::Memory, testing::Storage::Disk),
-                         [](const auto& info) { return std::string(testing::name(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Storages, FileStreamTest, ::testing::Values(ce::testing::Storage::Memory, ce::testing::Storage::Disk),
+                         [](const auto& info) { return std::string(ce::testing::name(info.param)); });
 
 }  // namespace
 }  // namespace gild

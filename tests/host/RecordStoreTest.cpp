@@ -188,13 +188,13 @@ TEST_F(RecordStoreTest, ASaveSyncsTheNewCopyBeforeTheRenameAndTheFolderAfterIt) 
     std::vector<std::string> calls;
     ce::setFileFault([&](ce::FileCall call, const std::string& host) {
         const char* names[] = {"create", "read", "write", "delete", "move", "sync", "sync folder"};
-        std::string file = host.substr(host.find_last_of('/') + 1);
+        std::string file = call == ce::FileCall::SyncFolder ? host : host.substr(host.find_last_of('/') + 1);
         if (call != ce::FileCall::Read && call != ce::FileCall::Write) calls.push_back(std::string(names[static_cast<int>(call)]) + " " + file);
         return true;
     });
     EXPECT_EQ(rs->addRecord(byteArray({1, 2}), 0, 2), 1);
     EXPECT_EQ(calls, (std::vector<std::string>{"create gildgd.rs", "create gildgd.rs.new", "sync gildgd.rs.new",
-                                               "move gildgd.rs", "sync folder app"}));
+                                               "move gildgd.rs", "sync folder " + folder_->path()}));
 
     // A folder that cannot be synced fails the save; the old store object keeps its count.
     ce::setFileFault([](ce::FileCall call, const std::string&) { return call != ce::FileCall::SyncFolder; });

@@ -188,7 +188,7 @@ namespace {
 
 TEST_F(DemoFolderTest, OpensAsTheGameOpensIt) {
     std::string error;
-    ASSERT_TRUE(tools::buildDemo(GILD_CONTENT_DIR, folder_, error)) << error;
+    ASSERT_TRUE(tools::buildDemo(GILD_CONTENT_DIR, folder_->path(), error)) << error;
     Ref<InputStream> readme = lookup(u"/readme");
     ASSERT_TRUE(readme);
     EXPECT_GT(readme->available(), 0);

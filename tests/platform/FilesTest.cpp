@@ -11,38 +11,26 @@
 #include "platform/Files.h"
 #include "platform/MemoryFolder.h"
 #include "platform/Paths.h"
+#include "tests/platform/TestFolder.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-enum class Storage { Memory, Disk };
+using ce::testing::Storage;
 
 // One folder per test, on the disk or in memory; every case must come out the same on both.
 class FilesTest : public ::testing::TestWithParam<Storage> {
 protected:
-    void SetUp() override {
-        if (GetParam() == Storage::Memory) {
-            memory_ = std::make_unique<ce::MemoryFolder>("/gild-memory/files");
-            folder_ = memory_->path();
-        } else {
-            std::string pattern = (std::filesystem::temp_directory_path() / "gild-files-XXXXXX").string();
-            ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-            folder_ = pattern;
-        }
-    }
+    void SetUp() override { folder_ = std::make_unique<ce::testing::TestFolder>(GetParam()); }
     void TearDown() override {
         ce::setFileFault(nullptr);
         for (ce::HANDLE h : handles_) ce::CloseHandle(h);
-        memory_.reset();
-        if (GetParam() == Storage::Disk) {
-            std::error_code ec;
-            std::filesystem::remove_all(folder_, ec);
-        }
+        folder_.reset();
     }
 
-    std::u16string path(const std::string& name) const { return ce::fromUtf8(folder_ + "/" + name); }
-    std::string host(const std::string& name) const { return folder_ + "/" + name; }
+    std::u16string path(const std::string& name) const { return ce::fromUtf8(host(name)); }
+    std::string host(const std::string& name) const { return folder_->path() + "/" + name; }
 
     ce::HANDLE open(const std::string& name, ce::DWORD access, ce::DWORD share, ce::DWORD disposition) {
         ce::HANDLE h = ce::CreateFileW(path(name).c_str(), access, share, nullptr, disposition, ce::FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -71,13 +59,9 @@ protected:
         out.resize(got);
         return out;
     }
-    void makeFolder(const std::string& name) {
-        if (memory_) memory_->makeFolder(name);
-        else std::filesystem::create_directory(host(name));
-    }
+    void makeFolder(const std::string& name) { folder_->makeFolder(name); }
 
-    std::unique_ptr<ce::MemoryFolder> memory_;
-    std::string folder_;
+    std::unique_ptr<ce::testing::TestFolder> folder_;
     std::vector<ce::HANDLE> handles_;
 };
 
@@ -214,10 +198,10 @@ TEST_P(FilesTest, AWriteThroughMoveSyncsTheFoldersItChanged) {
         return !refuse;
     });
     EXPECT_TRUE(ce::MoveFileExW(path("a").c_str(), path("c").c_str(), ce::MOVEFILE_WRITE_THROUGH));
-    EXPECT_EQ(synced, std::vector<std::string>{folder_});
+    EXPECT_EQ(synced, std::vector<std::string>{folder_->path()});
     synced.clear();
     EXPECT_TRUE(ce::MoveFileExW(path("c").c_str(), path("sub/b").c_str(), ce::MOVEFILE_REPLACE_EXISTING | ce::MOVEFILE_WRITE_THROUGH));
-    EXPECT_EQ(synced, (std::vector<std::string>{host("sub"), folder_}));
+    EXPECT_EQ(synced, (std::vector<std::string>{host("sub"), folder_->path()}));
     synced.clear();
     EXPECT_TRUE(ce::MoveFileW(path("sub/b").c_str(), path("a").c_str()));
     EXPECT_TRUE(synced.empty());
@@ -247,7 +231,7 @@ TEST_P(FilesTest, RefusedCallsLeaveTheFileAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Storages, FilesTest, ::testing::Values(Storage::Memory, Storage::Disk),
-                         [](const auto& info) { return std::string(info.param == Storage::Memory ? "memory" : "disk"); });
+                         [](const auto& info) { return std::string(ce::testing::name(info.param)); });
 
 TEST(MemoryFolderTest, NothingReachesTheDiskAndNothingOutlivesTheFolder) {
     std::string pattern = (std::filesystem::temp_directory_path() / "gild-memory-XXXXXX").string();
