@@ -19,7 +19,7 @@ inline ce::MemoryFolder& appFolder() {
     static ce::MemoryFolder* const folder = [] {
         auto* memory = new ce::MemoryFolder("/gild-fuzz");
         setAppDirectory(String::fromLiteral(memory->devicePath().c_str()));
-        codeName = String::fromLiteral(u"gild");
+        setAppCodeName(String::fromLiteral(u"gild"));
         installResourceLocator();
         return memory;
     }();

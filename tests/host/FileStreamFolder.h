@@ -3,13 +3,18 @@
 // resource locator is installed, and no file fault is left behind.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "host/AppDirectory.h"
 #include "host/ResourceLocator.h"
+#include "platform/FileVolume.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "runtime/String.h"
@@ -31,6 +36,27 @@ inline Ref<ByteArray> byteArray(const Bytes& bytes) {
 
 using ce::testing::Storage;
 
+// Runs save in a child process that is killed the moment a finished new copy of a file would
+// replace the old one, as a power cut would; true when the child died so. Only the disk shows
+// what the child left: an application folder held in memory gives false.
+inline bool killedBeforeTheRename(const std::function<void()>& save) {
+    StringRef folder = appDirectory();
+    if (!folder || &ce::files::volumeFor(ce::hostPath(std::u16string(folder->view()))) != &ce::files::diskVolume()) return false;
+    pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        ce::setFileFault([](ce::FileCall call, const std::string&) {
+            if (call == ce::FileCall::Move) raise(SIGKILL);
+            return true;
+        });
+        save();
+        _exit(0);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) return false;
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
 class AppFolderTest : public ::testing::Test {
 protected:
     virtual Storage storage() const { return Storage::Memory; }
@@ -38,7 +64,7 @@ protected:
     void SetUp() override {
         folder_ = std::make_unique<ce::testing::TestFolder>(storage());
         setAppDirectory(String::fromLiteral(ce::fromUtf8(folder_->path()).c_str()));
-        codeName = String::fromLiteral(u"gild");
+        setAppCodeName(String::fromLiteral(u"gild"));
         installResourceLocator();
     }
     void TearDown() override {

@@ -1,8 +1,9 @@
-// The desktop program: the device's entry point on an SDL2 window.
+// The desktop program: the game on the device's entry point, in an SDL2 window.
 
 #include <cstdio>
 #include <string>
 
+#include "game/GameWiring.h"
 #include "host/WinMain.h"
 #include "platform/Gdi.h"
 #include "platform/SdlBackend.h"
@@ -18,6 +19,7 @@ int main() {
         return 1;
     }
     ce::installBackend(desktop.get());
+    gild::wireGame();
     int exitCode = gild::WinMain(nullptr, nullptr, nullptr, 1);
     ce::installBackend(nullptr);
     return exitCode;
