@@ -57,9 +57,10 @@ BOOL MoveFileW(LPCWSTR from, LPCWSTR to);
 // though the file has moved.
 BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags);
 
-// Tests: every call above asks the fault hook first (with the host path involved: the target of a
-// move, the folder of a folder sync); when it returns false the call fails without touching the
-// file (a refused folder sync fails a move that has been made). An empty hook removes it.
+// Tests: CreateFileW, ReadFile, WriteFile, FlushFileBuffers, DeleteFileW and the moves ask the
+// fault hook first (with the host path involved: the target of a move, the folder of a folder
+// sync); when it returns false the call fails without touching the file (a refused folder sync
+// fails a move that has been made). An empty hook removes it.
 enum class FileCall { Create, Read, Write, Delete, Move, Sync, SyncFolder };
 using FileFault = std::function<bool(FileCall call, const std::string& hostPath)>;
 void setFileFault(FileFault fault);
