@@ -75,7 +75,7 @@ void GameMidlet::drawSuspendedScreen(Ref<Graphics> g) {
     callHook(p.pushViewport, "Presentation.pushViewport", 0, 0, layoutWidth,
              layoutHeight, 0, 0);
     callHook(p.clearViewport, "Presentation.clearViewport", kWhite);
-    callHook(p.drawTextPanel, "Presentation.drawTextPanel", g, 0, 0, callHook(p.viewportWidth, "Presentation.viewportWidth"),
+    callHook(p.drawTextPanel, "Presentation.drawTextPanel", g, 0, callHook(p.viewportWidth, "Presentation.viewportWidth"),
              callHook(p.viewportHeight, "Presentation.viewportHeight"),
              callHook(p.builtInText, "Presentation.builtInText", kSuspendedTitle), 5, 5, 3);
     bool activated = drawSoftKeys(true, callHook(p.builtInText, "Presentation.builtInText", kContinueWord), nullptr, true, true);

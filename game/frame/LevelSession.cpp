@@ -145,7 +145,7 @@ bool isChallengeGoalReached() { return challengeCaughtFlag == 0 && challengeAmou
 void endLevelAndRefresh() {
     levelEndFrame = playFrame;
     callHook(gameHooks().engine.refreshScreenElements, "ScreenEngine.refreshScreenElements", 0);
-    layerHooks().playLevelEndMusic();
+    callHook(gameHooks().sound.playLevelEndMusic, "Sound.playLevelEndMusic");
 }
 
 void finishLevel() {

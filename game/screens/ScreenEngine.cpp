@@ -4,11 +4,13 @@
 #include <limits>
 
 #include "game/frame/FrameStatics.h"
+#include "game/frame/CampaignProgress.h"
 #include "game/frame/GameDatabase.h"
 #include "game/frame/GameHooks.h"
 #include "game/frame/GameMidlet.h"
 #include "game/frame/GameStatics.h"
 #include "game/frame/KeyInput.h"
+#include "game/frame/LevelSession.h"
 #include "game/frame/PresentationStatics.h"
 #include "game/ui/TextPanel.h"
 #include "graphics/Graphics.h"
@@ -243,11 +245,11 @@ Ref<ByteArray> loadingScreenMask(Ref<ByteArray> mask) {
 
 Ref<ByteArray> addWorldContentTags(Ref<ByteArray> mask) {
     LoaderHooks& loader = gameHooks().loader;
-    std::int32_t world = callHook(loader.currentWorld, "Campaign.currentWorld");
+    std::int32_t world = selectedWorld;
     mask = callHook(loader.addTagToMask, "ContentLoader.addTagToMask", mask, 6);
     mask = callHook(loader.addTagToMask, "ContentLoader.addTagToMask", mask, world + 29);
     mask = callHook(loader.addTagToMask, "ContentLoader.addTagToMask", mask, world + 34);
-    if (callHook(loader.isTrainingLevel, "Campaign.isTrainingLevel"))
+    if (isTrainingLevel())
         mask = callHook(loader.addTagToMask, "ContentLoader.addTagToMask", mask, 10);
     return mask;
 }

@@ -32,12 +32,6 @@ std::int32_t savedClip[4] = {};
 constexpr std::int32_t kStackLimit = 2 + kMaxViewports * kViewportLevelSize;
 }  // namespace
 
-void initDisplay(Ref<MIDlet> app) {
-    midletObject = Ref<Object>(objectPart(app.get()));
-    Display::getDisplay(app);
-    missing("GameScreen.construct");
-}
-
 void beginPaint(Ref<Graphics> graphics) {
     frameGraphics = graphics;
     IntArray& stack = *viewportStack.get();

@@ -65,16 +65,15 @@ protected:
         pack->files["/db"] = files.base;
         loadDatabase();
 
-        LayerHooks& hooks = layerHooks();
-        hooks.setSoundClassLevel.install(
-            [this](std::int32_t level, std::int32_t c) { log("level " + std::to_string(level) + " class " + std::to_string(c)); });
-        hooks.setSoundClassEnabled.install(
-            [this](bool on, std::int32_t c) { log(std::string(on ? "on" : "off") + " class " + std::to_string(c)); });
-        hooks.queueEffect.install(
-            [this](std::int32_t id, std::int32_t volume) { log("effect " + std::to_string(id) + " " + std::to_string(volume)); });
-        hooks.playLevelEndMusic.install([this] { log("end music"); });
-        hooks.showMessage.install([this](std::int32_t text) { log("message " + std::to_string(text)); });
+        layerHooks().showMessage.install([this](std::int32_t text) { log("message " + std::to_string(text)); });
         resetGameHooks();
+        SoundHooks& sound = gameHooks().sound;
+        sound.setSoundClassLevel = [this](std::int32_t level, std::int32_t c) {
+            log("level " + std::to_string(level) + " class " + std::to_string(c));
+        };
+        sound.setSoundClassEnabled = [this](bool on, std::int32_t c) { log(std::string(on ? "on" : "off") + " class " + std::to_string(c)); };
+        sound.queueEffect = [this](std::int32_t id) { log("effect " + std::to_string(id)); };
+        sound.playLevelEndMusic = [this] { log("end music"); };
         gameHooks().engine.refreshScreenElements = [this](std::int32_t) {
             log("refresh");
             return 0;
