@@ -4,9 +4,9 @@
 
 #include "game/frame/GameStatics.h"
 #include "game/frame/GameplayStatics.h"
+#include "game/frame/SoundCommand.h"
 #include "runtime/Streams.h"
 #include "sound/MediaPlayer.h"
-#include "sound/SoundCommand.h"
 #include "sound/SoundTable.h"
 #include "sound/VolumeControl.h"
 

@@ -2,7 +2,6 @@
 // suspended screen.
 
 #include "game/frame/FixedTexts.h"
-#include "game/frame/ScreenLayout.h"
 #include "game/frame/FrameStatics.h"
 #include "game/frame/GameMidlet.h"
 #include "game/frame/GameScreen.h"
@@ -10,6 +9,7 @@
 #include "game/frame/KeyInput.h"
 #include "game/frame/MenuWidgets.h"
 #include "game/frame/PresentationStatics.h"
+#include "game/frame/ScreenLayout.h"
 #include "graphics/Graphics.h"
 
 namespace gild {

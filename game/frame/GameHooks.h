@@ -24,8 +24,8 @@
 
 #include "graphics/Graphics.h"
 #include "runtime/Array.h"
-#include "runtime/Object.h"
 #include "runtime/Missing.h"
+#include "runtime/Object.h"
 #include "runtime/String.h"
 
 namespace gild {

@@ -6,10 +6,10 @@
 #include "game/frame/GameDatabase.h"
 #include "game/frame/GameScreen.h"
 #include "game/frame/GameStatics.h"
-#include "game/frame/SavedRecords.h"
 #include "game/frame/KeyInput.h"
 #include "game/frame/MenuWidgets.h"
 #include "game/frame/PresentationStatics.h"
+#include "game/frame/SavedRecords.h"
 #include "graphics/Display.h"
 #include "graphics/Graphics.h"
 

@@ -2,9 +2,9 @@
 
 #include "game/frame/CampaignRecord.h"
 #include "game/frame/FixedTexts.h"
+#include "game/frame/GameHooks.h"
 #include "game/frame/GameStatics.h"
 #include "game/frame/GameplayStatics.h"
-#include "game/frame/GameHooks.h"
 #include "game/frame/PresentationStatics.h"
 #include "host/RecordStore.h"
 

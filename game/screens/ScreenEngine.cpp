@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "game/frame/FrameStatics.h"
 #include "game/frame/CampaignProgress.h"
+#include "game/frame/FrameStatics.h"
 #include "game/frame/GameDatabase.h"
 #include "game/frame/GameHooks.h"
 #include "game/frame/GameMidlet.h"

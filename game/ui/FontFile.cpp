@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "game/frame/FrameStatics.h"
 #include "game/frame/FixedTexts.h"
+#include "game/frame/FrameStatics.h"
 #include "game/frame/GameStatics.h"
 #include "game/frame/PresentationStatics.h"
 #include "game/ui/ByteReader.h"

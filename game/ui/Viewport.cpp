@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/frame/FrameStatics.h"
 #include "game/frame/FixedTexts.h"
+#include "game/frame/FrameStatics.h"
 #include "game/frame/PresentationStatics.h"
 #include "game/ui/TextDrawing.h"
 #include "game/ui/UiHooks.h"

@@ -15,9 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "game/frame/FixedTexts.h"
-#include "game/frame/ScreenLayout.h"
 #include "game/GameWiring.h"
+#include "game/frame/FixedTexts.h"
 #include "game/frame/FrameStatics.h"
 #include "game/frame/GameHooks.h"
 #include "game/frame/GameMidlet.h"
@@ -25,6 +24,7 @@
 #include "game/frame/GameStatics.h"
 #include "game/frame/KeyInput.h"
 #include "game/frame/PresentationStatics.h"
+#include "game/frame/ScreenLayout.h"
 #include "game/screens/ScreenEngine.h"
 #include "graphics/Display.h"
 #include "graphics/DisplaySurface.h"

@@ -1,6 +1,6 @@
 #include "game/frame/FixedTexts.h"
-#include "game/frame/ScreenLayout.h"
 #include "game/frame/MenuWidgets.h"
+#include "game/frame/ScreenLayout.h"
 #include "tests/game/GameRig.h"
 
 namespace gild::test {

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "TestResources.h"
-#include "game/frame/PresentationStatics.h"
 #include "game/frame/CampaignProgress.h"
 #include "game/frame/CampaignRecord.h"
 #include "game/frame/GameDatabase.h"
@@ -21,6 +20,7 @@
 #include "game/frame/LayerHooks.h"
 #include "game/frame/LevelSession.h"
 #include "game/frame/LevelTally.h"
+#include "game/frame/PresentationStatics.h"
 #include "game/frame/SavedRecords.h"
 #include "tests/host/FileStreamFolder.h"
 #include "tools/db/DatabaseWriter.h"
