@@ -14,7 +14,6 @@
 #include "game/ui/TextDrawing.h"
 #include "game/ui/TextPanel.h"
 #include "game/ui/TextTable.h"
-#include "game/ui/UiHooks.h"
 #include "game/ui/Viewport.h"
 #include "host/MIDletEnvironment.h"
 #include "sound/AudioFactory.h"

@@ -20,7 +20,6 @@ constexpr std::int32_t kSoftKeyPadding = 34;
 
 std::int32_t viewportW() { return callHook(gameHooks().presentation.viewportWidth, "Presentation.viewportWidth"); }
 std::int32_t viewportH() { return callHook(gameHooks().presentation.viewportHeight, "Presentation.viewportHeight"); }
-std::int32_t nowMs() { return gameClock ? gameClock->elapsed : 0; }
 
 bool samePair(const std::int32_t (&stored)[2], LayoutPair pair) {
     return stored[0] == pair.size && stored[1] == pair.position;
@@ -76,10 +75,10 @@ std::int32_t hitTestButton(LayoutPair key, LayoutPair target, bool e, bool f, bo
             if (!samePair(pressTarget, target)) result &= ~2;
         }
         if ((result & 2) != 0) {
-            if (repeatFlag && nowMs() <= lastRepeatTime + kRepeatGap) {
+            if (repeatFlag && gameNow() <= lastRepeatTime + kRepeatGap) {
                 result &= ~2;
             } else if (repeatFlag) {
-                lastRepeatTime = nowMs();
+                lastRepeatTime = gameNow();
             }
             requestRepaint(1);
         }

@@ -5,6 +5,7 @@
 
 #include "game/frame/CampaignProgress.h"
 #include "game/frame/FrameStatics.h"
+#include "game/frame/GameClock.h"
 #include "game/frame/GameDatabase.h"
 #include "game/frame/GameHooks.h"
 #include "game/frame/GameMidlet.h"
@@ -180,6 +181,7 @@ void leaveScreen() {
     listCursor = 0;
     clearScreenElements();
     lastKeyPressTime = 0;
+    lastKeyReleaseTime = 0;
 }
 
 void enterScreen() {
@@ -204,7 +206,7 @@ void enterScreen() {
 
 void armScreenTimeout() {
     if (gameClock && gameClock->state == GameClock::kRunning) updateGameClock(0);
-    screenEntryTime = gameClock ? gameClock->elapsed : 0;
+    screenEntryTime = gameNow();
     if (!evaluateCondition(findTransition(kTimeoutEvent) & 0xFF)) return;  // the old deadline stays
     std::int32_t t = (screenField(1) >> 16) & 0xFFFF;
     screenTimeout = t > 0 ? screenEntryTime + t : kNever;
@@ -262,7 +264,7 @@ std::int32_t updateGameClock(std::int32_t value) {
 }
 
 void paintScreen(Ref<Graphics> g) {
-    frameTime = gameClock ? gameClock->elapsed : 0;
+    frameTime = gameNow();
     bool always = (screenField(1) & 0xFF) != 0;
     if (!always && repaintRequested == 0 && gameState != kSuspended) return;
     repaintRequested = 0;
@@ -276,7 +278,7 @@ void paintScreen(Ref<Graphics> g) {
 }
 
 std::int32_t screenElapsed() {
-    std::int64_t now = gameClock ? gameClock->elapsed : 0;
+    std::int64_t now = gameNow();
     std::int64_t shown = std::min(now - screenEntryTime, std::int64_t{screenTimeout} - screenEntryTime);
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(shown, 0, kNever));
 }

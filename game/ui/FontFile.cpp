@@ -11,7 +11,6 @@
 #include "game/ui/Markup.h"
 #include "game/ui/Sprites.h"
 #include "game/ui/TextDrawing.h"
-#include "game/ui/UiHooks.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "runtime/StringBuffer.h"

@@ -4,9 +4,9 @@
 
 #include "game/frame/FixedTexts.h"
 #include "game/frame/FrameStatics.h"
+#include "game/frame/GameClock.h"
 #include "game/frame/PresentationStatics.h"
 #include "game/ui/TextDrawing.h"
-#include "game/ui/UiHooks.h"
 #include "graphics/Display.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
