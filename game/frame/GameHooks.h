@@ -1,7 +1,7 @@
 #pragma once
 // The operations the frame calls whose bodies live in other parts of the game: the presentation
-// toolkit, the screen engine, gameplay, sound, the content loader, the saved records and the
-// splash steps. The frame library never links upward; instead the program fills this table at
+// toolkit, the screen engine, gameplay, sound, the content loader and the splash steps (what lives
+// in the frame itself, such as the layout and the saved records, is called directly). The frame library never links upward; instead the program fills this table at
 // start (game/GameWiring.cpp) and the frame calls through it. An entry left empty stops the
 // program naming the operation (gild::missing), so nothing ever runs on a made-up value.
 //
@@ -16,7 +16,7 @@
 //
 // The dispatch of ScreenCallbacks (GameMidlet.h) reads painters, actions, conditions and the
 // number code from here; ScreenTextProvider reads screenTexts, ListModel listQueries,
-// AudioFactory, RecordSerializer, LanguageService and SplashSteps their groups below.
+// AudioFactory, LanguageService and SplashSteps their groups below.
 
 #include <cstdint>
 #include <functional>
