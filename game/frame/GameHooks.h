@@ -159,6 +159,12 @@ struct EngineHooks {
     std::function<StringRef()> rightSoftKeyLabel;
 };
 
+// Gameplay (subsystem 7).
+struct GameplayHooks {
+    // The in-game message box with a text of the table.
+    std::function<void(std::int32_t text)> showMessage;
+};
+
 // One ListModel operation: the numeric queries take an entry index (ignored by the counts).
 struct ListQuery {
     std::function<std::int32_t(std::int32_t i)> number;
@@ -172,6 +178,7 @@ struct GameHooks {
     LoaderHooks loader;
     LanguageServiceHooks language;
     EngineHooks engine;
+    GameplayHooks gameplay;
     // ScreenCallbacks: painters[n-1] paints screen n (1..124; 125 goes to SplashSteps slot 9).
     std::function<void()> painters[kPaintedScreens];
     // actions[n] runs action n, conditions[n] tests condition n (entry 0 unused).

@@ -17,7 +17,6 @@
 #include "game/frame/GameHooks.h"
 #include "game/frame/GameStatics.h"
 #include "game/frame/GameplayStatics.h"
-#include "game/frame/LayerHooks.h"
 #include "game/frame/LevelSession.h"
 #include "game/frame/LevelTally.h"
 #include "game/frame/PresentationStatics.h"
@@ -65,8 +64,8 @@ protected:
         pack->files["/db"] = files.base;
         loadDatabase();
 
-        layerHooks().showMessage.install([this](std::int32_t text) { log("message " + std::to_string(text)); });
         resetGameHooks();
+        gameHooks().gameplay.showMessage = [this](std::int32_t text) { log("message " + std::to_string(text)); };
         SoundHooks& sound = gameHooks().sound;
         sound.setSoundClassLevel = [this](std::int32_t level, std::int32_t c) {
             log("level " + std::to_string(level) + " class " + std::to_string(c));
@@ -82,7 +81,6 @@ protected:
     }
 
     void TearDown() override {
-        layerHooks().clearAll();
         resetGameHooks();
         pack.reset();
         releaseGameClockClass();
