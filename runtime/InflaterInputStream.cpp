@@ -20,6 +20,8 @@ constexpr std::uint8_t kCodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5,
 
 constexpr std::int32_t kMaxMatch = 258;
 constexpr std::int32_t kInputBlock = 16384;
+// Bytes a direct run may write past the end of a match.
+constexpr std::uint32_t kOvershoot = 8;
 
 inline std::uint64_t load64(const std::uint8_t* p) {
     std::uint64_t v;
@@ -60,6 +62,34 @@ inline void copyBehind(std::uint8_t* dst, std::uint32_t distance, std::uint32_t 
     } else {
         for (std::uint32_t i = 0; i < length; ++i) dst[i] = src[i];
     }
+}
+
+// The same where up to kOvershoot bytes past the match may be written: whole 8-byte chunks, and
+// short distances spread as an 8-byte pattern stored at a multiple of the distance.
+inline void copyAhead(std::uint8_t* dst, std::uint32_t distance, std::uint32_t length) {
+    const std::uint8_t* src = dst - distance;
+    std::uint8_t* const end = dst + length;
+    if (distance >= 8) {
+        do {
+            copy8(dst, src);
+            dst += 8;
+            src += 8;
+        } while (dst < end);
+        return;
+    }
+    std::uint64_t pattern;
+    if (distance == 1) {
+        pattern = src[0] * 0x0101010101010101ull;
+    } else {
+        std::uint8_t bytes[8];
+        for (std::uint32_t i = 0; i < 8; ++i) bytes[i] = src[i % distance];
+        std::memcpy(&pattern, bytes, 8);
+    }
+    const std::uint32_t stride = 8 - 8 % distance;
+    do {
+        std::memcpy(dst, &pattern, 8);
+        dst += stride;
+    } while (dst < end);
 }
 
 }  // namespace
@@ -110,15 +140,23 @@ std::int32_t InflaterInputStream::read(Ref<ByteArray> b, std::int32_t off, std::
     std::int32_t copied = 0;
     if (!b) return 0;
     auto* out = reinterpret_cast<std::uint8_t*>(b->data);
+    // A read of more than a window takes what window-sized fills would decode before the last one
+    // straight into the caller's array; the last fill and what it leaves over stay as they were.
+    if (len > available_ && !ended_ && windowData_ != nullptr) {
+        const std::int64_t rounds = (static_cast<std::int64_t>(len) + windowSize_ - 1) / windowSize_;
+        const std::int64_t direct = (rounds - 1) * windowSize_ - available_;
+        if (direct > 0) {
+            copied = takeFromWindow(out + off, available_);
+            copied += inflateDirect(out + off + copied, static_cast<std::int32_t>(direct));
+            off += copied;
+            len -= copied;
+        }
+    }
     while (len > 0 && available() != -1) {
         fill(len);
         std::int32_t k = std::min(len, available_);
         if (k == 0) break;
-        std::int32_t first = std::min(k, windowSize_ - readPosition_);
-        std::memcpy(out + off, windowData_ + readPosition_, static_cast<std::size_t>(first));
-        if (k > first) std::memcpy(out + off + first, windowData_, static_cast<std::size_t>(k - first));
-        readPosition_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(readPosition_ + k) & windowMask_);
-        available_ -= k;
+        takeFromWindow(out + off, k);
         off += k;
         len -= k;
         copied += k;
@@ -187,8 +225,12 @@ std::uint32_t InflaterInputStream::refillByte() {
 
 std::int32_t InflaterInputStream::inflate(std::int32_t count) {
     std::int32_t produced = 0;
-    while (produced < count) {
-        switch (state_) {
+    while (produced < count && state_ != kFinished) produced += step(count - produced);
+    return produced;
+}
+
+std::int32_t InflaterInputStream::step(std::int32_t request) {
+    switch (state_) {
         case kHeader: {
             need(3);
             final_ = take(1) != 0;
@@ -198,7 +240,7 @@ std::int32_t InflaterInputStream::inflate(std::int32_t count) {
             } else {
                 state_ = static_cast<std::int32_t>(type) + kStored;
             }
-            break;
+            return 0;
         }
         case kStored:
             if (length_ < 0) {
@@ -206,32 +248,29 @@ std::int32_t InflaterInputStream::inflate(std::int32_t count) {
                 need(32);
                 length_ = static_cast<std::int32_t>(take(32) & 0xFFFF);  // NLEN is not checked
             }
-            produced += copyStored(count - produced);
-            break;
+            return copyStored(request);
         case kFixed:
             buildFixedTables();
-            break;
+            return 0;
         case kDynamic:
             readDynamicHeader();
-            break;
-        case kSymbols:
+            return 0;
+        case kSymbols: {
+            std::int32_t produced = 0;
             if (bulk_) {
-                produced += decodeFast(count - produced);
-                if (state_ != kSymbols || produced >= count) break;
+                produced = decodeFast(request);
+                if (state_ != kSymbols || produced >= request) return produced;
             }
-            produced += decodeOne();
-            break;
+            return produced + decodeOne();
+        }
         case kEndOfBlock:
             endBlock();
-            break;
+            return 0;
         case kCopy:
-            produced += copyMatch(count - produced);
-            break;
+            return copyMatch(request);
         default:
-            return produced;
-        }
+            return 0;
     }
-    return produced;
 }
 
 std::int32_t InflaterInputStream::copyStored(std::int32_t request) {
@@ -338,24 +377,33 @@ std::int32_t InflaterInputStream::copyMatch(std::int32_t request) {
 }
 
 std::int32_t InflaterInputStream::decodeFast(std::int32_t request) {
+    topUpInput();
     if (inEnd_ - in_ < 8) return 0;
     auto start = static_cast<std::uint32_t>(writePosition_);
     std::uint32_t limit = std::min(static_cast<std::uint32_t>(windowSize_), start + static_cast<std::uint32_t>(request));
     if (start + kMaxMatch > limit) return 0;
+    return static_cast<std::int32_t>(decodeRun<false>(windowData_, start, limit) - start);
+}
 
+template <bool kDirect>
+std::uint32_t InflaterInputStream::decodeRun(std::uint8_t* const out, std::uint32_t position, std::uint32_t limit) {
     const std::uint8_t* in = in_;
     const std::uint8_t* const inLast = inEnd_ - 8;
     std::uint64_t bits = bitBuffer_;
     std::uint32_t count = bitCount_;
-    std::uint32_t position = start;
     std::uint8_t* const window = windowData_;
+    const std::uint32_t mask = windowMask_;
     const auto size = static_cast<std::uint32_t>(windowSize_);
+    // Where the history before this run ends in the window (direct runs only).
+    const auto historyEnd = static_cast<std::uint32_t>(writePosition_);
     const HuffmanTable& literals = *literals_;
     const HuffmanTable& distances = *distances_;
+    // A direct run may write a few bytes past a match, never past the limit.
+    constexpr std::uint32_t kRoom = kMaxMatch + (kDirect ? kOvershoot : 0);
     bool corrupt = false;
 
     // Each pass needs at most 15 + 5 + 15 + 13 bits; a refill leaves at least 56.
-    while (in <= inLast && position + kMaxMatch <= limit) {
+    while (in <= inLast && position + kRoom <= limit) {
         bits |= load64(in) << count;
         in += (63 - count) >> 3;
         count |= 56;
@@ -369,14 +417,19 @@ std::int32_t InflaterInputStream::decodeFast(std::int32_t request) {
         bits >>= used;
         count -= static_cast<std::uint32_t>(used);
         if (symbol < 256) {
-            window[position++] = static_cast<std::uint8_t>(symbol);
-            // Literals come in runs: take a second one from the same refill when it is short.
+            out[position++] = static_cast<std::uint8_t>(symbol);
+            // Literals come in runs: up to two more short ones from the same refill (41 bits are
+            // left, each takes at most 10); anything else is decoded after the next refill.
             std::uint32_t entry = literals.lookup[bits & literals.lookupMask];
-            if (entry != 0 && entry < (256u << 4)) {
-                window[position++] = static_cast<std::uint8_t>(entry >> 4);
-                bits >>= entry & 15;
-                count -= entry & 15;
-            }
+            if (entry == 0 || entry >= (256u << 4)) continue;
+            out[position++] = static_cast<std::uint8_t>(entry >> 4);
+            bits >>= entry & 15;
+            count -= entry & 15;
+            entry = literals.lookup[bits & literals.lookupMask];
+            if (entry == 0 || entry >= (256u << 4)) continue;
+            out[position++] = static_cast<std::uint8_t>(entry >> 4);
+            bits >>= entry & 15;
+            count -= entry & 15;
             continue;
         }
         if (symbol == 256) {
@@ -408,9 +461,22 @@ std::int32_t InflaterInputStream::decodeFast(std::int32_t request) {
             break;
         }
 
-        std::uint8_t* dst = window + position;
+        std::uint8_t* dst = out + position;
         if (distance <= position) {
-            copyBehind(dst, distance, length);
+            if constexpr (kDirect) {
+                copyAhead(dst, distance, length);
+            } else {
+                copyBehind(dst, distance, length);
+            }
+        } else if constexpr (kDirect) {
+            // The match starts in the history the window holds, and may run on into this run's bytes.
+            std::uint32_t from = (historyEnd - (distance - position)) & mask;
+            std::uint32_t i = 0;
+            for (; i < length && i < distance - position; ++i) {
+                dst[i] = window[from];
+                from = (from + 1) & mask;
+            }
+            for (; i < length; ++i) dst[i] = out[position + i - distance];
         } else {
             // The source wraps to the far end of the window, ahead of the destination.
             std::uint32_t from = position + size - distance;
@@ -419,7 +485,7 @@ std::int32_t InflaterInputStream::decodeFast(std::int32_t request) {
             } else {
                 for (std::uint32_t i = 0; i < length; ++i) {
                     dst[i] = window[from];
-                    from = (from + 1) & windowMask_;
+                    from = (from + 1) & mask;
                 }
             }
         }
@@ -430,9 +496,88 @@ std::int32_t InflaterInputStream::decodeFast(std::int32_t request) {
     bitBuffer_ = bits & ((std::uint64_t{1} << count) - 1);
     bitCount_ = count;
     in_ = in;
-    writePosition_ = static_cast<std::int32_t>(position & windowMask_);
+    if constexpr (!kDirect) writePosition_ = static_cast<std::int32_t>(position & mask);
     if (corrupt) finish();
-    return static_cast<std::int32_t>(position - start);
+    return position;
+}
+
+void InflaterInputStream::topUpInput() {
+    if (!bulk_ || sourceEnded_ || inEnd_ - in_ >= 8) return;
+    auto* block = reinterpret_cast<std::uint8_t*>(input_->data);
+    const auto kept = static_cast<std::int32_t>(inEnd_ - in_);
+    if (kept > 0) std::memmove(block, in_, static_cast<std::size_t>(kept));
+    std::int32_t r = source_->read(input_, kept, input_->length - kept);
+    if (r <= 0) {
+        sourceEnded_ = true;
+        r = 0;
+    }
+    in_ = block;
+    inEnd_ = block + kept + r;
+}
+
+std::int32_t InflaterInputStream::takeFromWindow(std::uint8_t* out, std::int32_t k) {
+    std::int32_t first = std::min(k, windowSize_ - readPosition_);
+    std::memcpy(out, windowData_ + readPosition_, static_cast<std::size_t>(first));
+    if (k > first) std::memcpy(out + first, windowData_, static_cast<std::size_t>(k - first));
+    readPosition_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(readPosition_ + k) & windowMask_);
+    available_ -= k;
+    return k;
+}
+
+void InflaterInputStream::keepHistory(const std::uint8_t* data, std::int32_t n) {
+    auto position = static_cast<std::uint32_t>(writePosition_);
+    if (n > windowSize_) {
+        position = (position + static_cast<std::uint32_t>(n - windowSize_)) & windowMask_;
+        data += n - windowSize_;
+        n = windowSize_;
+    }
+    std::int32_t first = std::min(n, windowSize_ - static_cast<std::int32_t>(position));
+    std::memcpy(windowData_ + position, data, static_cast<std::size_t>(first));
+    if (n > first) std::memcpy(windowData_, data + first, static_cast<std::size_t>(n - first));
+    writePosition_ = static_cast<std::int32_t>((position + static_cast<std::uint32_t>(n)) & windowMask_);
+    readPosition_ = writePosition_;
+}
+
+std::int32_t InflaterInputStream::inflateDirect(std::uint8_t* out, std::int32_t total) {
+    std::int32_t done = 0;
+    std::int32_t kept = 0;  // bytes of out the window holds as history already
+    while (done < total && !ended_) {
+        switch (state_) {
+            case kHeader:
+            case kFixed:
+            case kDynamic:
+            case kEndOfBlock:
+                step(0);
+                continue;
+            case kSymbols:
+                if (bulk_) {
+                    topUpInput();
+                    std::uint32_t position = static_cast<std::uint32_t>(done - kept);
+                    std::uint32_t end = decodeRun<true>(out + kept, position, static_cast<std::uint32_t>(total - kept));
+                    done = kept + static_cast<std::int32_t>(end);
+                    if (end != position || state_ != kSymbols) continue;
+                }
+                break;
+            case kStored:
+                if (length_ < 0) {
+                    step(0);  // LEN
+                    continue;
+                }
+                break;
+            default:
+                break;
+        }
+        // Stored blocks, a match left over and the last few symbols go through the window, no
+        // further than the block or the match.
+        keepHistory(out + kept, done - kept);
+        const std::int32_t n = inflate(state_ == kSymbols ? 1 : std::min({total - done, length_, windowSize_}));
+        available_ += n;
+        takeFromWindow(out + done, n);
+        done += n;
+        kept = done;
+    }
+    keepHistory(out + kept, done - kept);
+    return done;
 }
 
 void InflaterInputStream::buildFixedTables() {

@@ -47,6 +47,8 @@ private:
 
     std::int32_t fill(std::int32_t n);
     std::int32_t inflate(std::int32_t count);
+    // What the current state does once, producing at most request bytes; returns the bytes produced.
+    std::int32_t step(std::int32_t request);
     void readDynamicHeader();
     bool readCodeLengths(const HuffmanTable& codeLengths, std::uint8_t* lengths, std::int32_t total);
     void buildFixedTables();
@@ -59,6 +61,21 @@ private:
     // Literals and whole matches straight from the input buffer while both input and window room
     // allow it; returns the bytes produced.
     std::int32_t decodeFast(std::int32_t request);
+    // The loop of decodeFast writing out[position ..] while it stays kMaxMatch (direct: and a few
+    // bytes more) short of limit; returns the position reached. Direct runs write the caller's
+    // array, whose bytes before `out` the window holds up to the write position.
+    template <bool kDirect>
+    std::uint32_t decodeRun(std::uint8_t* out, std::uint32_t position, std::uint32_t limit);
+    // Exactly total bytes (fewer when the data ends) into out, taking the history from the window
+    // and leaving the window holding the last of them, read.
+    std::int32_t inflateDirect(std::uint8_t* out, std::int32_t total);
+    // Copies k decoded bytes out of the window.
+    std::int32_t takeFromWindow(std::uint8_t* out, std::int32_t k);
+    // Puts n bytes decoded outside the window into it as history, all read.
+    void keepHistory(const std::uint8_t* data, std::int32_t n);
+    // Moves the last few unread input bytes to the front of the block and fills the rest, so the
+    // fast loop keeps going across blocks.
+    void topUpInput();
     // One literal/length symbol (and its distance) through the byte-at-a-time reader.
     std::int32_t decodeOne();
     // Reads the distance of the match whose length is already set; false on corrupt data.
