@@ -21,7 +21,8 @@ constexpr std::uint8_t kCodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5,
 constexpr std::int32_t kMaxMatch = 258;
 constexpr std::int32_t kInputBlock = 16384;
 // Bytes a direct run may write past the end of a match.
-constexpr std::uint32_t kOvershoot = 8;
+constexpr std::uint32_t kOvershoot = 16;
+constexpr std::uint32_t kFastMask = (1u << HuffmanTable::kLookupBits) - 1;
 
 inline std::uint64_t load64(const std::uint8_t* p) {
     std::uint64_t v;
@@ -36,10 +37,48 @@ inline void copy8(std::uint8_t* dst, const std::uint8_t* src) {
     std::memcpy(dst, &v, 8);
 }
 
+inline void copy16(std::uint8_t* dst, const std::uint8_t* src) {
+    std::uint8_t v[16];
+    std::memcpy(v, src, 16);
+    std::memcpy(dst, v, 16);
+}
+
 inline void copy4(std::uint8_t* dst, const std::uint8_t* src) {
     std::uint32_t v;
     std::memcpy(&v, src, 4);
     std::memcpy(dst, &v, 4);
+}
+
+// Fast-table entries: what a code means with its extra bits, read in one go. Bits 0-4: the bits the
+// code and its extra bits take; 5-8: the code's own length; 9-10: the kind; 16-31: the literal byte,
+// or the base of a length or a distance. 0: a code longer than the lookup, or no code.
+constexpr std::uint32_t kLiteralEntry = 1u << 9;
+constexpr std::uint32_t kEndEntry = 2u << 9;
+constexpr std::uint32_t kBaseEntry = 3u << 9;
+constexpr std::uint32_t kKindMask = 3u << 9;
+
+constexpr std::uint32_t entry(std::uint32_t kind, std::uint32_t value, std::uint32_t codeLength, std::uint32_t extra) {
+    return value << 16 | kind | codeLength << 5 | (codeLength + extra);
+}
+
+constexpr std::uint32_t literalEntry(std::int32_t symbol, std::int32_t codeLength) {
+    const auto length = static_cast<std::uint32_t>(codeLength);
+    if (symbol < 0) return 0;
+    if (symbol < 256) return entry(kLiteralEntry, static_cast<std::uint32_t>(symbol), length, 0);
+    if (symbol == 256) return entry(kEndEntry, 0, length, 0);
+    if (symbol > 285) return 0;
+    return entry(kBaseEntry, kLengthBase[symbol - 257], length, kLengthExtra[symbol - 257]);
+}
+
+constexpr std::uint32_t distanceEntry(std::int32_t symbol, std::int32_t codeLength) {
+    if (symbol < 0 || symbol > 29) return 0;
+    return entry(kBaseEntry, kDistanceBase[symbol], static_cast<std::uint32_t>(codeLength), kDistanceExtra[symbol]);
+}
+
+// The base plus the extra bits behind the code; the entry's bits are then used up.
+inline std::uint32_t valueOf(std::uint32_t e, std::uint64_t bits) {
+    const std::uint32_t total = e & 31;
+    return (e >> 16) + static_cast<std::uint32_t>((bits & ((std::uint64_t{1} << total) - 1)) >> (e >> 5 & 15));
 }
 
 // A match whose source lies wholly behind its destination in one piece of the window. Chunks
@@ -64,11 +103,19 @@ inline void copyBehind(std::uint8_t* dst, std::uint32_t distance, std::uint32_t 
     }
 }
 
-// The same where up to kOvershoot bytes past the match may be written: whole 8-byte chunks, and
+// The same where up to kOvershoot bytes past the match may be written: whole 16- or 8-byte chunks, and
 // short distances spread as an 8-byte pattern stored at a multiple of the distance.
 inline void copyAhead(std::uint8_t* dst, std::uint32_t distance, std::uint32_t length) {
     const std::uint8_t* src = dst - distance;
     std::uint8_t* const end = dst + length;
+    if (distance >= 16) {
+        do {
+            copy16(dst, src);
+            dst += 16;
+            src += 16;
+        } while (dst < end);
+        return;
+    }
     if (distance >= 8) {
         do {
             copy8(dst, src);
@@ -398,6 +445,7 @@ std::uint32_t InflaterInputStream::decodeRun(std::uint8_t* const out, std::uint3
     const auto historyEnd = static_cast<std::uint32_t>(writePosition_);
     const HuffmanTable& literals = *literals_;
     const HuffmanTable& distances = *distances_;
+    if (fastFor_ != literals_) buildFastTables();
     // A direct run may write a few bytes past a match, never past the limit.
     constexpr std::uint32_t kRoom = kMaxMatch + (kDirect ? kOvershoot : 0);
     bool corrupt = false;
@@ -408,54 +456,57 @@ std::uint32_t InflaterInputStream::decodeRun(std::uint8_t* const out, std::uint3
         in += (63 - count) >> 3;
         count |= 56;
 
-        std::int32_t used = 0;
-        std::int32_t symbol = literals.decode(bits, used);
-        if (symbol < 0) {
-            corrupt = true;
-            break;
+        std::uint32_t e = fastLiterals_[bits & kFastMask];
+        if (e == 0) {
+            std::int32_t used = 0;
+            std::int32_t symbol = literals.decode(bits, used);
+            e = literalEntry(symbol, used);
+            if (e == 0) {
+                corrupt = true;
+                break;
+            }
         }
-        bits >>= used;
-        count -= static_cast<std::uint32_t>(used);
-        if (symbol < 256) {
-            out[position++] = static_cast<std::uint8_t>(symbol);
-            // Literals come in runs: up to two more short ones from the same refill (41 bits are
-            // left, each takes at most 10); anything else is decoded after the next refill.
-            std::uint32_t entry = literals.lookup[bits & literals.lookupMask];
-            if (entry == 0 || entry >= (256u << 4)) continue;
-            out[position++] = static_cast<std::uint8_t>(entry >> 4);
-            bits >>= entry & 15;
-            count -= entry & 15;
-            entry = literals.lookup[bits & literals.lookupMask];
-            if (entry == 0 || entry >= (256u << 4)) continue;
-            out[position++] = static_cast<std::uint8_t>(entry >> 4);
-            bits >>= entry & 15;
-            count -= entry & 15;
+        if ((e & kKindMask) == kLiteralEntry) {
+            out[position++] = static_cast<std::uint8_t>(e >> 16);
+            bits >>= e & 31;
+            count -= e & 31;
+            // Literals come in runs: up to two more from the same refill (at least 41 bits are
+            // left, a literal in the fast table takes at most 10); anything else waits for a refill.
+            e = fastLiterals_[bits & kFastMask];
+            if ((e & kKindMask) != kLiteralEntry) continue;
+            out[position++] = static_cast<std::uint8_t>(e >> 16);
+            bits >>= e & 31;
+            count -= e & 31;
+            e = fastLiterals_[bits & kFastMask];
+            if ((e & kKindMask) != kLiteralEntry) continue;
+            out[position++] = static_cast<std::uint8_t>(e >> 16);
+            bits >>= e & 31;
+            count -= e & 31;
             continue;
         }
-        if (symbol == 256) {
+        if ((e & kKindMask) == kEndEntry) {
+            bits >>= e & 31;
+            count -= e & 31;
             state_ = kEndOfBlock;
             break;
         }
-        if (symbol > 285) {
-            corrupt = true;
-            break;
-        }
-        std::uint32_t extra = kLengthExtra[symbol - 257];
-        std::uint32_t length = kLengthBase[symbol - 257] + static_cast<std::uint32_t>(bits & ((std::uint64_t{1} << extra) - 1));
-        bits >>= extra;
-        count -= extra;
+        const std::uint32_t length = valueOf(e, bits);
+        bits >>= e & 31;
+        count -= e & 31;
 
-        symbol = distances.decode(bits, used);
-        if (symbol < 0 || symbol > 29) {
-            corrupt = true;
-            break;
+        e = fastDistances_[bits & kFastMask];
+        if (e == 0) {
+            std::int32_t used = 0;
+            std::int32_t symbol = distances.decode(bits, used);
+            e = distanceEntry(symbol, used);
+            if (e == 0) {
+                corrupt = true;
+                break;
+            }
         }
-        bits >>= used;
-        count -= static_cast<std::uint32_t>(used);
-        extra = kDistanceExtra[symbol];
-        std::uint32_t distance = kDistanceBase[symbol] + static_cast<std::uint32_t>(bits & ((std::uint64_t{1} << extra) - 1));
-        bits >>= extra;
-        count -= extra;
+        const std::uint32_t distance = valueOf(e, bits);
+        bits >>= e & 31;
+        count -= e & 31;
         if (distance > size) {
             corrupt = true;
             break;
@@ -499,6 +550,16 @@ std::uint32_t InflaterInputStream::decodeRun(std::uint8_t* const out, std::uint3
     if constexpr (!kDirect) writePosition_ = static_cast<std::int32_t>(position & mask);
     if (corrupt) finish();
     return position;
+}
+
+void InflaterInputStream::buildFastTables() {
+    for (std::uint32_t i = 0; i <= kFastMask; ++i) {
+        std::uint32_t e = literals_->lookup[i & literals_->lookupMask];
+        fastLiterals_[i] = e == 0 ? 0 : literalEntry(static_cast<std::int32_t>(e >> 4), static_cast<std::int32_t>(e & 15));
+        e = distances_->lookup[i & distances_->lookupMask];
+        fastDistances_[i] = e == 0 ? 0 : distanceEntry(static_cast<std::int32_t>(e >> 4), static_cast<std::int32_t>(e & 15));
+    }
+    fastFor_ = literals_;
 }
 
 void InflaterInputStream::topUpInput() {
@@ -635,6 +696,7 @@ void InflaterInputStream::readDynamicHeader() {
     }
     literals_ = blockLiterals_.get();
     distances_ = blockDistances_.get();
+    fastFor_ = nullptr;
     state_ = kSymbols;
 }
 

@@ -73,6 +73,8 @@ private:
     std::int32_t takeFromWindow(std::uint8_t* out, std::int32_t k);
     // Puts n bytes decoded outside the window into it as history, all read.
     void keepHistory(const std::uint8_t* data, std::int32_t n);
+    // The fast tables of the current codes.
+    void buildFastTables();
     // Moves the last few unread input bytes to the front of the block and fills the rest, so the
     // fast loop keeps going across blocks.
     void topUpInput();
@@ -122,6 +124,11 @@ private:
     std::unique_ptr<HuffmanTable> blockLiterals_;
     std::unique_ptr<HuffmanTable> blockDistances_;
     bool final_ = false;
+    // The current codes read through one table each: a literal, a length or a distance with its
+    // extra bits in one lookup (built for the literal table fastFor_ points at).
+    const HuffmanTable* fastFor_ = nullptr;
+    std::uint32_t fastLiterals_[1 << HuffmanTable::kLookupBits] = {};
+    std::uint32_t fastDistances_[1 << HuffmanTable::kLookupBits] = {};
 
     // Compressed bytes taken in blocks from a source that hands over ranges, rather than one read() each.
     bool bulk_ = false;
