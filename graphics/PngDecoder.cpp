@@ -346,14 +346,21 @@ public:
         if (narrow_ && alphas_ != 0xFF && !widen(y)) return false;
         if (narrow_) {
             std::uint16_t* to = static_cast<std::uint16_t*>(pixels_) + y * width_;
-            for (std::int64_t i = 0; i < width_; ++i) to[i] = static_cast<std::uint16_t>(pixel::fromRgb(depth_, out[i]));
+            if (depth_ == pixel::kFormat12) {
+                toNarrow<pixel::kFormat12>(out, to);
+            } else {
+                toNarrow<pixel::kFormat16>(out, to);
+            }
             return true;
         }
         std::uint32_t* to = wide() + y * width_;
-        if (depth_ == pixel::kFormat12 || depth_ == pixel::kFormat16 || depth_ == pixel::kFormat18) {
-            for (std::int64_t i = 0; i < width_; ++i) to[i] = pixel::fromArgb(depth_, out[i]);
-        } else if (to != out) {
-            std::memcpy(to, out, static_cast<std::size_t>(width_) * 4);
+        switch (depth_) {
+            case pixel::kFormat12: toWide<pixel::kFormat12>(out, to); break;
+            case pixel::kFormat16: toWide<pixel::kFormat16>(out, to); break;
+            case pixel::kFormat18: toWide<pixel::kFormat18>(out, to); break;
+            default:
+                if (to != out) std::memcpy(to, out, static_cast<std::size_t>(width_) * 4);
+                break;
         }
         return true;
     }
@@ -367,6 +374,16 @@ public:
 
 private:
     std::uint32_t* wide() { return static_cast<std::uint32_t*>(pixels_); }
+
+    // A row's conversion with the format fixed, so that the loop has no branch left in it.
+    template <std::int32_t D>
+    void toNarrow(const std::uint32_t* from, std::uint16_t* to) const {
+        for (std::int64_t i = 0; i < width_; ++i) to[i] = static_cast<std::uint16_t>(pixel::fromRgb(D, from[i]));
+    }
+    template <std::int32_t D>
+    void toWide(const std::uint32_t* from, std::uint32_t* to) const {
+        for (std::int64_t i = 0; i < width_; ++i) to[i] = pixel::fromArgb(D, from[i]);
+    }
 
     // The rows before y turn from 16-bit pixels into words, from the last pixel back so that no
     // pixel is overwritten before it is read.
@@ -421,8 +438,10 @@ Ref<Image> decodeImage(const Chunks& chunks, Ref<InputStream> imageData, std::in
         std::uint32_t table[256];
         if (chunks.colourType == 3) buildColourTable(chunks, table);
         // The filtered rows are inflated a batch at a time, behind a copy of the row above the batch.
+        // A batch of about a sixteenth of the image, 256 KiB at most, keeps the extra memory small
+        // next to the pixels while most of the inflating goes straight into it.
         constexpr std::int64_t kBatchBytes = 1 << 18;
-        const std::int64_t batchRows = std::clamp<std::int64_t>(kBatchBytes / stride, 1, height);
+        const std::int64_t batchRows = std::clamp<std::int64_t>(std::min(kBatchBytes, filteredSize / 16) / stride, 1, height);
         Ref<ByteArray> batch = new ByteArray(static_cast<std::int32_t>((batchRows + 1) * stride));
         // Rows with an unknown filter give pixels from zero bytes.
         auto* zeros = static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(rowBytes), 1));

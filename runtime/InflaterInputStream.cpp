@@ -20,6 +20,7 @@ constexpr std::uint8_t kCodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5,
 
 constexpr std::int32_t kMaxMatch = 258;
 constexpr std::int32_t kInputBlock = 16384;
+constexpr std::int32_t kSmallestInputBlock = 256;
 // Bytes a direct run may write past the end of a match.
 constexpr std::uint32_t kOvershoot = 16;
 constexpr std::uint32_t kFastMask = (1u << HuffmanTable::kLookupBits) - 1;
@@ -158,7 +159,8 @@ InflaterInputStream::InflaterInputStream(Ref<InputStream> source, bool raw) : so
         return;
     }
     if (source_->handsOverRanges()) {
-        input_ = new ByteArray(kInputBlock);
+        // Short data needs no full block.
+        input_ = new ByteArray(std::clamp(source_->available(), kSmallestInputBlock, kInputBlock));
         bulk_ = input_ && input_->data != nullptr;
         if (!bulk_) input_.clear();
     }
