@@ -22,7 +22,7 @@ constexpr std::int32_t kMaxMatch = 258;
 constexpr std::int32_t kInputBlock = 16384;
 constexpr std::int32_t kSmallestInputBlock = 256;
 // Bytes a direct run may write past the end of a match.
-constexpr std::uint32_t kOvershoot = 16;
+constexpr std::uint32_t kOvershoot = 32;
 constexpr std::uint32_t kFastMask = (1u << HuffmanTable::kLookupBits) - 1;
 
 inline std::uint64_t load64(const std::uint8_t* p) {
@@ -109,20 +109,19 @@ inline void copyBehind(std::uint8_t* dst, std::uint32_t distance, std::uint32_t 
 inline void copyAhead(std::uint8_t* dst, std::uint32_t distance, std::uint32_t length) {
     const std::uint8_t* src = dst - distance;
     std::uint8_t* const end = dst + length;
+    // Most matches are short: the first 32 bytes go without a loop (and its mispredicted exit).
     if (distance >= 16) {
-        do {
-            copy16(dst, src);
-            dst += 16;
-            src += 16;
-        } while (dst < end);
+        copy16(dst, src);
+        copy16(dst + 16, src + 16);
+        for (dst += 32, src += 32; dst < end; dst += 16, src += 16) copy16(dst, src);
         return;
     }
     if (distance >= 8) {
-        do {
-            copy8(dst, src);
-            dst += 8;
-            src += 8;
-        } while (dst < end);
+        copy8(dst, src);
+        copy8(dst + 8, src + 8);
+        copy8(dst + 16, src + 16);
+        copy8(dst + 24, src + 24);
+        for (dst += 32, src += 32; dst < end; dst += 8, src += 8) copy8(dst, src);
         return;
     }
     std::uint64_t pattern;
@@ -133,7 +132,9 @@ inline void copyAhead(std::uint8_t* dst, std::uint32_t distance, std::uint32_t l
         for (std::uint32_t i = 0; i < 8; ++i) bytes[i] = src[i % distance];
         std::memcpy(&pattern, bytes, 8);
     }
-    const std::uint32_t stride = 8 - 8 % distance;
+    // The largest multiple of the distance that fits in 8.
+    constexpr std::uint8_t kStride[8] = {0, 8, 8, 6, 8, 5, 6, 7};
+    const std::uint32_t stride = kStride[distance];
     do {
         std::memcpy(dst, &pattern, 8);
         dst += stride;
@@ -434,8 +435,32 @@ std::int32_t InflaterInputStream::decodeFast(std::int32_t request) {
     return static_cast<std::int32_t>(decodeRun<false>(windowData_, start, limit) - start);
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+#define GILD_INFLATE_BMI2 1
+namespace {
+// Shifts by a variable count are one instruction with BMI2 and three without: the loop is built
+// both ways and picks by the processor it runs on.
+const bool kHasBmi2 = __builtin_cpu_supports("bmi2");
+}  // namespace
+
 template <bool kDirect>
-std::uint32_t InflaterInputStream::decodeRun(std::uint8_t* const out, std::uint32_t position, std::uint32_t limit) {
+__attribute__((target("bmi2"))) std::uint32_t InflaterInputStream::decodeRunBmi2(std::uint8_t* out, std::uint32_t position,
+                                                                                 std::uint32_t limit) {
+    return decodeLoop<kDirect>(out, position, limit);
+}
+#endif
+
+template <bool kDirect>
+std::uint32_t InflaterInputStream::decodeRun(std::uint8_t* out, std::uint32_t position, std::uint32_t limit) {
+#if defined(GILD_INFLATE_BMI2)
+    if (kHasBmi2) return decodeRunBmi2<kDirect>(out, position, limit);
+#endif
+    return decodeLoop<kDirect>(out, position, limit);
+}
+
+template <bool kDirect>
+inline __attribute__((always_inline)) std::uint32_t InflaterInputStream::decodeLoop(std::uint8_t* const out, std::uint32_t position,
+                                                                                    std::uint32_t limit) {
     const std::uint8_t* in = in_;
     const std::uint8_t* const inLast = inEnd_ - 8;
     std::uint64_t bits = bitBuffer_;

@@ -66,6 +66,10 @@ private:
     // array, whose bytes before `out` the window holds up to the write position.
     template <bool kDirect>
     std::uint32_t decodeRun(std::uint8_t* out, std::uint32_t position, std::uint32_t limit);
+    template <bool kDirect>
+    std::uint32_t decodeRunBmi2(std::uint8_t* out, std::uint32_t position, std::uint32_t limit);
+    template <bool kDirect>
+    std::uint32_t decodeLoop(std::uint8_t* out, std::uint32_t position, std::uint32_t limit);
     // Exactly total bytes (fewer when the data ends) into out, taking the history from the window
     // and leaving the window holding the last of them, read.
     std::int32_t inflateDirect(std::uint8_t* out, std::int32_t total);
