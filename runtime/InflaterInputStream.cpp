@@ -477,13 +477,16 @@ inline __attribute__((always_inline)) std::uint32_t InflaterInputStream::decodeL
     constexpr std::uint32_t kRoom = kMaxMatch + (kDirect ? kOvershoot : 0);
     bool corrupt = false;
 
-    // Each pass needs at most 15 + 5 + 15 + 13 bits; a refill leaves at least 56.
-    while (in <= inLast && position + kRoom <= limit) {
+    // Each pass needs at most 15 + 5 + 15 + 13 bits; a refill leaves at least 56. The next code's
+    // entry is looked up before the current match is copied, so the two overlap.
+    const auto refill = [&] {
         bits |= load64(in) << count;
         in += (63 - count) >> 3;
         count |= 56;
-
-        std::uint32_t e = fastLiterals_[bits & kFastMask];
+    };
+    if (in <= inLast) refill();
+    std::uint32_t e = fastLiterals_[bits & kFastMask];
+    while (in <= inLast && position + kRoom <= limit) {
         if (e == 0) {
             std::int32_t used = 0;
             std::int32_t symbol = literals.decode(bits, used);
@@ -498,17 +501,21 @@ inline __attribute__((always_inline)) std::uint32_t InflaterInputStream::decodeL
             bits >>= e & 31;
             count -= e & 31;
             // Literals come in runs: up to two more from the same refill (at least 41 bits are
-            // left, a literal in the fast table takes at most 10); anything else waits for a refill.
+            // left, a literal in the fast table takes at most 10, and 21 stay for the next lookup).
             e = fastLiterals_[bits & kFastMask];
-            if ((e & kKindMask) != kLiteralEntry) continue;
-            out[position++] = static_cast<std::uint8_t>(e >> 16);
-            bits >>= e & 31;
-            count -= e & 31;
-            e = fastLiterals_[bits & kFastMask];
-            if ((e & kKindMask) != kLiteralEntry) continue;
-            out[position++] = static_cast<std::uint8_t>(e >> 16);
-            bits >>= e & 31;
-            count -= e & 31;
+            if ((e & kKindMask) == kLiteralEntry) {
+                out[position++] = static_cast<std::uint8_t>(e >> 16);
+                bits >>= e & 31;
+                count -= e & 31;
+                e = fastLiterals_[bits & kFastMask];
+                if ((e & kKindMask) == kLiteralEntry) {
+                    out[position++] = static_cast<std::uint8_t>(e >> 16);
+                    bits >>= e & 31;
+                    count -= e & 31;
+                    e = fastLiterals_[bits & kFastMask];
+                }
+            }
+            refill();
             continue;
         }
         if ((e & kKindMask) == kEndEntry) {
@@ -538,6 +545,8 @@ inline __attribute__((always_inline)) std::uint32_t InflaterInputStream::decodeL
             corrupt = true;
             break;
         }
+        refill();
+        e = fastLiterals_[bits & kFastMask];
 
         std::uint8_t* dst = out + position;
         if (distance <= position) {
@@ -650,6 +659,19 @@ std::int32_t InflaterInputStream::inflateDirect(std::uint8_t* out, std::int32_t 
                 if (length_ < 0) {
                     step(0);  // LEN
                     continue;
+                }
+                // Once the bit buffer is empty the block's bytes come straight from the input block.
+                if (bulk_ && bitCount_ == 0 && length_ > 0) {
+                    topUpInput();
+                    const auto k = static_cast<std::int32_t>(std::min<std::ptrdiff_t>({total - done, length_, inEnd_ - in_}));
+                    if (k > 0) {
+                        std::memcpy(out + done, in_, static_cast<std::size_t>(k));
+                        in_ += k;
+                        done += k;
+                        length_ -= k;
+                        if (length_ == 0) state_ = kEndOfBlock;
+                        continue;
+                    }
                 }
                 break;
             default:
