@@ -50,16 +50,17 @@ inline void copy4(std::uint8_t* dst, const std::uint8_t* src) {
     std::memcpy(dst, &v, 4);
 }
 
-// Fast-table entries: what a code means with its extra bits, read in one go. Bits 0-4: the bits the
-// code and its extra bits take; 5-8: the code's own length; 9-10: the kind; 16-31: the literal byte,
+// Fast-table entries: what a code means with its extra bits, read in one go. Bits 0-7: the bits the
+// code and its extra bits take (so that the bit count can drop by the whole entry: only its low
+// byte is ever looked at); 8-11: the code's own length; 12-13: the kind; 16-31: the literal byte,
 // or the base of a length or a distance. 0: a code longer than the lookup, or no code.
-constexpr std::uint32_t kLiteralEntry = 1u << 9;
-constexpr std::uint32_t kEndEntry = 2u << 9;
-constexpr std::uint32_t kBaseEntry = 3u << 9;
-constexpr std::uint32_t kKindMask = 3u << 9;
+constexpr std::uint32_t kLiteralEntry = 1u << 12;
+constexpr std::uint32_t kEndEntry = 2u << 12;
+constexpr std::uint32_t kBaseEntry = 3u << 12;
+constexpr std::uint32_t kKindMask = 3u << 12;
 
 constexpr std::uint32_t entry(std::uint32_t kind, std::uint32_t value, std::uint32_t codeLength, std::uint32_t extra) {
-    return value << 16 | kind | codeLength << 5 | (codeLength + extra);
+    return value << 16 | kind | codeLength << 8 | (codeLength + extra);
 }
 
 constexpr std::uint32_t literalEntry(std::int32_t symbol, std::int32_t codeLength) {
@@ -78,8 +79,8 @@ constexpr std::uint32_t distanceEntry(std::int32_t symbol, std::int32_t codeLeng
 
 // The base plus the extra bits behind the code; the entry's bits are then used up.
 inline std::uint32_t valueOf(std::uint32_t e, std::uint64_t bits) {
-    const std::uint32_t total = e & 31;
-    return (e >> 16) + static_cast<std::uint32_t>((bits & ((std::uint64_t{1} << total) - 1)) >> (e >> 5 & 15));
+    const std::uint32_t total = e & 63;
+    return (e >> 16) + static_cast<std::uint32_t>((bits & ((std::uint64_t{1} << total) - 1)) >> (e >> 8 & 15));
 }
 
 // A match whose source lies wholly behind its destination in one piece of the window. Chunks
@@ -464,7 +465,7 @@ inline __attribute__((always_inline)) std::uint32_t InflaterInputStream::decodeL
     const std::uint8_t* in = in_;
     const std::uint8_t* const inLast = inEnd_ - 8;
     std::uint64_t bits = bitBuffer_;
-    std::uint32_t count = bitCount_;
+    std::uint32_t count = bitCount_;  // only the low byte counts: entries are taken off whole
     std::uint8_t* const window = windowData_;
     const std::uint32_t mask = windowMask_;
     const auto size = static_cast<std::uint32_t>(windowSize_);
@@ -480,8 +481,8 @@ inline __attribute__((always_inline)) std::uint32_t InflaterInputStream::decodeL
     // Each pass needs at most 15 + 5 + 15 + 13 bits; a refill leaves at least 56. The next code's
     // entry is looked up before the current match is copied, so the two overlap.
     const auto refill = [&] {
-        bits |= load64(in) << count;
-        in += (63 - count) >> 3;
+        bits |= load64(in) << (count & 63);
+        in += (63 - (count & 63)) >> 3;
         count |= 56;
     };
     if (in <= inLast) refill();
@@ -498,20 +499,20 @@ inline __attribute__((always_inline)) std::uint32_t InflaterInputStream::decodeL
         }
         if ((e & kKindMask) == kLiteralEntry) {
             out[position++] = static_cast<std::uint8_t>(e >> 16);
-            bits >>= e & 31;
-            count -= e & 31;
+            bits >>= e & 63;
+            count -= e;
             // Literals come in runs: up to two more from the same refill (at least 41 bits are
             // left, a literal in the fast table takes at most 10, and 21 stay for the next lookup).
             e = fastLiterals_[bits & kFastMask];
             if ((e & kKindMask) == kLiteralEntry) {
                 out[position++] = static_cast<std::uint8_t>(e >> 16);
-                bits >>= e & 31;
-                count -= e & 31;
+                bits >>= e & 63;
+                count -= e;
                 e = fastLiterals_[bits & kFastMask];
                 if ((e & kKindMask) == kLiteralEntry) {
                     out[position++] = static_cast<std::uint8_t>(e >> 16);
-                    bits >>= e & 31;
-                    count -= e & 31;
+                    bits >>= e & 63;
+                    count -= e;
                     e = fastLiterals_[bits & kFastMask];
                 }
             }
@@ -519,14 +520,14 @@ inline __attribute__((always_inline)) std::uint32_t InflaterInputStream::decodeL
             continue;
         }
         if ((e & kKindMask) == kEndEntry) {
-            bits >>= e & 31;
-            count -= e & 31;
+            bits >>= e & 63;
+            count -= e;
             state_ = kEndOfBlock;
             break;
         }
         const std::uint32_t length = valueOf(e, bits);
-        bits >>= e & 31;
-        count -= e & 31;
+        bits >>= e & 63;
+        count -= e;
 
         e = fastDistances_[bits & kFastMask];
         if (e == 0) {
@@ -539,8 +540,8 @@ inline __attribute__((always_inline)) std::uint32_t InflaterInputStream::decodeL
             }
         }
         const std::uint32_t distance = valueOf(e, bits);
-        bits >>= e & 31;
-        count -= e & 31;
+        bits >>= e & 63;
+        count -= e;
         if (distance > size) {
             corrupt = true;
             break;
@@ -580,6 +581,7 @@ inline __attribute__((always_inline)) std::uint32_t InflaterInputStream::decodeL
     }
 
     // Bits above the count are bytes fetched ahead that `in` still points at.
+    count &= 63;
     bitBuffer_ = bits & ((std::uint64_t{1} << count) - 1);
     bitCount_ = count;
     in_ = in;
