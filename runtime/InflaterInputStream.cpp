@@ -77,6 +77,13 @@ constexpr std::uint32_t distanceEntry(std::int32_t symbol, std::int32_t codeLeng
     return entry(kBaseEntry, kDistanceBase[symbol], static_cast<std::uint32_t>(codeLength), kDistanceExtra[symbol]);
 }
 
+// The entry of a code longer than the fast table, through the canonical walk (0: no code).
+inline std::uint32_t longEntry(const HuffmanTable& table, std::uint64_t bits, std::uint32_t (*make)(std::int32_t, std::int32_t)) {
+    std::int32_t used = 0;
+    const std::int32_t symbol = table.decode(bits, used);
+    return make(symbol, used);
+}
+
 // The base plus the extra bits behind the code; the entry's bits are then used up.
 inline std::uint32_t valueOf(std::uint32_t e, std::uint64_t bits) {
     const std::uint32_t total = e & 63;
@@ -485,34 +492,30 @@ inline __attribute__((always_inline)) std::uint32_t InflaterInputStream::decodeL
         in += (63 - (count & 63)) >> 3;
         count |= 56;
     };
+    const auto consume = [&](std::uint32_t e) {
+        bits >>= e & 63;
+        count -= e;
+    };
     if (in <= inLast) refill();
     std::uint32_t e = fastLiterals_[bits & kFastMask];
     while (in <= inLast && position + kRoom <= limit) {
-        if (e == 0) {
-            std::int32_t used = 0;
-            std::int32_t symbol = literals.decode(bits, used);
-            e = literalEntry(symbol, used);
-            if (e == 0) {
-                corrupt = true;
-                break;
-            }
+        if (e == 0 && (e = longEntry(literals, bits, literalEntry)) == 0) {
+            corrupt = true;
+            break;
         }
         if ((e & kKindMask) == kLiteralEntry) {
             out[position++] = static_cast<std::uint8_t>(e >> 16);
-            bits >>= e & 63;
-            count -= e;
+            consume(e);
             // Literals come in runs: up to two more from the same refill (at least 41 bits are
             // left, a literal in the fast table takes at most 10, and 21 stay for the next lookup).
             e = fastLiterals_[bits & kFastMask];
             if ((e & kKindMask) == kLiteralEntry) {
                 out[position++] = static_cast<std::uint8_t>(e >> 16);
-                bits >>= e & 63;
-                count -= e;
+                consume(e);
                 e = fastLiterals_[bits & kFastMask];
                 if ((e & kKindMask) == kLiteralEntry) {
                     out[position++] = static_cast<std::uint8_t>(e >> 16);
-                    bits >>= e & 63;
-                    count -= e;
+                    consume(e);
                     e = fastLiterals_[bits & kFastMask];
                 }
             }
@@ -520,28 +523,20 @@ inline __attribute__((always_inline)) std::uint32_t InflaterInputStream::decodeL
             continue;
         }
         if ((e & kKindMask) == kEndEntry) {
-            bits >>= e & 63;
-            count -= e;
+            consume(e);
             state_ = kEndOfBlock;
             break;
         }
         const std::uint32_t length = valueOf(e, bits);
-        bits >>= e & 63;
-        count -= e;
+        consume(e);
 
         e = fastDistances_[bits & kFastMask];
-        if (e == 0) {
-            std::int32_t used = 0;
-            std::int32_t symbol = distances.decode(bits, used);
-            e = distanceEntry(symbol, used);
-            if (e == 0) {
-                corrupt = true;
-                break;
-            }
+        if (e == 0 && (e = longEntry(distances, bits, distanceEntry)) == 0) {
+            corrupt = true;
+            break;
         }
         const std::uint32_t distance = valueOf(e, bits);
-        bits >>= e & 63;
-        count -= e;
+        consume(e);
         if (distance > size) {
             corrupt = true;
             break;

@@ -1,7 +1,8 @@
 #pragma once
 // Deflate decoder (zlib or raw form) wrapped as an input stream over the compressed source.
 //
-// One circular window serves as the LZ77 history and as the buffer of decoded bytes not read yet.
+// One circular window serves as the LZ77 history and as the buffer of decoded bytes not read yet;
+// a read longer than the window decodes most of its bytes straight into the caller's array.
 // Nothing is reported: corrupt data ends the stream as finished, keeping what was decoded before.
 // Past the end of the source the bit reader sees 0xFF bytes.
 
