@@ -542,16 +542,17 @@ void storePixel(std::uint8_t* p, __m128i v) {
 
 inline __m128i absolute(__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); }
 
-// a, b and c as the scalar paeth picks them: a on a tie with both, b on a tie with c.
-inline __m128i paethPick(__m128i a, __m128i b, __m128i c) {
-    const __m128i pa = absolute(_mm_sub_epi16(b, c));
-    const __m128i pb = absolute(_mm_sub_epi16(a, c));
-    const __m128i pc = absolute(_mm_sub_epi16(_mm_add_epi16(a, b), _mm_add_epi16(c, c)));
-    const __m128i smallest = _mm_min_epi16(pa, _mm_min_epi16(pb, pc));
-    const __m128i isA = _mm_cmpeq_epi16(pa, smallest);
-    const __m128i isB = _mm_cmpeq_epi16(pb, smallest);
-    const __m128i bOrC = _mm_or_si128(_mm_and_si128(isB, b), _mm_andnot_si128(isB, c));
-    return _mm_or_si128(_mm_and_si128(isA, a), _mm_andnot_si128(isA, bOrC));
+// a, b or c as the scalar paeth picks them: a on a tie with both, b on a tie with c. Only the
+// distances from a are worked out after a is known (e = b - c is ready before): the pixels of a
+// row wait on each other, so the chain through a is what sets the pace.
+inline __m128i paethPick(__m128i a, __m128i b, __m128i c, __m128i e, __m128i pa) {
+    const __m128i d = _mm_sub_epi16(a, c);
+    const __m128i pb = absolute(d);
+    const __m128i pc = absolute(_mm_add_epi16(d, e));
+    const __m128i useC = _mm_cmpgt_epi16(pb, pc);
+    const __m128i notA = _mm_cmpgt_epi16(pa, _mm_min_epi16(pb, pc));
+    const __m128i bOrC = _mm_or_si128(_mm_and_si128(useC, c), _mm_andnot_si128(useC, b));
+    return _mm_or_si128(_mm_and_si128(notA, bOrC), _mm_andnot_si128(notA, a));
 }
 
 template <int N>
@@ -561,7 +562,9 @@ void paethWide(std::uint8_t* p, const std::uint8_t* above, int rowBytes) {
     const __m128i low = _mm_set1_epi16(0xFF);
     for (int x = 0; x < rowBytes; x += N) {
         const __m128i b = loadPixel<N>(above + x);
-        a = _mm_and_si128(_mm_add_epi16(loadPixel<N>(p + x), paethPick(a, b, c)), low);
+        const __m128i e = _mm_sub_epi16(b, c);
+        const __m128i filtered = loadPixel<N>(p + x);
+        a = _mm_and_si128(_mm_add_epi16(filtered, paethPick(a, b, c, e, absolute(e))), low);
         storePixel<N>(p + x, a);
         c = b;
     }
