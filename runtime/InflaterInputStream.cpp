@@ -23,7 +23,7 @@ constexpr std::int32_t kInputBlock = 16384;
 constexpr std::int32_t kSmallestInputBlock = 256;
 // Bytes a direct run may write past the end of a match.
 constexpr std::uint32_t kOvershoot = 32;
-constexpr std::uint32_t kFastMask = (1u << HuffmanTable::kLookupBits) - 1;
+constexpr std::uint32_t kFastMask = (1u << InflaterInputStream::kFastBits) - 1;
 
 inline std::uint64_t load64(const std::uint8_t* p) {
     std::uint64_t v;
@@ -507,7 +507,7 @@ inline __attribute__((always_inline)) std::uint32_t InflaterInputStream::decodeL
             out[position++] = static_cast<std::uint8_t>(e >> 16);
             consume(e);
             // Literals come in runs: up to two more from the same refill (at least 41 bits are
-            // left, a literal in the fast table takes at most 10, and 21 stay for the next lookup).
+            // left, a literal in the fast table takes at most 11, and 19 stay for the next lookup).
             e = fastLiterals_[bits & kFastMask];
             if ((e & kKindMask) == kLiteralEntry) {
                 out[position++] = static_cast<std::uint8_t>(e >> 16);
@@ -585,13 +585,29 @@ inline __attribute__((always_inline)) std::uint32_t InflaterInputStream::decodeL
     return position;
 }
 
-void InflaterInputStream::buildFastTables() {
-    for (std::uint32_t i = 0; i <= kFastMask; ++i) {
-        std::uint32_t e = literals_->lookup[i & literals_->lookupMask];
-        fastLiterals_[i] = e == 0 ? 0 : literalEntry(static_cast<std::int32_t>(e >> 4), static_cast<std::int32_t>(e & 15));
-        e = distances_->lookup[i & distances_->lookupMask];
-        fastDistances_[i] = e == 0 ? 0 : distanceEntry(static_cast<std::int32_t>(e >> 4), static_cast<std::int32_t>(e & 15));
+namespace {
+
+// Every code of up to kFastBits bits fills the slots of the bit patterns that start with it; the
+// slots of longer codes stay 0.
+void fillFastTable(std::uint32_t* fast, const HuffmanTable& table, std::uint32_t (*make)(std::int32_t, std::int32_t)) {
+    std::memset(fast, 0, sizeof(std::uint32_t) << InflaterInputStream::kFastBits);
+    std::int32_t code = 0;
+    const std::int32_t last = std::min(table.longest, InflaterInputStream::kFastBits);
+    for (std::int32_t len = 1; len <= last; ++len) {
+        code = (code + (len > 1 ? table.counts[len - 1] : 0)) << 1;
+        for (std::int32_t k = 0; k < table.counts[len]; ++k) {
+            const std::uint32_t e = make(table.symbols[table.firstIndex[len] + k], len);
+            for (std::uint32_t i = HuffmanTable::reverse(static_cast<std::uint32_t>(code + k), len); i <= kFastMask; i += 1u << len)
+                fast[i] = e;
+        }
     }
+}
+
+}  // namespace
+
+void InflaterInputStream::buildFastTables() {
+    fillFastTable(fastLiterals_, *literals_, literalEntry);
+    fillFastTable(fastDistances_, *distances_, distanceEntry);
     fastFor_ = literals_;
 }
 

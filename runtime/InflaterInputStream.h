@@ -34,6 +34,9 @@ public:
 
     std::int32_t windowSize() const { return windowSize_; }
 
+    // Codes of up to this many bits are read with one look into a table.
+    static constexpr std::int32_t kFastBits = 11;
+
 private:
     enum State : std::int32_t {
         kHeader = 0,
@@ -132,8 +135,8 @@ private:
     // The current codes read through one table each: a literal, a length or a distance with its
     // extra bits in one lookup (built for the literal table fastFor_ points at).
     const HuffmanTable* fastFor_ = nullptr;
-    std::uint32_t fastLiterals_[1 << HuffmanTable::kLookupBits] = {};
-    std::uint32_t fastDistances_[1 << HuffmanTable::kLookupBits] = {};
+    std::uint32_t fastLiterals_[1 << kFastBits] = {};
+    std::uint32_t fastDistances_[1 << kFastBits] = {};
 
     // Compressed bytes taken in blocks from a source that hands over ranges, rather than one read() each.
     bool bulk_ = false;
