@@ -6,9 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "graphics/DisplaySurface.h"
+#include "fuzz/graphics/PngFuzzInput.h"
 #include "graphics/Image.h"
-#include "runtime/Array.h"
 #include "runtime/Streams.h"
 
 namespace {
@@ -33,13 +32,8 @@ bool same(const Ref<Image>& a, const Ref<Image>& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace gild;
-    if (size > (1u << 20)) return 0;
-    // The last byte picks the display depth the pixels are converted to.
-    static const std::int32_t depths[] = {16, 24, 12, 18};
-    DisplaySurface::getInstance()->depth = size > 0 ? depths[data[size - 1] & 3] : 16;
-
-    Ref<ByteArray> bytes = new ByteArray(static_cast<std::int32_t>(size));
-    if (size > 0) std::memcpy(bytes->data, data, size);
+    Ref<ByteArray> bytes = fuzz::pngInput(data, size);
+    if (!bytes) return 0;
     Ref<Image> inMemory = Image::createImageFromBytes(bytes, 0, static_cast<std::int32_t>(size));
     Ref<Image> streamed = Image::createImageFromStream(new ByteArrayInputStream(bytes));
     if (!same(inMemory, streamed)) std::abort();
