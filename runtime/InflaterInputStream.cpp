@@ -200,7 +200,8 @@ std::int32_t InflaterInputStream::read(Ref<ByteArray> b, std::int32_t off, std::
     auto* out = reinterpret_cast<std::uint8_t*>(b->data);
     // A read of more than a window takes what window-sized fills would decode before the last one
     // straight into the caller's array; the last fill and what it leaves over stay as they were.
-    if (len > available_ && !ended_ && windowData_ != nullptr) {
+    // Sources read a byte at a time keep to the window.
+    if (bulk_ && len > available_ && !ended_ && windowData_ != nullptr) {
         const std::int64_t rounds = (static_cast<std::int64_t>(len) + windowSize_ - 1) / windowSize_;
         const std::int64_t direct = (rounds - 1) * windowSize_ - available_;
         if (direct > 0) {
@@ -691,9 +692,10 @@ std::int32_t InflaterInputStream::inflateDirect(std::uint8_t* out, std::int32_t 
                 break;
         }
         // Stored blocks, a match left over and the last few symbols go through the window, no
-        // further than the block or the match.
+        // further than the block, the match or a long match's room.
         keepHistory(out + kept, done - kept);
-        const std::int32_t n = inflate(state_ == kSymbols ? 1 : std::min({total - done, length_, windowSize_}));
+        const std::int32_t most = state_ == kSymbols ? static_cast<std::int32_t>(kMaxMatch + kOvershoot) : length_;
+        const std::int32_t n = inflate(std::min({total - done, most, windowSize_}));
         available_ += n;
         takeFromWindow(out + done, n);
         done += n;

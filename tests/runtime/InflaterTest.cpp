@@ -140,7 +140,7 @@ TEST(Inflater, AvailableAfterReadsOfAnyLength) {
             SCOPED_TRACE("window " + std::to_string(window) + " " + name(kind));
             Ref<InflaterInputStream> stream = InflaterInputStream::construct(makeSource(compressed, kind), false);
             Ref<ByteArray> buffer = new ByteArray(1 << 18);
-            // The stated fill rule: when fewer bytes wait than are wanted, decode until a window's worth waits.
+            // The fill rule: when fewer bytes wait than are wanted, decode until a window's worth waits.
             std::int64_t produced = 0, taken = 0;
             std::size_t position = 0;
             const std::int64_t lengths[] = {1, window + 1, 10, 2 * window, 3, window - 3, 5 * window + 7, 1, window, 77, 3 * window - 1};
