@@ -449,7 +449,7 @@ std::int32_t InflaterInputStream::decodeFast(std::int32_t request) {
 namespace {
 // Shifts by a variable count are one instruction with BMI2 and three without: the loop is built
 // both ways and picks by the processor it runs on.
-const bool kHasBmi2 = __builtin_cpu_supports("bmi2");
+const bool kHasBmi2 = (__builtin_cpu_init(), __builtin_cpu_supports("bmi2"));
 }  // namespace
 
 template <bool kDirect>
