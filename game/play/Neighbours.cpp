@@ -20,26 +20,16 @@ std::int32_t hintCounter = 0;
 std::int32_t campaignStage = 0;
 std::int8_t numberCodeUsed = 0;
 
-std::int32_t levelClock = 0;
 std::int32_t carriedCount = 0;
-std::int32_t shownPopup = -1;
-std::int32_t lockGameState = -1;
 std::int32_t challengeKind = 0;
 std::int32_t challengeTarget = 0;
 std::int32_t challengeAmount = 0;
-std::int32_t holdCounter = 0;
 std::int8_t challengeCaughtFlag = 0;
-std::int8_t escapedFlag = 0;
 
 std::int32_t playState = 0;
 std::int32_t pointerState = 0;
 std::int8_t levelMusicChoice = 0;
 std::int8_t musicRunning = 0;
-
-std::int32_t cameraX = 0;
-std::int32_t cameraY = 0;
-std::int32_t cameraMinX = 0;
-std::int32_t cameraMinY = 0;
 
 Neighbours missingNeighbours() {
     Neighbours n{};
@@ -70,8 +60,6 @@ Neighbours missingNeighbours() {
     n.releaseDirection = [](std::int32_t) { missing("GameFrame.releaseDirection"); };
     n.getText = [](std::int32_t) -> StringRef { missing("TextTable.getText"); };
     n.getAppProperty = [](StringRef) -> StringRef { missing("MIDlet.getAppProperty"); };
-    n.updateCamera = [](std::int32_t, std::int32_t, std::int32_t) { missing("PlayView.updateCamera"); };
-    n.markCellDirty = [](std::int32_t, std::int32_t, bool, bool) { missing("PlayView.markCellDirty"); };
     n.tileLetterFrame = [](std::int32_t) -> std::int32_t { missing("PlayView.tileLetterFrame"); };
     return n;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // What play reaches outside its own folder before those pieces exist: the campaign and level
 // session of the frame layer, the sound queue, the screen engine, the texts and the play view's
-// camera. State lives here as plain statics under the names the frame layer gives them; operations
-// go through `neighbours`, whose defaults stop the program naming the missing operation. Tests and
-// the replay harness install their own. When a piece lands, its entry here points at it.
+// cell pictures. State lives here as plain statics under the names the frame layer gives them;
+// operations go through `neighbours`, whose defaults stop the program naming the missing
+// operation. Tests and the replay harness install their own. When a piece lands, its entry here
+// points at it.
 
 #include <cstdint>
 
@@ -28,17 +29,12 @@ extern std::int32_t hintCounter;
 extern std::int32_t campaignStage;
 extern std::int8_t numberCodeUsed;
 
-// Per-level state that the session starts reset and play runs.
-extern std::int32_t levelClock;       // ticks: counts down in regular mode, up in a challenge
+// Session values that the session starts set and play adds to.
 extern std::int32_t carriedCount;     // pick-ups so far; slows the player
-extern std::int32_t shownPopup;       // the timed popup's text, -1 none
-extern std::int32_t lockGameState;    // the door being picked, -1 none
-extern std::int32_t challengeKind;
+extern std::int32_t challengeKind;    // the goal's row of wanted kinds
 extern std::int32_t challengeTarget;
 extern std::int32_t challengeAmount;
-extern std::int32_t holdCounter;      // challenge: ticks the clock stands still
 extern std::int8_t challengeCaughtFlag;
-extern std::int8_t escapedFlag;       // the player left the map
 
 // Screen engine and input state that play reads.
 extern std::int32_t playState;  // 0 stopped, 1 playing, 2 paused
@@ -76,8 +72,6 @@ struct Neighbours {
     StringRef (*getText)(std::int32_t id);
     StringRef (*getAppProperty)(StringRef key);
     // Play view.
-    void (*updateCamera)(std::int32_t tx, std::int32_t ty, std::int32_t factor);
-    void (*markCellDirty)(std::int32_t column, std::int32_t row, bool up, bool down);
     std::int32_t (*tileLetterFrame)(std::int32_t letter);
 };
 
@@ -85,11 +79,5 @@ extern Neighbours neighbours;
 
 // The defaults: every entry stops the program naming its operation.
 Neighbours missingNeighbours();
-
-// The camera of the play view, in 16.16 cells, and its lower limits.
-extern std::int32_t cameraX;
-extern std::int32_t cameraY;
-extern std::int32_t cameraMinX;
-extern std::int32_t cameraMinY;
 
 }  // namespace gild

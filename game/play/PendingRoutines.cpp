@@ -7,12 +7,6 @@
 
 namespace gild {
 
-void updatePlayer(std::int32_t) { missing("updatePlayer"); }
-void updateGuard(std::int32_t) { missing("updateGuard"); }
-void updateWatcher(std::int32_t) { missing("updateWatcher"); }
-void updateToolActor(std::int32_t) { missing("updateToolActor"); }
-void updateTutorialGuide(std::int32_t) { missing("updateTutorialGuide"); }
-
 void paintPlayer(Ref<Graphics>, std::int32_t, std::int32_t, std::int32_t) { missing("paintPlayer"); }
 void paintGuard(Ref<Graphics>, std::int32_t, std::int32_t, std::int32_t) { missing("paintGuard"); }
 void paintWatcher(Ref<Graphics>, std::int32_t, std::int32_t, std::int32_t) { missing("paintWatcher"); }
@@ -22,9 +16,5 @@ void paintTutorialGuide(Ref<Graphics>, std::int32_t, std::int32_t, std::int32_t)
 void paintExit(Ref<Graphics>, std::int32_t, std::int32_t, std::int32_t) { missing("paintExit"); }
 void paintType10Actor(Ref<Graphics>, std::int32_t, std::int32_t, std::int32_t) { missing("paintType10Actor"); }
 
-std::int32_t pickUpAt(std::int32_t, std::int32_t, std::int32_t) { missing("pickUpAt"); }
-bool canPickUp() { missing("canPickUp"); }
-void showHint(std::int32_t) { missing("showHint"); }
-void showMessage(std::int32_t) { missing("showMessage"); }
-
 }  // namespace gild
+

@@ -21,8 +21,6 @@ struct LevelRun {
     bool challengeMode = false;
     bool training = false;
     std::int32_t difficulty = 0;  // 0 training, 1 challenge, else the world's state
-    // The level's 512 saved collected bits (16 ints), or null when nothing is collected.
-    const std::int32_t* collected = nullptr;
 };
 
 // The level statics the loader fills. The watcher spots are the game static positionList.
@@ -40,7 +38,7 @@ struct LevelState {
     std::int32_t tutorialGuardSlot = -1;
     std::int32_t bonusSlot = -1;
     bool bonusPending = false;
-    // The run being played (its collected bits are not kept).
+    // The run being played.
     LevelRun run;
 };
 
@@ -117,6 +115,11 @@ struct PlayRules {
     std::int32_t touchCount = 0;
     std::int32_t noiseDeadline = 0;
     bool guideCaught = false;
+    // The tool in hand (kept across levels; the training level starts without one) and its sweep.
+    std::int32_t selectedTool = -1;
+    std::int32_t swingAngle = 0x7FFFFFFF;  // no swing running
+    std::int32_t toolActorDirection = 0;
+    std::int32_t toolActorArrived = -1;
 };
 
 extern PlayRules play;
@@ -127,6 +130,13 @@ struct PlayerState {
     std::int32_t strideDistance = 0;
     std::int32_t doorPushTicks = 0;
     bool doorPushed = false;
+    std::int32_t walkSpeed = 18350;  // lowered by the haul
+    std::int32_t glideTicks = 0;
+    std::int32_t lastMoveDirection = 0;
+    std::int32_t cameraLeadX = 0;
+    std::int32_t cameraLeadY = 0;
+    std::int32_t lookTargetX = 0;
+    std::int32_t lookTargetY = 0;
 };
 
 extern PlayerState player;
