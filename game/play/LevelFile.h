@@ -53,8 +53,27 @@ struct LevelSummary {
 const char* validateLevel(const std::uint8_t* chunk, std::int32_t length, LevelSummary* summary = nullptr,
                           std::int32_t* at = nullptr);
 
-// The exit direction of the cell at (column, row) of a chunk that passed the check: 1 up, 4 down,
-// 8 left, 2 right, 0 when the cell is no exit door.
-std::int32_t exitDirection(const std::uint8_t* chunk, std::int32_t column, std::int32_t row);
+// The way an exit faces, from a door piece's tile type (0 upper, 2 left; the others never make
+// exits) at (column, row) of a W × H map; isEmpty(c, r) tells a cell with no word. 1 up, 4 down,
+// 8 left, 2 right, 0 no exit.
+template <class Empty>
+std::int32_t exitFacing(std::int32_t doorTileType, std::int32_t column, std::int32_t row, std::int32_t w,
+                        std::int32_t h, Empty isEmpty) {
+    if (doorTileType == 2) {
+        if (row == 0) return 1;
+        if (row == h - 1) return 4;
+        if (isEmpty(column, row + 1)) return 4;
+        if (isEmpty(column, row - 1)) return 1;
+        return 0;
+    }
+    if (doorTileType == 0) {
+        if (column == 0) return 8;
+        if (column == w - 1) return 2;
+        if (isEmpty(column + 1, row)) return 2;
+        if (isEmpty(column - 1, row)) return 8;
+        return 0;
+    }
+    return 0;
+}
 
 }  // namespace gild
