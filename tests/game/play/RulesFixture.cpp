@@ -1,0 +1,196 @@
+#include "tests/game/play/RulesFixture.h"
+
+#include "game/frame/GameClock.h"
+#include "game/frame/GameStatics.h"
+#include "game/frame/GameplayStatics.h"
+#include "game/frame/KeyInput.h"
+#include "game/frame/PresentationStatics.h"
+#include "game/play/LevelLoader.h"
+#include "game/play/PlayState.h"
+#include "game/play/PlayRoutines.h"
+#include "game/play/PlayTick.h"
+
+namespace gild {
+
+NeighbourLog neighbourLog;
+
+namespace {
+
+bool fakeTraining() { return ChallengeMode == 0 && sessionWorld == -1; }
+
+void releaseAction(std::int32_t d) {
+    static constexpr std::int32_t kActions[5] = {1, 6, 2, 5, 8};
+    const std::int32_t action = kActions[d < 0 || d > 4 ? 4 : d];
+    actionsHeld &= ~(std::int64_t{1} << action);
+}
+
+}  // namespace
+
+void installFakeNeighbours() {
+    Neighbours n = missingNeighbours();
+    n.isTrainingLevel = fakeTraining;
+    n.levelDifficulty = []() -> std::int32_t {
+        if (fakeTraining()) return 0;
+        if (ChallengeMode) return 1;
+        return (*worldStates.get())[selectedWorld];
+    };
+    n.isObjectCollected = [](std::int32_t, std::int32_t, std::int32_t k) {
+        auto it = neighbourLog.collected.find(k);
+        return it != neighbourLog.collected.end() && it->second;
+    };
+    n.endLevelAndRefresh = [] {
+        play.levelEndFrame = play.playFrame;
+        ++neighbourLog.refreshes;
+        ++neighbourLog.levelEndMusic;
+    };
+    n.onPlayerCaught = [] {
+        if (fakeTraining()) {
+            showMessage(348);
+        } else {
+            pushPopup(1, 162);
+        }
+        if (ChallengeMode) {
+            challengeCaughtFlag = 1;
+        } else {
+            caughtFlag = 1;
+            bonusTakenFlag = 0;
+        }
+        lockGame.lockDoor = -1;
+        neighbours.endLevelAndRefresh();
+    };
+    n.queueLevelEndMessage = [] {
+        play.levelEnding = true;
+        const bool reached = challengeCaughtFlag == 0 && challengeAmount >= challengeTarget;
+        pushPopup(1, !ChallengeMode || reached ? 163 : 165);
+        neighbours.endLevelAndRefresh();
+    };
+    n.finishLevel = [] { ++neighbourLog.finishes; };
+    n.commitCollectedObjects = [] { ++neighbourLog.commits; };
+    n.resetCountdown = [] { play.timeLeft = kCountdownStart; };
+    n.worldState = [](std::int32_t w) -> std::int32_t { return (*worldStates.get())[w]; };
+    n.setProgressBit = [](std::int32_t, std::int32_t, std::int32_t) { ++neighbourLog.progressBits; };
+    n.setCurrentProgressBit = [] { ++neighbourLog.currentProgressBits; };
+    n.submitBestValue = [](std::int32_t, std::int32_t, std::int32_t, std::int32_t v) {
+        neighbourLog.bestValues.push_back(v);
+    };
+    n.countBonusLevels = []() -> std::int32_t { return 0; };
+    n.queueEffect = [](std::int32_t s) { neighbourLog.effects.push_back(s); };
+    n.playRandomSound = [](std::int32_t g) { neighbourLog.randomSounds.push_back(g); };
+    n.playLevelEndMusic = [] { ++neighbourLog.levelEndMusic; };
+    n.playWorldMusic = [] { ++neighbourLog.worldMusic; };
+    n.refreshScreenElements = [] { ++neighbourLog.refreshes; };
+    n.clearPointerState = [] { pointerState = 0; };
+    n.releaseDirection = releaseAction;
+    n.getText = [](std::int32_t id) { return String::concatInt(String::fromLiteral(u"T"), id); };
+    n.getAppProperty = [](StringRef) -> StringRef {
+        if (!neighbourLog.hasCheatProperty) return StringRef();
+        std::u16string units(neighbourLog.cheatProperty.begin(), neighbourLog.cheatProperty.end());
+        return String::fromUnits(units.data(), static_cast<std::int32_t>(units.size()));
+    };
+    n.tileLetterFrame = [](std::int32_t L) -> std::int32_t {
+        if (L == '^' || L == '_' || L == '`') return 16;
+        if (L >= 'a' && L <= 'j') return 17 + (L - 'a') / 2;
+        if (L >= 'k' && L <= 'm') return 22 + (L - 'k');
+        return 0;
+    };
+    neighbours = n;
+}
+
+std::vector<std::uint8_t> chunkFromRows(const std::vector<std::string>& rows,
+                                        const std::map<std::pair<int, int>, CellBytes>& extra) {
+    const int h = static_cast<int>(rows.size());
+    const int w = h == 0 ? 0 : static_cast<int>(rows[0].size());
+    std::vector<std::uint8_t> chunk{static_cast<std::uint8_t>(w), static_cast<std::uint8_t>(h)};
+    for (int r = 0; r < h; ++r) {
+        for (int c = 0; c < w; ++c) {
+            CellBytes b;
+            switch (rows[r][c]) {
+                case '#': b.code = 17; break;
+                case '.': case 'x': b.code = 1; break;
+                case 'P': b = {1, 0, 0, 1}; break;
+                case 'G': b = {1, 0, 0, 3}; break;
+                case 'W': b = {1, 0, 0, 2}; break;
+                case 'M': b = {1, 'M', 0, 0}; break;
+                case 'w': b = {1, 'W', 0, 0}; break;
+                case '$': b = {1, ';', 0, 0}; break;
+                case 'b': b = {1, 0, 'r', 0}; break;
+                default: break;
+            }
+            auto it = extra.find({c, r});
+            if (it != extra.end()) b = it->second;
+            chunk.insert(chunk.end(), {b.code, b.object, b.parameter, b.marker});
+        }
+    }
+    return chunk;
+}
+
+void startLevel(const std::vector<std::uint8_t>& chunk, std::int32_t world, std::int32_t levelInWorld,
+                bool challenge, bool training, std::uint64_t seed) {
+    selectedWorld = training ? 4 : world;
+    selectedLevel = training ? 0 : levelInWorld;
+    ChallengeMode = challenge ? 1 : 0;
+    sessionWorld = static_cast<std::int8_t>(training ? -1 : world);
+    caughtFlag = 0;
+    challengeCaughtFlag = 0;
+    bonusTakenFlag = 0;
+    carriedCount = 0;
+    play.timeLeft = challenge ? 1 : kCountdownStart;
+    gameRandom->setSeed(static_cast<std::int64_t>(seed));
+    LevelRun run;
+    run.world = selectedWorld;
+    run.level = selectedLevel;
+    run.challengeMode = challenge;
+    run.training = training;
+    run.difficulty = neighbours.levelDifficulty();
+    ASSERT_TRUE(loadLevelChunk(run, chunk.data(), static_cast<std::int32_t>(chunk.size())))
+        << (lastLevelError() ? lastLevelError() : "");
+    resetLevelState();
+}
+
+void holdActions(std::initializer_list<std::int32_t> actions) {
+    actionsHeld = 0;
+    for (std::int32_t a : actions) actionsHeld |= std::int64_t{1} << a;
+}
+
+void RulesTest::SetUp() {
+    releaseGameStatics();
+    releaseGameClockClass();
+    initGameClockClass();
+    initGameStatics();
+    play = PlayRules{};
+    player = PlayerState{};
+    level = LevelState{};
+    lockGame = LockGame{};
+    keyLatchState = KeyLatch{};
+    objectTable = ObjectTableState{};
+    shownMessageMask = 0;
+    campaignStage = 0;
+    hintCounter = 0;
+    worldBonusBits = 0;
+    selectedWorld = 0;
+    selectedLevel = 0;
+    selectedGoal = 0;
+    ChallengeMode = 0;
+    sessionWorld = 0;
+    caughtFlag = 0;
+    challengeCaughtFlag = 0;
+    challengeAmount = 0;
+    challengeTarget = 0;
+    challengeKind = 0;
+    carriedCount = 0;
+    currentScreen = 0;
+    allowedToolMask = 1;
+    extraToolFlag = 0;
+    numberCodeUsed = 0;
+    playState = 1;
+    actionsHeld = 0;
+    neighbourLog.clear();
+    installFakeNeighbours();
+}
+
+void RulesTest::TearDown() {
+    neighbours = missingNeighbours();
+    actionsHeld = 0;
+}
+
+}  // namespace gild
