@@ -1,5 +1,6 @@
 #include "tools/ContentKinds.h"
 
+#include "tools/LevelWriter.h"
 #include "tools/db/DatabaseWriter.h"
 
 namespace gild::tools {
@@ -11,6 +12,7 @@ constexpr ContentKind kKinds[] = {
     {"dbmeta", buildDatabaseSchemaEntry},
     {"db", buildDatabaseBaseEntry},
     {"dbgame", buildDatabaseGameEntry},
+    {"levels", buildLevelsEntry},
 };
 }  // namespace
 

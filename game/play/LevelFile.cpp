@@ -48,9 +48,9 @@ bool markerDefined(std::int32_t marker) {
     return m != 0 && m <= kMarkLastPatrol;
 }
 
-// How far a cell moves the next collectable number (every count as if nothing were collected: the
-// numbering never depends on what was).
-std::int32_t numbersTaken(std::int32_t code, std::int32_t object, std::int32_t parameter) {
+}  // namespace
+
+std::int32_t collectableNumbersTaken(std::int32_t code, std::int32_t object, std::int32_t parameter) {
     if (isWall(code)) return (object >= 'n' && object <= 'z') ? 1 : 0;
     if (!isFloor(code) || parameter == 'r') return 0;
     if (isFurniture(object)) return parameter != 0 ? 1 : 0;
@@ -60,8 +60,6 @@ std::int32_t numbersTaken(std::int32_t code, std::int32_t object, std::int32_t p
     if (object >= 'I') return 1;
     return 0;
 }
-
-}  // namespace
 
 const char* validateLevel(const std::uint8_t* chunk, std::int32_t length, LevelSummary* summary, std::int32_t* at) {
     std::int32_t dummy = -1;
@@ -122,7 +120,7 @@ const char* validateLevel(const std::uint8_t* chunk, std::int32_t length, LevelS
             }
             if (isWall(code) && object >= 'B' && object <= 'E') ++s.lamps;
             if (parameter == 'r') ++bonuses;
-            next += numbersTaken(code, object, parameter);
+            next += collectableNumbersTaken(code, object, parameter);
 
             if (marker >= 1 && marker <= 127) {
                 std::int32_t m = marker & 31;

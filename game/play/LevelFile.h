@@ -53,6 +53,10 @@ struct LevelSummary {
 const char* validateLevel(const std::uint8_t* chunk, std::int32_t length, LevelSummary* summary = nullptr,
                           std::int32_t* at = nullptr);
 
+// How far a cell moves the next collectable number: the same whether or not its contents were
+// collected, so the numbering never depends on what a player took.
+std::int32_t collectableNumbersTaken(std::int32_t code, std::int32_t object, std::int32_t parameter);
+
 // The way an exit faces, from a door piece's tile type (0 upper, 2 left; the others never make
 // exits) at (column, row) of a W × H map; isEmpty(c, r) tells a cell with no word. 1 up, 4 down,
 // 8 left, 2 right, 0 no exit.
