@@ -9,6 +9,7 @@
 #include "game/play/PlayState.h"
 #include "game/play/PlayRoutines.h"
 #include "game/play/PlayTick.h"
+#include "tools/LevelWriter.h"
 
 namespace gild {
 
@@ -100,13 +101,20 @@ std::vector<std::uint8_t> chunkFromRows(const std::vector<std::string>& rows,
                                         const std::map<std::pair<int, int>, CellBytes>& extra) {
     const int h = static_cast<int>(rows.size());
     const int w = h == 0 ? 0 : static_cast<int>(rows[0].size());
-    std::vector<std::uint8_t> chunk{static_cast<std::uint8_t>(w), static_cast<std::uint8_t>(h)};
+    // The four planes as the level writer reads them: '.' is 0, legend letters stand for their
+    // numbers, any other character for its own code.
+    std::vector<std::string> planes[4];
+    for (auto& plane : planes) plane.assign(h, std::string(w, '.'));
+    auto put = [](std::string& line, int c, std::uint8_t v) {
+        if (v == 0) return;
+        line[c] = v == 17 ? '#' : v == 1 ? 'f' : v == 2 ? 'w' : v == 3 ? 'G' : static_cast<char>(v);
+    };
     for (int r = 0; r < h; ++r) {
         for (int c = 0; c < w; ++c) {
             CellBytes b;
             switch (rows[r][c]) {
                 case '#': b.code = 17; break;
-                case '.': case 'x': b.code = 1; break;
+                case '.': b.code = 1; break;
                 case 'P': b = {1, 0, 0, 1}; break;
                 case 'G': b = {1, 0, 0, 3}; break;
                 case 'W': b = {1, 0, 0, 2}; break;
@@ -118,10 +126,30 @@ std::vector<std::uint8_t> chunkFromRows(const std::vector<std::string>& rows,
             }
             auto it = extra.find({c, r});
             if (it != extra.end()) b = it->second;
-            chunk.insert(chunk.end(), {b.code, b.object, b.parameter, b.marker});
+            put(planes[0][r], c, b.code);
+            put(planes[1][r], c, b.object);
+            put(planes[2][r], c, b.parameter);
+            if (b.marker == 1) {
+                planes[3][r][c] = 'P';
+            } else {
+                put(planes[3][r], c, b.marker);
+            }
         }
     }
-    return chunk;
+    std::string source = "level test\n";
+    const char* names[4] = {"code", "object", "param", "marker"};
+    for (int k = 0; k < 4; ++k) {
+        source += std::string("plane ") + names[k] + "\n";
+        for (const std::string& line : planes[k]) source += line + "\n";
+    }
+    source += "legend code\n# 17\nf 1\nlegend marker\nP 1\nw 2\nG 3\nend\n";
+    std::vector<tools::LevelChunk> levels;
+    std::string error;
+    if (!tools::compileLevels(source, levels, error) || levels.size() != 1) {
+        ADD_FAILURE() << "level source refused: " << error << "\n" << source;
+        return {};
+    }
+    return levels[0].bytes;
 }
 
 void startLevel(const std::vector<std::uint8_t>& chunk, std::int32_t world, std::int32_t levelInWorld,

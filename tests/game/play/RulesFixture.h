@@ -45,9 +45,10 @@ struct CellBytes {
     std::uint8_t marker = 0;
 };
 
-// A chunk from rows of characters. Legend: '#' wall, '.' floor, ' ' no cell, 'P' player start on
-// floor, 'G' guard start (marker 3), 'W' watcher spot, 'M' valuable 'M' on floor, 'w' valuable 'W'
-// on floor, '$' chest, 'b' bonus spot, 'x' marker-free floor. `extra` overrides single cells.
+// A chunk made by the level writer from rows of characters. Legend: '#' wall, '.' floor, ' ' no
+// cell, 'P' player start on floor, 'G' guard start (marker 3), 'W' watcher spot, 'M' valuable 'M'
+// on floor, 'w' valuable 'W' on floor, '$' chest, 'b' bonus spot. `extra` overrides single cells
+// (a marker byte of 1, 2 or 3 as the writer's legend gives it).
 std::vector<std::uint8_t> chunkFromRows(const std::vector<std::string>& rows,
                                         const std::map<std::pair<int, int>, CellBytes>& extra = {});
 
