@@ -77,11 +77,13 @@ bool apply(std::int32_t code) {
             return true;
         case 0x5137: allowedToolMask = kAllTools; return true;
         case 0x5139:
-            // With no tool in hand the code still counts as used; the selection stays empty.
-            if (play.selectedTool >= 0) play.selectedTool = (play.selectedTool + 1) % kToolCount;
+            // Stepping needs a tool in hand; with none the code's condition fails.
+            if (play.selectedTool < 0) return false;
+            play.selectedTool = (play.selectedTool + 1) % kToolCount;
             return true;
         case 0x5190:
-            if (play.selectedTool >= 0) play.selectedTool = play.selectedTool == 0 ? kToolCount - 1 : play.selectedTool - 1;
+            if (play.selectedTool < 0) return false;
+            play.selectedTool = play.selectedTool == 0 ? kToolCount - 1 : play.selectedTool - 1;
             return true;
         case 0x5193: play.timeLeft = 0; return true;
         default: return false;

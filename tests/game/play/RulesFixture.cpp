@@ -9,6 +9,7 @@
 #include "game/play/PlayState.h"
 #include "game/play/PlayRoutines.h"
 #include "game/play/PlayTick.h"
+#include "game/play/PlayView.h"
 #include "tools/LevelWriter.h"
 
 namespace gild {
@@ -191,6 +192,8 @@ void RulesTest::SetUp() {
     lockGame = LockGame{};
     keyLatchState = KeyLatch{};
     objectTable = ObjectTableState{};
+    playView = PlayView{};
+    pathSearch = PathSearch{};
     shownMessageMask = 0;
     campaignStage = 0;
     hintCounter = 0;
@@ -207,6 +210,11 @@ void RulesTest::SetUp() {
     challengeKind = 0;
     carriedCount = 0;
     currentScreen = 0;
+    levelDoneFlag = 0;
+    bonusTakenFlag = 0;
+    pointerState = 0;
+    levelMusicChoice = 0;
+    musicRunning = 0;
     allowedToolMask = 1;
     extraToolFlag = 0;
     numberCodeUsed = 0;
