@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "game/frame/GameStatics.h"
 #include "game/frame/GameplayStatics.h"
 #include "game/frame/KeyInput.h"
 #include "game/frame/MathRoutines.h"
@@ -81,6 +82,8 @@ std::int32_t cycleTool(std::int32_t step) {
         if (((allowedToolMask >> t) & 1) != 0) {
             play.selectedTool = t;
             clearKeyState();
+            pointerPressLatch = 0;
+            pointerReleaseLatch = 0;
             if (play.selectedTool != before && playState != 2) neighbours.queueEffect(kClickSound);
             break;
         }

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "game/frame/GameStatics.h"
 #include "game/frame/GameplayStatics.h"
 #include "game/frame/PresentationStatics.h"
 #include "game/play/Neighbours.h"
 #include "game/play/NumberCodes.h"
+#include "game/play/ObjectFields.h"
 #include "game/play/PlayState.h"
 #include "tests/game/play/RulesFixture.h"
 
@@ -71,6 +73,29 @@ TEST_F(NumberCodesTest, CodesTakeEffectByTheirConditions) {
              EXPECT_EQ((*worldValues.get())[2], 0);
          }},
         {"5059 off the play screen", 0x5059, kLevelListScreen, 0, false, [] { EXPECT_EQ(caughtFlag, 0); }},
+        {"5059 on the play screen", 0x5059, kPlayScreen, 0, true,
+         [] {
+             EXPECT_EQ(caughtFlag, 1);
+             EXPECT_NE(play.levelEndFrame, -1);
+         }},
+        {"5061", 0x5061, 0, 0, true,
+         [] {
+             EXPECT_EQ(worldBonusBits, 1 << 1);
+             EXPECT_EQ((*worldValues.get())[1], 0);
+         }},
+        {"5071 in a regular level", 0x5071, kPlayScreen, 0, true,
+         [] {
+             EXPECT_EQ(bonusTakenFlag, 1);
+             EXPECT_TRUE(testBit(*sessionCollectedBits.get(), 511));
+             EXPECT_EQ((*classCounts.get())[7], 1);
+             EXPECT_NE(play.levelEndFrame, -1);
+         }},
+        {"5071 in a challenge", 0x5071, kPlayScreen, 0, false, [] { EXPECT_EQ(bonusTakenFlag, 0); }},
+        {"5102 in a challenge", 0x5102, kPlayScreen, 0, true,
+         [] {
+             EXPECT_EQ(challengeAmount, challengeTarget);
+             EXPECT_NE(play.levelEndFrame, -1);
+         }},
         {"5091", 0x5091, 0, 0, true, [] { EXPECT_TRUE(play.guardsIgnorePlayer); }},
         {"5102 off the play screen", 0x5102, 0, 0, false, [] { EXPECT_EQ(play.levelEndFrame, -1); }},
         {"5117", 0x5117, 0, 0, true, [] { EXPECT_EQ(play.timeLeft, 2000); }},
@@ -93,6 +118,10 @@ TEST_F(NumberCodesTest, CodesTakeEffectByTheirConditions) {
         SetUp();
         switchOn();
         play.timeLeft = 5;
+        selectedWorld = 1;
+        (*worldValues.get())[1] = 9;
+        ChallengeMode = std::string(c.name).find("challenge") != std::string::npos;
+        challengeTarget = 12;
         currentScreen = c.screen;
         play.selectedTool = c.selectedTool;
         applyNumberCode(c.code);
