@@ -1,6 +1,5 @@
 #include "graphics/Display.h"
 
-#include "host/MIDlet.h"
 #include "runtime/Statics.h"
 
 namespace gild {
@@ -12,12 +11,9 @@ Static<Ref<Display>>& singleton() {
 }
 }  // namespace
 
-Ref<Display> Display::getDisplay(Ref<MIDlet>) {
+Ref<Display> Display::getDisplay(Ref<Object>) {
     Static<Ref<Display>>& display = singleton();
-    if (!display) {
-        display = new Display();
-        MIDlet::setDisplayRelease(&Display::releaseSingleton);
-    }
+    if (!display) display = new Display();
     return display.ref();
 }
 

@@ -8,13 +8,12 @@
 
 namespace gild {
 
-class MIDlet;
-
 class Display : public Object {
 public:
-    // The one Display, made on first use; the argument is only released.
-    static Ref<Display> getDisplay(Ref<MIDlet> application);
-    // Drops the singleton (when the application object goes); a later getDisplay makes a new one.
+    // The one Display, made on first use; the argument (the application) is only released.
+    static Ref<Display> getDisplay(Ref<Object> application);
+    // Drops the singleton; the host calls it once the application is gone. A later getDisplay
+    // makes a new one.
     static void releaseSingleton();
 
     ~Display() override;

@@ -1,6 +1,7 @@
 #include "host/AppDirectory.h"
 
 #include "runtime/Missing.h"
+#include "runtime/Statics.h"
 #include "runtime/StringBuffer.h"
 
 namespace gild {
@@ -10,7 +11,16 @@ Static<StringRef>& directory() {
     static Static<StringRef> field;
     return field;
 }
+
+Static<StringRef>& codeNameField() {
+    static Static<StringRef> field;
+    return field;
+}
 }  // namespace
+
+StringRef appCodeName() { return codeNameField().ref(); }
+
+void setAppCodeName(StringRef name) { codeNameField() = std::move(name); }
 
 StringRef appDirectory() { return directory().ref(); }
 
@@ -25,9 +35,10 @@ StringRef appFilePath(StringRef name) {
 }
 
 StringRef codeNameFile(const char16_t* suffix) {
-    if (!codeName) missing("FixedTexts.codeName");
+    StringRef base = appCodeName();
+    if (!base) missing("GameClasses.codeName");
     StringBufferRef name = StringBuffer::construct(16);
-    name->append(codeName.ref());
+    name->append(std::move(base));
     name->appendLiteral(suffix);
     return name->toString();
 }

@@ -2,7 +2,6 @@
 // The application directory and the code name from which the program's file names are formed.
 // Every file of the program is appDirectory + "\" + its name.
 
-#include "game/frame/FixedTexts.h"
 #include "runtime/String.h"
 
 namespace gild {
@@ -15,8 +14,11 @@ void setAppDirectory(StringRef directory);
 // appDirectory() + "\" + name.
 StringRef appFilePath(StringRef name);
 
-// codeName (one of the game's fixed texts, set by class initialisation before the application
-// object is made) + suffix (".cfg", ".res"); stops the program when it has not been set.
+// The code name the game hands over when it is made ("gild"); empty until then.
+StringRef appCodeName();
+void setAppCodeName(StringRef name);
+
+// appCodeName() + suffix (".cfg", ".res"); stops the program when no name has been handed over.
 StringRef codeNameFile(const char16_t* suffix);
 
 }  // namespace gild

@@ -19,7 +19,7 @@ bool haveApplication() { return midletHolder != nullptr && static_cast<bool>(*mi
 
 void takeScreen() {
     ce::SHFullScreen(mainWindow, kFullScreenFlags);
-    Ref<Displayable> screen = currentScreen();
+    Ref<Displayable> screen = currentDisplayable();
     if (auto* canvas = dynamic_cast<Canvas*>(screen.get())) canvas->showNotify();
     ce::SetWindowPos(mainWindow, ce::HWND_TOPMOST, 0, 0, ce::GetSystemMetrics(ce::SM_CXSCREEN),
                      ce::GetSystemMetrics(ce::SM_CYSCREEN), ce::SWP_SHOWWINDOW);

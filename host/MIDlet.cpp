@@ -7,20 +7,9 @@
 
 namespace gild {
 
-namespace {
-std::function<void()>& displayRelease() {
-    static std::function<void()> release;
-    return release;
-}
-}  // namespace
-
 MIDlet::MIDlet() { loadAppProperties(); }
 
-MIDlet::~MIDlet() {
-    if (displayRelease()) displayRelease()();
-}
-
-void MIDlet::setDisplayRelease(std::function<void()> release) { displayRelease() = std::move(release); }
+MIDlet::~MIDlet() = default;
 
 void MIDlet::loadAppProperties() {
     Ref<ResourceLocator> locator = ResourceLocator::construct(codeNameFile(u".cfg"), 0);

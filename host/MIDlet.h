@@ -3,7 +3,6 @@
 // application properties, read when the application object is made.
 
 #include <cstdint>
-#include <functional>
 
 #include "runtime/Array.h"
 #include "runtime/Object.h"
@@ -27,9 +26,6 @@ public:
 
     // Set by the game's own quit so that shut-down does not call destroyApp again.
     std::int8_t destroyed = 0;
-
-    // The display code registers how its singleton is dropped when the application goes.
-    static void setDisplayRelease(std::function<void()> release);
 
 protected:
     MIDlet();

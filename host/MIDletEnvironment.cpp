@@ -1,5 +1,7 @@
 #include "host/MIDletEnvironment.h"
 
+#include "graphics/Display.h"
+#include "host/AppDirectory.h"
 #include "host/ResourceLocator.h"
 #include "runtime/Missing.h"
 
@@ -24,6 +26,7 @@ void MIDletEnvironment::install(GameClasses classes) { game() = std::move(classe
 Ref<MIDlet> MIDletEnvironment::construct() {
     if (!game().initClassesOnce) missing("GameMidlet.initClassesOnce");
     game().initClassesOnce();
+    if (game().codeName) setAppCodeName(game().codeName());
     if (!game().newApplication) missing("GameMidlet.construct");
     return game().newApplication();
 }
@@ -51,6 +54,8 @@ void exitApplication() {
     app.clear();
     delete midletHolder;  // the last reference: the application is destroyed
     midletHolder = nullptr;
+    // The display was the application's; the screens it still holds go with it.
+    Display::releaseSingleton();
     if (audioRelease()) audioRelease()();
 }
 

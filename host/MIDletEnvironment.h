@@ -6,14 +6,18 @@
 
 #include "host/MIDlet.h"
 #include "runtime/Object.h"
+#include "runtime/String.h"
 
 namespace gild {
 
-// What the game supplies: its class initialisation and release, and its application object.
+// What the game supplies: its class initialisation and release, its application object, and the
+// code name its files bear (asked once its classes are initialised, before the application is
+// made, whose properties file is named after it).
 struct GameClasses {
     std::function<void()> initClassesOnce;
     std::function<void()> releaseClasses;
     std::function<Ref<MIDlet>()> newApplication;
+    std::function<StringRef()> codeName;
 };
 
 namespace MIDletEnvironment {
@@ -32,8 +36,8 @@ Ref<MIDlet> application();
 
 // Installs the resource locator, then makes the application.
 void createApplication();
-// destroyApp unless the game quit by itself, class release, the application dropped, then the
-// audio device closed and deleted.
+// destroyApp unless the game quit by itself, class release, the application dropped, the display
+// released, then the audio device closed and deleted.
 void exitApplication();
 
 // The sound code registers how the audio device is deleted at shut-down; without it no device

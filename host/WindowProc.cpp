@@ -30,7 +30,7 @@ ce::LRESULT keyDown(ce::WPARAM key) {
         pauseApplication();
         return 0;
     }
-    if (Ref<Displayable> screen = currentScreen()) screen->rawKeyDown(static_cast<std::int32_t>(key));
+    if (Ref<Displayable> screen = currentDisplayable()) screen->rawKeyDown(static_cast<std::int32_t>(key));
     return 0;
 }
 
@@ -46,7 +46,7 @@ ce::LRESULT keyUp(ce::HWND window, ce::WPARAM key) {
         sendToBackground();
         return 0;
     }
-    Ref<Displayable> screen = currentScreen();
+    Ref<Displayable> screen = currentDisplayable();
     if (!screen) return 0;
     auto code = static_cast<std::int32_t>(key);
     if (key == ce::VK_F1 || key == ce::VK_F2) {
@@ -61,7 +61,7 @@ ce::LRESULT keyUp(ce::HWND window, ce::WPARAM key) {
 
 }  // namespace
 
-Ref<Displayable> currentScreen() {
+Ref<Displayable> currentDisplayable() {
     Ref<MIDlet> app = application();
     if (!app) return {};
     return Display::getDisplay(app)->getCurrent();
@@ -70,7 +70,7 @@ Ref<Displayable> currentScreen() {
 ce::LRESULT windowProc(ce::HWND window, ce::UINT message, ce::WPARAM wParam, ce::LPARAM lParam) {
     switch (message) {
         case ce::WM_SIZE: {
-            Ref<Displayable> screen = currentScreen();
+            Ref<Displayable> screen = currentDisplayable();
             if (!screen) return 0;
             std::int32_t width = ce::LOWORD(static_cast<ce::DWORD_PTR>(lParam));
             std::int32_t height = ce::HIWORD(static_cast<ce::DWORD_PTR>(lParam));
@@ -107,16 +107,16 @@ ce::LRESULT windowProc(ce::HWND window, ce::UINT message, ce::WPARAM wParam, ce:
         case ce::WM_KEYUP:
             return keyUp(window, wParam);
         case ce::WM_MOUSEMOVE:
-            if (Ref<Displayable> screen = currentScreen()) screen->pointerDragged(pointerX(lParam), pointerY(lParam));
+            if (Ref<Displayable> screen = currentDisplayable()) screen->pointerDragged(pointerX(lParam), pointerY(lParam));
             return 0;
         case ce::WM_LBUTTONDOWN:
-            if (Ref<Displayable> screen = currentScreen()) screen->pointerPressed(pointerX(lParam), pointerY(lParam));
+            if (Ref<Displayable> screen = currentDisplayable()) screen->pointerPressed(pointerX(lParam), pointerY(lParam));
             return 0;
         case ce::WM_LBUTTONUP:
-            if (Ref<Displayable> screen = currentScreen()) screen->pointerReleased(pointerX(lParam), pointerY(lParam));
+            if (Ref<Displayable> screen = currentDisplayable()) screen->pointerReleased(pointerX(lParam), pointerY(lParam));
             return 0;
         case powerChangeMessage: {
-            Ref<Displayable> screen = currentScreen();
+            Ref<Displayable> screen = currentDisplayable();
             if (!screen) return 0;
             std::int32_t width = ce::GetSystemMetrics(ce::SM_CXSCREEN);
             if (screen->getWidth() != width) screen->resize(width, ce::GetSystemMetrics(ce::SM_CYSCREEN));

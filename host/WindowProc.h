@@ -10,6 +10,6 @@ namespace gild {
 ce::LRESULT windowProc(ce::HWND window, ce::UINT message, ce::WPARAM wParam, ce::LPARAM lParam);
 
 // The Display's current screen of the running application; empty without either.
-Ref<Displayable> currentScreen();
+Ref<Displayable> currentDisplayable();
 
 }  // namespace gild

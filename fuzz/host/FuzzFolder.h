@@ -21,7 +21,7 @@ inline const std::filesystem::path& appFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "gild-fuzz-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) std::abort();
         setAppDirectory(String::fromLiteral(ce::fromUtf8(pattern).c_str()));
-        codeName = String::fromLiteral(u"gild");
+        setAppCodeName(String::fromLiteral(u"gild"));
         installResourceLocator();
         return std::filesystem::path(pattern);
     }();

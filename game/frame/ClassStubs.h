@@ -7,12 +7,6 @@
 
 namespace gild {
 
-// The game's one screen.
-class GameScreen : public virtual Object {};
-
-// The application object.
-class GameMidlet : public virtual Object {};
-
 // A page of word-wrapped text.
 class TextPanel : public virtual Object {};
 

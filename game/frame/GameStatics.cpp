@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "game/frame/FixedTexts.h"
+#include "game/frame/FrameStatics.h"
+#include "game/frame/GameMidlet.h"
+#include "game/frame/GameScreen.h"
+#include "game/frame/KeyInput.h"
 #include "game/frame/GameplayStatics.h"
 #include "game/frame/MathRoutines.h"
 #include "game/frame/PresentationStatics.h"
@@ -165,8 +169,8 @@ void initGameStatics() {
 
     // Texts.
     set(textCheckResourceName, text(u"/$check"));
-    set(texts, Ref<WordRefArray>(new WordRefArray(374)));
-    set(textOffsets, ints(374));
+    set(texts, Ref<WordRefArray>(new WordRefArray(kTextCount)));
+    set(textOffsets, ints(kTextCount));
 
     {
         Ref<IntArray> table = ints(129);
@@ -235,14 +239,16 @@ void initGameStatics() {
     set(BuiltInTexts, Ref<WordRefArray>(new WordRefArray(17)));
 
     gameState = 0;
+    actionsHeld = 0;
+    resetFrameStatics();
 
     // Screen engine.
     {
-        Ref<RefArray<ByteArray>> sets = refs<ByteArray>(126);
+        Ref<RefArray<ByteArray>> sets = refs<ByteArray>(kScreenSlots);
         for (std::int32_t i = 0; i < sets->length; ++i) (*sets)[i] = bytes(8);
         set(screenElementSets, std::move(sets));
     }
-    set(listSelections, ints(126));
+    set(listSelections, ints(kScreenSlots));
     set(gameClock, GameClock::construct(nullptr));
     currentScreen = 0;
     pendingEvent = -1;
@@ -252,7 +258,7 @@ void initGameStatics() {
     empty(screenWidget);
     screenChanging = 0;
     rememberedElement = -128;
-    set(ScreenHistory, ints(126));
+    set(ScreenHistory, ints(kScreenSlots));
     pointerPressLatch = 0;
     pointerReleaseLatch = 0;
 
@@ -281,11 +287,16 @@ void initGameStatics() {
     set(levelResourceName, text(u"/levels"));
     set(textBuilder, StringBuffer::construct(1000));
 
-    // Campaign.
-    empty(openBits);
-    empty(completedBits);
+    // Campaign. The goal bits and best times exist from here on at full size, so that a record
+    // read or a reset never meets them missing and game preparation never has to replace them.
+    set(openBits, ints(2));
+    set(completedBits, ints(2));
     set(worldLevelCounters, ints(5));
-    empty(bestValues);
+    {
+        Ref<IntArray> best = ints(36);
+        for (std::int32_t t = 0; t < best->length; ++t) (*best)[t] = 5000;
+        set(bestValues, std::move(best));
+    }
     set(progressStoreSuffix, text(u"gf"));
     set(worldStates, ints(5));
     set(worldValues, ints(5));

@@ -16,12 +16,18 @@
 namespace gild {
 
 class Image;
+class GameMidlet;
+class GameScreen;
 
 // A set of 40 content bits in (at least) five bytes; a tag names the mask in one row of table 17.
 using ContentMask = ByteArray;
 using ContentTag = std::int32_t;
 
 inline constexpr std::int32_t kResourceBufferSize = 18504;
+// One entry per ScreenId 0..125: histories, selections, element sets.
+inline constexpr std::int32_t kScreenSlots = 126;
+// Texts 0..373 of a language's text table.
+inline constexpr std::int32_t kTextCount = 374;
 
 // Application and frame.
 extern Static<Ref<GameScreen>> gameScreen;

@@ -73,4 +73,19 @@ Static<StringRef> cheatsPropertyKey;
 Static<StringRef> trueText;
 std::int8_t numberCodeSwitch = 0;
 
+std::int32_t levelClock = 0;
+std::int32_t carriedCount = 0;
+std::int32_t shownPopup = -1;
+std::int32_t lockGameState = -1;
+std::int32_t challengeKind = 0;
+std::int32_t challengeTarget = 0;
+std::int32_t challengeAmount = 0;
+std::int32_t holdCounter = 0;
+std::int8_t challengeCaughtFlag = 0;
+std::int8_t escapedFlag = 0;
+std::int32_t playFrame = 0;
+std::int32_t levelEndFrame = -1;
+std::int8_t popupHead = 0;
+std::int8_t popupCount = 0;
+
 }  // namespace gild

@@ -92,4 +92,20 @@ extern Static<StringRef> cheatsPropertyKey;
 extern Static<StringRef> trueText;
 extern std::int8_t numberCodeSwitch;
 
+// The level being played, kept by the play tick; the level sessions reset and read it.
+extern std::int32_t levelClock;  // ticks: counts down in regular mode, up in a challenge run
+extern std::int32_t carriedCount;
+extern std::int32_t shownPopup;     // -1 none
+extern std::int32_t lockGameState;  // the open lock, -1 none
+extern std::int32_t challengeKind;
+extern std::int32_t challengeTarget;
+extern std::int32_t challengeAmount;
+extern std::int32_t holdCounter;
+extern std::int8_t challengeCaughtFlag;
+extern std::int8_t escapedFlag;
+extern std::int32_t playFrame;      // the play frame counter; the tally counts its ticks in it too
+extern std::int32_t levelEndFrame;  // -1 while the level runs
+extern std::int8_t popupHead;       // the popup queue: popupTypes/popupValues, four entries
+extern std::int8_t popupCount;
+
 }  // namespace gild

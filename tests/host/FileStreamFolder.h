@@ -3,9 +3,13 @@
 // resource locator is installed, and no file fault is left behind.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +33,24 @@ inline Ref<ByteArray> byteArray(const Bytes& bytes) {
     return a;
 }
 
+// Runs save in a child process that is killed the moment a finished new copy of a file would
+// replace the old one, as a power cut would; true when the child died so.
+inline bool killedBeforeTheRename(const std::function<void()>& save) {
+    pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        ce::setFileFault([](ce::FileCall call, const std::string&) {
+            if (call == ce::FileCall::Move) raise(SIGKILL);
+            return true;
+        });
+        save();
+        _exit(0);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) return false;
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
 class AppFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -36,7 +58,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder_ = pattern;
         setAppDirectory(String::fromLiteral(ce::fromUtf8(folder_.string()).c_str()));
-        codeName = String::fromLiteral(u"gild");
+        setAppCodeName(String::fromLiteral(u"gild"));
         installResourceLocator();
     }
     void TearDown() override {

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "graphics/Display.h"
+#include "host/AppDirectory.h"
 #include "host/MIDlet.h"
 #include "host/MIDletEnvironment.h"
 #include "platform/Backend.h"
@@ -141,11 +143,12 @@ TEST_F(PropertiesTest, OnlyWebAddressesReachTheDesktop) {
 
 TEST_F(PropertiesTest, TheApplicationIsMadeAndEndedAroundTheGameClasses) {
     put("gild.cfg", "MIDlet-Name: Gildmoor Run\r\n");
+    // The code name is handed over once the classes are ready: the properties file bears it.
+    setAppCodeName(nullptr);
     MIDletEnvironment::install({[] { note("initClasses"); }, [] { note("releaseClasses"); },
-                                [] { return Ref<MIDlet>(new TestMidlet()); }});
+                                [] { return Ref<MIDlet>(new TestMidlet()); }, [] { return String::fromLiteral(u"gild"); }});
     setAudioDeviceRelease([] { note("audio device deleted"); });
-    int displayReleases = 0;
-    MIDlet::setDisplayRelease([&] { ++displayReleases; });
+    Ref<Display> display = Display::getDisplay(nullptr);
 
     createApplication();
     ASSERT_NE(midletHolder, nullptr);
@@ -153,7 +156,9 @@ TEST_F(PropertiesTest, TheApplicationIsMadeAndEndedAroundTheGameClasses) {
     exitApplication();
     EXPECT_EQ(midletHolder, nullptr);
     EXPECT_FALSE(application());
-    EXPECT_EQ(displayReleases, 1);
+    // The display went with the application: a new one is made on the next request.
+    EXPECT_NE(Display::getDisplay(nullptr).get(), display.get());
+    display.clear();
     EXPECT_EQ(log_, (std::vector<std::string>{"initClasses", "construct, 1 properties", "destroyApp(true)",
                                               "releaseClasses", "delete", "audio device deleted"}));
 
@@ -172,7 +177,7 @@ TEST_F(PropertiesTest, TheApplicationIsMadeAndEndedAroundTheGameClasses) {
 
     MIDletEnvironment::install({});
     setAudioDeviceRelease(nullptr);
-    MIDlet::setDisplayRelease(nullptr);
+    Display::releaseSingleton();
 }
 
 }  // namespace

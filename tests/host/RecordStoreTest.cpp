@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "host/RecordStore.h"
 #include "tests/host/FileStreamFolder.h"
@@ -178,21 +175,8 @@ TEST_F(RecordStoreTest, AKillDuringTheSaveKeepsTheOldStore) {
     rs->addRecord(byteArray({1, 2, 3}), 0, 3);
     const Bytes saved = store();
 
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // The new copy is complete on disk; the power goes before it replaces the old one.
-        ce::setFileFault([](ce::FileCall call, const std::string&) {
-            if (call == ce::FileCall::Move) raise(SIGKILL);
-            return true;
-        });
-        rs->setRecord(1, byteArray({7, 7, 7, 7, 7}), 0, 5);
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    // The new copy is complete on disk; the power goes before it replaces the old one.
+    ASSERT_TRUE(testing::killedBeforeTheRename([&] { rs->setRecord(1, byteArray({7, 7, 7, 7, 7}), 0, 5); }));
     EXPECT_EQ(store(), saved);
     EXPECT_EQ(get("gildgd.rs.new"), (Bytes{0x01, 0x00, 0x05, 7, 7, 7, 7, 7}));
 

@@ -78,7 +78,8 @@ private:
 
 inline void installNotingGame() {
     gild::MIDletEnvironment::install({[] { note("initClasses"); }, [] { note("releaseClasses"); },
-                                      [] { return gild::Ref<gild::MIDlet>(new NotingApplication()); }});
+                                      [] { return gild::Ref<gild::MIDlet>(new NotingApplication()); },
+                                      [] { return gild::String::fromLiteral(u"gild"); }});
 }
 
 // A clean host for each test; the device root is a fresh folder.
@@ -91,7 +92,7 @@ public:
         root = std::filesystem::temp_directory_path() / ("gild-host-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
         std::filesystem::create_directories(root);
         ce::setRootFolder(root.string());
-        gild::codeName = gild::String::fromLiteral(u"gild");
+        gild::setAppCodeName(gild::String::fromLiteral(u"gild"));
         installNotingGame();
     }
     ~Rig() {
@@ -101,7 +102,7 @@ public:
         gild::setAudioDeviceRelease(nullptr);
         gild::MIDletEnvironment::install({});
         gild::setAppDirectory(gild::StringRef());
-        gild::codeName.ref().clear();
+        gild::setAppCodeName(nullptr);
         gild::mainWindow = nullptr;
         gild::phoneStatusNotification = nullptr;
         ce::resetWindows();

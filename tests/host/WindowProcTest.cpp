@@ -74,7 +74,7 @@ TEST(WindowProcTest, EachMessageMakesItsCalls) {
 TEST(WindowProcTest, APowerChangeWithANewScreenWidthResizesTheScreenFirst) {
     Rig rig;
     rig.startWithWindow();
-    gild::currentScreen()->resize(800, 480);
+    gild::currentDisplayable()->resize(800, 480);
     rig.backend.clearTrace();
     gild::windowProc(gild::mainWindow, gild::powerChangeMessage, 0, 0);
     EXPECT_EQ(rig.backend.trace(), join({{"resize(480,800)", "pauseApp"}, kEnter}));

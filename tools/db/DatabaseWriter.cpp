@@ -6,6 +6,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "tools/db/FlowCheck.h"
+
 namespace gild::tools {
 
 namespace {
@@ -24,6 +26,32 @@ bool parseNumber(const std::string& word, std::int64_t& value) {
         if (magnitude > 0x7FFFFFFFFFFFFFFFull) return false;
         value = static_cast<std::int64_t>(magnitude);
     }
+    return true;
+}
+
+// Fields packed into one value: terms joined by '|', each a number or a number shifted left
+// ("107|59<<16"); a negative term keeps its sign bits only within the bits above its shift.
+bool parsePacked(const std::string& word, std::int64_t& value) {
+    std::uint64_t bits = 0;
+    std::size_t start = 0;
+    while (start <= word.size()) {
+        std::size_t bar = word.find('|', start);
+        std::string term = word.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+        std::int64_t shift = 0;
+        std::size_t at = term.find("<<");
+        std::int64_t field = 0;
+        if (at != std::string::npos) {
+            if (!parseNumber(term.substr(at + 2), shift) || shift < 0 || shift > 56) return false;
+            term.erase(at);
+        }
+        if (!parseNumber(term, field)) return false;
+        bits |= static_cast<std::uint64_t>(field) << shift;
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+    }
+    // A pattern of 32 bits or fewer reads as the unsigned number; the column's width decides its sign.
+    if ((bits >> 32) == 0xFFFFFFFFu) bits &= 0xFFFFFFFFu;
+    value = static_cast<std::int64_t>(bits);
     return true;
 }
 
@@ -121,6 +149,13 @@ bool buildFromFile(const std::filesystem::path& source, Bytes DatabaseFiles::*pa
         error = source.filename().string() + ": " + error;
         return false;
     }
+    // The game's own database must also make a sound flow.
+    std::vector<std::string> flow = checkFlow(tables);
+    if (!flow.empty()) {
+        error = source.filename().string() + ": " + flow.front();
+        for (std::size_t i = 1; i < flow.size(); ++i) error += "\n" + flow[i];
+        return false;
+    }
     out = std::move(files.*part);
     return true;
 }
@@ -174,13 +209,14 @@ bool parseDatabaseSource(std::string_view text, std::vector<DatabaseTable>& tabl
         std::string word;
         while (words >> word) {
             std::int64_t v = 0;
-            if (!parseNumber(word, v)) {
+            bool packed = word.find('|') != std::string::npos || word.find("<<") != std::string::npos;
+            if (!(packed ? parsePacked(word, v) : parseNumber(word, v))) {
                 error = at + "not a number: " + word;
                 return false;
             }
-            // A hexadecimal value is a bit pattern: its top bit within the column is the sign.
+            // A hexadecimal or packed value is a bit pattern: its top bit within the column is the sign.
             std::size_t column = values.size() - (keyword == "fill" ? 1 : 0);
-            bool hex = word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
+            bool hex = packed || (word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X'));
             if (hex && keyword != "columns" && values.size() >= (keyword == "fill" ? 1u : 0u) &&
                 column < table.widths.size()) {
                 std::int32_t w = table.widths[column];

@@ -5,7 +5,8 @@
 //   table <name> base|game [tag <n>]   a new table; base tables come first, each file in order
 //   columns <width>...                 column widths in bytes, 0 to 8
 //   row <value>...                     one value per column: decimal, or 0x hexadecimal taken as
-//                                      the column's bit pattern (0xFF in one byte is -1)
+//                                      the column's bit pattern (0xFF in one byte is -1), or
+//                                      fields packed into one bit pattern: 107|59<<16|-4<<16
 //   fill <count> <value>...            count rows alike
 //
 // Tables are numbered in the order they appear. Tables are stored column by column, every field

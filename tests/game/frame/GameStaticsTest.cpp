@@ -70,6 +70,8 @@ struct Expected {
     Expected { #name, [] { return describe(name); }, initial }
 
 std::vector<Expected> expectedState() {
+    std::string fiveThousands = "5000";
+    for (int t = 1; t < 36; ++t) fiveThousands += ",5000";
     return {
         // Application and frame.
         S(gameScreen, "empty"), S(midletObject, "empty"), S(appInstance, "empty"), S(tickLength, "60"),
@@ -85,7 +87,8 @@ std::vector<Expected> expectedState() {
         S(rowCounts, "empty"), S(loadTags, "empty"),
         // Records and campaign.
         S(languageStoreSuffix, "\"la\""), S(settingsStoreSuffix, "\"gd\""), S(progressStoreSuffix, "\"gf\""),
-        S(openBits, "empty"), S(completedBits, "empty"), S(worldLevelCounters, "int[5]"), S(bestValues, "empty"),
+        S(openBits, "int[2]"), S(completedBits, "int[2]"), S(worldLevelCounters, "int[5]"),
+        S(bestValues, "int[36]:" + fiveThousands),
         S(worldStates, "int[5]"), S(worldValues, "int[5]"), S(collectedBits, "int[208]"),
         S(levelCollectedCounts, "int[13]"), S(classValues, "int[8]"), S(classCounts, "int[8]"),
         S(sessionCollectedBits, "int[16]"), S(challengeTakenBits, "int[16]"),

@@ -1,9 +1,10 @@
-// The desktop program: the device's entry point on an SDL2 window.
+// The desktop program: the game on the device's entry point, in an SDL2 window.
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "game/GameWiring.h"
 #include "host/WinMain.h"
 #include "platform/Gdi.h"
 #include "platform/SdlBackend.h"
@@ -21,6 +22,7 @@ int main() {
         return 1;
     }
     ce::installBackend(desktop.get());
+    gild::wireGame();
     int exitCode = gild::WinMain(nullptr, nullptr, nullptr, 1);
     ce::installBackend(nullptr);
     return exitCode;

@@ -1,0 +1,254 @@
+#pragma once
+// The operations the frame calls whose bodies live in other parts of the game: the presentation
+// toolkit, the screen engine, gameplay, sound, the content loader, the saved records and the
+// splash steps. The frame library never links upward; instead the program fills this table at
+// start (game/GameWiring.cpp) and the frame calls through it. An entry left empty stops the
+// program naming the operation (gild::missing), so nothing ever runs on a made-up value.
+//
+// Registering a body: write it as a plain function (or a lambda) with the entry's signature and
+// assign it in game/GameWiring.cpp, for example
+//
+//     gameHooks().presentation.beginPaint = &beginPaint;
+//     registerPainter(35, &paintLanguageScreen);
+//     registerAction(22, &playTick);
+//     registerCondition(8, &isWorldStateKnown);
+//     gameHooks().screenTexts[0] = &textOfScreen2;
+//
+// The dispatch of ScreenCallbacks (GameMidlet.h) reads painters, actions, conditions and the
+// number code from here; ScreenTextProvider reads screenTexts, ListModel listQueries,
+// AudioFactory, RecordSerializer, LanguageService and SplashSteps their groups below.
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+#include "graphics/Graphics.h"
+#include "runtime/Array.h"
+#include "runtime/Object.h"
+#include "runtime/Missing.h"
+#include "runtime/String.h"
+
+namespace gild {
+
+inline constexpr std::int32_t kPaintedScreens = 125;    // screens 1..125
+inline constexpr std::int32_t kActionCount = 82;        // actions 1..82
+inline constexpr std::int32_t kConditionCount = 54;     // conditions 1..54
+inline constexpr std::int32_t kScreenTextCount = 18;    // ScreenTextProvider operations
+inline constexpr std::int32_t kListQueryCount = 16;     // ListModel operations 1..16
+
+// A layout rectangle: size w<<16|h and position x<<16|y, in screen pixels.
+struct LayoutPair {
+    std::int32_t size = 0;
+    std::int32_t position = 0;
+    bool operator==(const LayoutPair&) const = default;
+    std::int32_t x() const { return (position >> 16) & 0xFFFF; }
+    std::int32_t y() const { return position & 0xFFFF; }
+    std::int32_t width() const { return (size >> 16) & 0xFFFF; }
+    std::int32_t height() const { return size & 0xFFFF; }
+    static LayoutPair at(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+        return {static_cast<std::int32_t>((static_cast<std::uint32_t>(w) << 16) | (h & 0xFFFF)),
+                static_cast<std::int32_t>((static_cast<std::uint32_t>(x) << 16) | (y & 0xFFFF))};
+    }
+};
+
+// The layout rectangles the menu widgets read.
+enum class WidgetLayout {
+    screen,
+    loadingLabel,
+    loadingBar,
+    listArea,
+    upArrowButton,
+    upArrowGlyph,
+    downArrowButton,
+    downArrowGlyph,
+};
+
+// Subsystem 5: drawing, layout, texts, fonts and the debug views.
+struct PresentationHooks {
+    // Class initialisation steps.
+    std::function<void()> initColourTable;
+    std::function<void()> releaseColourTable;
+    std::function<void()> initTextPanelStatics;
+    std::function<void()> releaseTextPanelStatics;
+    // Every layout static for a screen of this size.
+    std::function<void(std::int32_t width, std::int32_t height)> computeLayout;
+    // Painting frame and viewport stack.
+    std::function<void(Ref<Graphics> g)> beginPaint;
+    std::function<void()> endPaint;
+    std::function<void(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t ox, std::int32_t oy)>
+        pushViewport;
+    std::function<void()> popViewport;
+    std::function<void(std::int32_t rgb)> clearViewport;
+    // The current viewport's size and its origin on the screen.
+    std::function<std::int32_t()> viewportWidth;
+    std::function<std::int32_t()> viewportHeight;
+    std::function<std::int32_t()> viewportOriginX;
+    std::function<std::int32_t()> viewportOriginY;
+    // The screen size of the layout, its orientation and the widgets' rectangles.
+    std::function<std::int32_t()> screenWidth;
+    std::function<std::int32_t()> screenHeight;
+    std::function<bool()> isLandscape;
+    std::function<LayoutPair(WidgetLayout which)> widgetLayout;
+    // Texts and fonts.
+    std::function<StringRef(std::int32_t n)> builtInText;
+    std::function<StringRef(std::int32_t element)> getUiText;
+    std::function<std::int32_t(std::int32_t font, StringRef text, std::int32_t anchor)> drawTextAnchored;
+    std::function<std::int32_t(std::int32_t font, StringRef text)> textWidth;
+    std::function<std::int32_t(std::int32_t font)> fontHeight;
+    std::function<void(Ref<Graphics> g, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, StringRef text,
+                       std::int32_t font, std::int32_t headingFont, std::int32_t anchor)>
+        drawTextPanel;
+    // The display names of the offered languages.
+    std::function<StringRef(std::int32_t n)> languageName;
+    // Play view and text panels after a change of size.
+    std::function<void()> refreshPlayView;
+    std::function<void()> createTextPanels;
+    // Debug views.
+    std::function<void()> toggleTestBanner;
+    std::function<void()> runTextCheck;
+    std::function<bool()> hasTextCheckReport;
+    std::function<void()> dropTextCheckReport;
+    std::function<void()> stepFontViewer;
+    std::function<void(Ref<Graphics> g, std::int32_t w, std::int32_t h)> paintFontViewer;
+    std::function<void(Ref<Graphics> g, std::int32_t w, std::int32_t h)> paintTextCheck;
+};
+
+// The text panel of a page screen (subsystem 5), as the screen engine uses it.
+struct TextPanelHooks {
+    // The element that pages the panel on, or -128 when its end is shown.
+    std::function<std::int32_t(Object* panel)> pagingElement;
+    std::function<void(Object* panel)> scrollForward;
+    std::function<void(Object* panel)> tick;
+    // Empties the panel text shared by all panels.
+    std::function<void()> clearText;
+    // The current screen's text panel installed as the screen widget with its text (or nothing
+    // when the screen has none).
+    std::function<void()> updateScreenText;
+    // The current screen's panel's first flag byte, and setting it on the rebuilt panel.
+    std::function<bool()> screenHasPanel;
+    std::function<std::int8_t()> panelFlag;
+    std::function<void(std::int8_t flag)> setPanelFlag;
+    // The panels' start time (timed panels start again from it).
+    std::function<void(std::int32_t ms)> setPanelStartTime;
+};
+
+// Subsystem 8.
+struct SoundHooks {
+    std::function<void()> runSoundQueue;
+    std::function<void()> pauseSounds;
+    std::function<void()> resumeSounds;
+    std::function<void()> stopAllSounds;
+    // Queues one packed sound command; a full queue drops it.
+    std::function<void(std::int32_t command)> queueSoundCommand;
+    std::function<void(std::int32_t soundClass, bool on)> setSoundClassEnabled;
+    // AudioFactory.
+    std::function<void()> loadSoundTable;
+    std::function<Ref<Object>()> newSoundPlayer;
+    std::function<Ref<Object>()> newSoundResource;
+    std::function<bool()> isAnySoundPlaying;
+};
+
+// Content loading, start-up steps, splash, saved records (the rest of subsystem 4).
+struct LoaderHooks {
+    std::function<void()> prepareBuiltInTexts;
+    // The mask of a content tag; adding a tag to a mask.
+    std::function<Ref<ByteArray>(std::int32_t tag)> tagMask;
+    std::function<Ref<ByteArray>(Ref<ByteArray> mask, std::int32_t tag)> addTagToMask;
+    // One loading step; 1 when the load is done (it then posts event 67 or 68).
+    std::function<std::int32_t(Ref<ByteArray> mask, Ref<IntArray> extra)> updateContentLoad;
+    std::function<bool()> isTrainingLevel;
+    std::function<std::int32_t()> currentWorld;
+    // Primary-table operations of the application.
+    std::function<std::int32_t(std::int32_t task)> runLoadTask;
+    std::function<std::int32_t(std::int32_t task)> runPreLoadTask;
+    std::function<std::int32_t()> isNumberCodeUsed;
+    std::function<void()> saveSettingsStore;
+    std::function<void()> loadSettingsStore;
+    std::function<void()> saveAllStores;
+    std::function<void()> loadProgressStore;
+    std::function<void()> loadLevelTask;
+    std::function<void()> resetAndSaveStores;
+    std::function<void()> applySelectedLanguage;
+    std::function<void()> loadOutroSplash;
+    std::function<void()> resetCampaignTask;
+    // RecordSerializer.
+    std::function<void(Ref<Object> out)> writeRecord;
+    std::function<void(Ref<Object> in)> readRecord;
+    std::function<void()> resetRecord;
+    std::function<void()> markRecordStored;
+    // SplashSteps: begin/paint/end of steps 0..2 in slots 0..8; slot 9 paints screen 125.
+    std::function<void()> splashSteps[10];
+};
+
+// LanguageService (subsystem 5).
+struct LanguageHooks {
+    std::function<std::int32_t()> count;
+    std::function<StringRef()> currentCode;
+    std::function<std::int32_t()> currentIndex;
+    std::function<void(std::int32_t index)> setLanguage;
+    std::function<bool()> isLanguageScreen;
+    std::function<void(std::int32_t n)> selectLanguage;
+};
+
+// The screen engine (subsystem 6) as the frame drives it.
+struct EngineHooks {
+    std::function<std::int32_t(std::int32_t event)> handleScreenEvent;
+    std::function<std::int32_t(std::int32_t action)> handleSoftKey;
+    std::function<std::int32_t()> cycleScreenSelection;
+    std::function<void()> tickScreen;
+    std::function<void(Ref<Graphics> g)> paintScreen;
+    std::function<std::int32_t(std::int32_t v)> updateGameClock;
+    std::function<void()> buildScreenElementSets;
+    std::function<std::int32_t(std::int32_t v)> refreshScreenElements;
+    std::function<std::int32_t(std::int32_t i)> setScreenSelection;
+    std::function<StringRef(std::int32_t i)> listElementText;
+    std::function<StringRef()> leftSoftKeyLabel;
+    std::function<StringRef()> rightSoftKeyLabel;
+};
+
+// One ListModel operation: the numeric queries take an entry index (ignored by the counts).
+struct ListQuery {
+    std::function<std::int32_t(std::int32_t i)> number;
+    std::function<StringRef(std::int32_t i)> text;
+};
+
+struct GameHooks {
+    PresentationHooks presentation;
+    TextPanelHooks panel;
+    SoundHooks sound;
+    LoaderHooks loader;
+    LanguageHooks language;
+    EngineHooks engine;
+    // ScreenCallbacks: painters[n-1] paints screen n (1..124; 125 goes to SplashSteps slot 9).
+    std::function<void()> painters[kPaintedScreens];
+    // actions[n] runs action n, conditions[n] tests condition n (entry 0 unused).
+    std::function<std::int32_t()> actions[kActionCount + 1];
+    std::function<bool()> conditions[kConditionCount + 1];
+    std::function<void(std::int32_t code)> applyNumberCode;
+    // ScreenTextProvider, in table order: screens 2, 3, 6, 8, 15, 20, 27, 28, 42, 43, 44, 45, 46,
+    // 49, 68, 109, 112, 121.
+    std::function<StringRef()> screenTexts[kScreenTextCount];
+    // ListModel operations 1..16 (entry 0 unused).
+    ListQuery listQueries[kListQueryCount + 1];
+};
+
+// The one table; tests may reset it with resetGameHooks.
+GameHooks& gameHooks();
+void resetGameHooks();
+
+void registerPainter(std::int32_t screen, std::function<void()> painter);
+void registerAction(std::int32_t action, std::function<std::int32_t()> body);
+void registerCondition(std::int32_t condition, std::function<bool()> body);
+
+[[noreturn]] void missingHook(const char* name);
+// Stops naming a numbered entry: "ScreenCallbacks.action 17".
+[[noreturn]] void missingNumbered(const char* name, std::int32_t number);
+
+// Calls an entry, or stops naming it when it is empty.
+template <class F, class... A>
+decltype(auto) callHook(const F& hook, const char* name, A&&... args) {
+    if (!hook) missingHook(name);
+    return hook(std::forward<A>(args)...);
+}
+
+}  // namespace gild

@@ -1,0 +1,151 @@
+#include "tools/db/FlowCheck.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <set>
+
+namespace gild::tools {
+
+namespace {
+constexpr std::int32_t kFirstScreen = 107;
+constexpr std::int32_t kLastScreen = 125;
+constexpr std::int32_t kFirstBranchList = 126;
+constexpr std::int32_t kListType = 2;
+constexpr std::int32_t kListModelScreens[] = {5, 18, 36, 38, 39, 91, 120};
+
+// The database as the engine reads it: a field of its column's width, sign-extended; 0 outside.
+class Reader {
+public:
+    explicit Reader(const std::vector<DatabaseTable>& tables) : tables_(tables) {}
+    std::int32_t rows(std::size_t t) const { return t < tables_.size() ? static_cast<std::int32_t>(tables_[t].rows.size()) : 0; }
+    std::int32_t value(std::size_t t, std::int32_t row, std::size_t column) const {
+        if (t >= tables_.size() || row < 0 || row >= rows(t) || column >= tables_[t].widths.size()) return 0;
+        std::int32_t width = tables_[t].widths[column];
+        std::uint64_t bits = static_cast<std::uint64_t>(tables_[t].rows[static_cast<std::size_t>(row)][column]);
+        if (width <= 0) return 0;
+        if (width < 8) {
+            std::uint64_t mask = (std::uint64_t{1} << (8 * width)) - 1;
+            bits &= mask;
+            if ((bits >> (8 * width - 1)) & 1) bits |= ~mask;
+        }
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
+    }
+
+private:
+    const std::vector<DatabaseTable>& tables_;
+};
+
+// A condition byte that holds whatever the game's state: 0 and codes above 54, not inverted.
+bool alwaysHolds(std::int32_t condition) {
+    std::int32_t n = condition & 0x7F;
+    return (condition & 0x80) == 0 && (n == 0 || n > 54);
+}
+
+std::string screenName(std::int32_t s) { return "screen " + std::to_string(s); }
+}  // namespace
+
+std::vector<std::string> checkFlow(const std::vector<DatabaseTable>& tables) {
+    Reader db(tables);
+    std::vector<std::string> problems;
+    auto screenExists = [&](std::int32_t s) { return s >= 1 && s <= kLastScreen && s < db.rows(0); };
+
+    struct Edge {
+        std::int32_t from;
+        std::int32_t to;
+    };
+    std::vector<Edge> forward;    // screen -> screen
+    std::set<std::int32_t> backFrom;
+    std::set<std::int32_t> transitionScreens;
+
+    // The screens a branch list can lead to, walked as the engine walks it.
+    std::function<void(std::int32_t, std::int32_t, const std::string&)> followBranch;
+    std::vector<int> branchState(static_cast<std::size_t>(std::max(0, db.rows(2))), 0);  // 0 new, 1 on path, 2 done
+    std::vector<std::int32_t> branchPath;
+    std::set<std::string> reported;
+    auto report = [&](const std::string& problem) {
+        if (reported.insert(problem).second) problems.push_back(problem);
+    };
+
+    auto visitNavigation = [&](std::int32_t from, std::int32_t n, const std::string& where) {
+        if (n >= 1 && n <= kLastScreen) {
+            if (!screenExists(n)) report(where + " goes to " + screenName(n) + ", which does not exist");
+            forward.push_back({from, n});
+        } else if (n >= kFirstBranchList) {
+            followBranch(from, n - kFirstBranchList, where);
+        } else if (n == -4) {
+            backFrom.insert(from);
+        } else if (n < -4) {
+            report(where + " has navigation " + std::to_string(n) + ", which means nothing");
+        }
+    };
+
+    followBranch = [&](std::int32_t from, std::int32_t head, const std::string& where) {
+        if (head >= db.rows(2)) {
+            report(where + " names branch list " + std::to_string(head) + ", past the branch heads");
+            return;
+        }
+        std::size_t h = static_cast<std::size_t>(head);
+        if (branchState[h] == 1) {
+            std::string circle;
+            auto start = std::find(branchPath.begin(), branchPath.end(), head);
+            for (auto it = start; it != branchPath.end(); ++it) circle += std::to_string(*it) + " -> ";
+            report("branch lists name each other in a circle: " + circle + std::to_string(head));
+            return;
+        }
+        branchState[h] = 1;
+        branchPath.push_back(head);
+        std::int32_t r = db.value(2, head, 0);
+        std::int32_t rows = db.rows(3);
+        std::string at = "branch list " + std::to_string(head);
+        if (r < 0 || r >= rows) {
+            report(at + " starts at row " + std::to_string(r) + ", outside table 3");
+        } else {
+            for (; r < rows; ++r) {
+                std::int32_t v = db.value(3, r, 0);
+                std::int32_t n = (v >> 16) & 0xFFFF;
+                if (n >= 1 && n <= kLastScreen) {
+                    if (!screenExists(n)) report(at + " row " + std::to_string(r) + " goes to " + screenName(n) + ", which does not exist");
+                    forward.push_back({from, n});
+                } else if (n >= kFirstBranchList) {
+                    followBranch(from, n - kFirstBranchList, at + " row " + std::to_string(r));
+                }
+                if (alwaysHolds(v & 0xFF)) break;
+            }
+            if (r >= rows) report(at + " runs off the end of table 3 without a row that always holds");
+        }
+        branchPath.pop_back();
+        branchState[h] = 0;
+    };
+
+    for (std::int32_t t = 0; t < db.rows(4); ++t) {
+        std::int32_t key = db.value(4, t, 0);
+        std::int32_t screen = key & 0xFFFF;
+        std::int32_t event = key >> 16;
+        std::int32_t v = db.value(4, t, 1);
+        std::string where = "transition " + std::to_string(t) + " (" + screenName(screen) + ", event " + std::to_string(event) + ")";
+        if (!screenExists(screen)) report(where + " belongs to a screen that does not exist");
+        transitionScreens.insert(screen);
+        visitNavigation(screen, v >> 16, where);
+    }
+
+    // A screen's history is empty until a forward move from another screen reached it; the first
+    // screen is entered from none.
+    std::set<std::int32_t> reached;
+    for (const Edge& e : forward)
+        if (e.from != e.to) reached.insert(e.to);
+    for (std::int32_t s : backFrom)
+        if (s == kFirstScreen || reached.count(s) == 0)
+            report("back from " + screenName(s) + " can find an empty history (it would go to screen 0)");
+
+    for (std::int32_t s = 1; s < std::min(db.rows(0), kLastScreen + 1); ++s) {
+        bool defined = transitionScreens.count(s) != 0 || db.value(0, s, 0) != 0 || db.value(0, s, 2) != 0;
+        if (defined && s != kFirstScreen && reached.count(s) == 0) report(screenName(s) + " is reached by no transition");
+        bool listModel = std::find(std::begin(kListModelScreens), std::end(kListModelScreens), s) != std::end(kListModelScreens);
+        if ((db.value(0, s, 2) & 0xFF) == kListType && !listModel)
+            report(screenName(s) + " shows its element list but is typed as a list-model list");
+    }
+    return problems;
+}
+
+}  // namespace gild::tools

@@ -1,0 +1,20 @@
+#pragma once
+// Checks the screen flow of a game database the way the screen engine will read it: screens
+// (table 0), elements (table 1), branch-list heads (table 2) and rows (table 3), transitions
+// (table 4). Each problem is one line of the result; an empty result is a sound flow.
+//
+// Reported: transitions (and branch-list rows) to screens that do not exist or with navigation
+// codes that mean nothing; branch lists that start past table 3, run off its end, or name each
+// other in a circle; back navigation from a screen whose history can be empty; screens that no
+// transition reaches; screens typed as list-model lists whose list is their element list.
+
+#include <string>
+#include <vector>
+
+#include "tools/db/DatabaseWriter.h"
+
+namespace gild::tools {
+
+std::vector<std::string> checkFlow(const std::vector<DatabaseTable>& tables);
+
+}  // namespace gild::tools
