@@ -6,6 +6,7 @@
 
 #include "game/frame/GameClock.h"
 #include "game/frame/GameStatics.h"
+#include "game/frame/GameplayStatics.h"
 #include "game/play/LevelFile.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/Neighbours.h"
@@ -13,17 +14,10 @@
 #include "game/play/PathFinder.h"
 #include "game/play/TileMap.h"
 
-namespace {
-std::uint32_t collectedMask = 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static bool ready = [] {
         gild::initGameStatics();
         gild::initGameClockClass();
-        gild::neighbours.isObjectCollected = [](std::int32_t, std::int32_t, std::int32_t n) {
-            return (collectedMask >> (n & 31) & 1) != 0;
-        };
         gild::neighbours.tileLetterFrame = [](std::int32_t letter) { return letter & 15; };
         return true;
     }();
@@ -33,7 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     gild::LevelSummary summary;
     bool valid = gild::validateLevel(data, length, &summary) == nullptr;
 
-    collectedMask = size > 0 ? data[size - 1] * 0x01010101u : 0;
+    // Some of the saved collected bits set, by the input's last byte.
+    const auto pattern = static_cast<std::int32_t>(size > 0 ? data[size - 1] * 0x01010101u : 0u);
+    gild::IntArray& collected = *gild::collectedBits.get();
+    for (std::int32_t i = 0; i < collected.length; ++i) collected[i] = pattern;
     const gild::LevelRun runs[3] = {{0, 0, false, false, 3}, {1, 2, true, false, 1}, {4, 0, false, true, 0}};
     std::int32_t sum = 0;
     for (const gild::LevelRun& run : runs) {

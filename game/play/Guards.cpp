@@ -53,7 +53,7 @@ bool nearView(std::int32_t slot) {
 }
 
 void doorSoundNear(std::int32_t slot) {
-    if (nearView(slot)) neighbours.queueEffect(kDoorSound);
+    if (nearView(slot)) queueEffect(kDoorSound);
 }
 
 std::int32_t playerSlot() { return level.playerSlot; }
@@ -114,13 +114,13 @@ void meetGuards(std::int32_t slot, std::int32_t x0, std::int32_t y0, std::int32_
             }
             const std::int32_t otherParam =
                 otherState == kGuardLookAround ? objParam(other) : oppositeDirection(facingOf(other));
-            setObjectStateFields(other, kGuardTalkMet, play.playFrame, otherParam);
-            setObjectStateFields(slot, kGuardTalkBumped, play.playFrame,
+            setObjectStateFields(other, kGuardTalkMet, playFrame, otherParam);
+            setObjectStateFields(slot, kGuardTalkBumped, playFrame,
                                  oppositeDirection(facingOf(slot)) | randomMod(4) << 16);
             setFacing(slot, toOther);
             setFacing(other, oppositeDirection(toOther));
         } else if (objectType(other) == kTypeWatcher && objState(slot) == kGuardPatrol) {
-            setObjectStateFields(slot, kGuardTurnedDisguised, play.playFrame, facingOf(slot));
+            setObjectStateFields(slot, kGuardTurnedDisguised, playFrame, facingOf(slot));
             const std::int32_t dx = objX(slot) - objX(other);
             const std::int32_t dy = objY(slot) - objY(other);
             std::int32_t toGuard;
@@ -134,7 +134,7 @@ void meetGuards(std::int32_t slot, std::int32_t x0, std::int32_t y0, std::int32_
             setFacing(slot, oppositeDirection(toGuard));
             objX(other) += directionDx(facingOf(slot)) * 6553;
             objY(other) += directionDy(facingOf(slot)) * 6553;
-            setObjectStateFields(other, 0, play.playFrame, 0);
+            setObjectStateFields(other, 0, playFrame, 0);
         }
     }
 }
@@ -151,7 +151,7 @@ void patrolWalk(std::int32_t slot, std::int32_t p) {
     const std::int32_t behind3 = cellWordUnder(x - 3 * vx, y - 3 * vy);
     const std::int32_t behind2 = cellWordUnder(x - 2 * vx, y - 2 * vy);
     if (behind3 != 0 && cellKind(behind3) == kKindDoor && (behind2 == 0 || cellKind(behind2) != kKindDoor)) {
-        setObjectStateFields(slot, kGuardCloseDoor, play.playFrame, cellObjectNumber(behind3));
+        setObjectStateFields(slot, kGuardCloseDoor, playFrame, cellObjectNumber(behind3));
     }
     const std::int32_t x0 = objX(slot);
     const std::int32_t y0 = objY(slot);
@@ -167,7 +167,7 @@ void turn(std::int32_t slot, std::int32_t facing) { setFacing(slot, facing); }
 
 bool isPlayerCaught() { return level.run.challengeMode ? challengeCaughtFlag != 0 : caughtFlag != 0; }
 
-bool hasPlayerEscaped() { return play.levelEnding; }
+bool hasPlayerEscaped() { return (escapedFlag != 0); }
 
 std::int32_t turnClockwise(std::int32_t f) {
     switch (f) {
@@ -230,7 +230,7 @@ bool guardSeesPlayer(std::int32_t slot) {
     const std::int32_t p = guardPathSlot(slot);
     const std::int64_t dx = static_cast<std::int64_t>(objX(slot)) - objX(ps);
     const std::int64_t dy = static_cast<std::int64_t>(objY(slot)) - objY(ps);
-    if (play.playFrame < play.noiseDeadline && abs64(dx) < kNoiseReach && abs64(dy) < kNoiseReach) {
+    if (playFrame < play.noiseDeadline && abs64(dx) < kNoiseReach && abs64(dy) < kNoiseReach) {
         alertMemory(p) = kAlertTicks;
         if (play.lookMode) stopToolUse();
         return true;
@@ -306,7 +306,7 @@ void followGuardPath(std::int32_t slot, std::int32_t s) {
         const std::int32_t ahead = cellWordUnder(x + 3 * vx, y + 3 * vy);
         if (ahead != 0 && cellKind(ahead) == kKindDoor && !isObjectStateSet(cellObjectNumber(ahead))) {
             if (state == kGuardReturn) {
-                setObjectStateFields(slot, kGuardReturnOpenDoor, play.playFrame, cellObjectNumber(ahead));
+                setObjectStateFields(slot, kGuardReturnOpenDoor, playFrame, cellObjectNumber(ahead));
                 return;
             }
             setObjectState(cellObjectNumber(ahead));
@@ -316,7 +316,7 @@ void followGuardPath(std::int32_t slot, std::int32_t s) {
             const std::int32_t behind2 = cellWordUnder(x - 2 * vx, y - 2 * vy);
             if (behind3 != 0 && cellKind(behind3) == kKindDoor && (behind2 == 0 || cellKind(behind2) != kKindDoor) &&
                 isObjectStateSet(cellObjectNumber(behind3))) {
-                setObjectStateFields(slot, kGuardReturnCloseDoor, play.playFrame, cellObjectNumber(behind3));
+                setObjectStateFields(slot, kGuardReturnCloseDoor, playFrame, cellObjectNumber(behind3));
                 return;
             }
         }
@@ -331,10 +331,10 @@ void followGuardPath(std::int32_t slot, std::int32_t s) {
     }
     if (pathIndex(p) < 0) {
         if (state == kGuardReturn) {
-            setObjectStateFields(slot, kGuardIdle, play.playFrame, 0);
+            setObjectStateFields(slot, kGuardIdle, playFrame, 0);
             patrolAtNode(slot, p);
         } else {
-            setObjectStateFields(slot, kGuardSearch, play.playFrame, 0);
+            setObjectStateFields(slot, kGuardSearch, playFrame, 0);
         }
         return;
     }
@@ -352,7 +352,7 @@ void followGuardPath(std::int32_t slot, std::int32_t s) {
     } else if (nr < row) {
         step = kUp;
     }
-    if (step == kRight && isTrainingRun() && !level.run.challengeMode) step = kUp;
+    if (step == kRight && isTrainingLevel() && !level.run.challengeMode) step = kUp;
     if (step == 0) return;
     setFacing(slot, step);
     moveObject(slot, directionDx(step) * s, directionDy(step) * s);
@@ -368,7 +368,7 @@ void updateGuard(std::int32_t slot) {
     const bool caught = isPlayerCaught();
     if (caught) objState(slot) = kGuardIdle;
     guardMoving(p) = 1;
-    const std::int32_t frame = play.playFrame;
+    const std::int32_t frame = playFrame;
     const std::int32_t m = frame - objStateStart(slot);
     switch (objState(slot)) {
         case kGuardIdle:
@@ -479,7 +479,7 @@ void updateGuard(std::int32_t slot) {
             startChase(slot);
         } else if (state != kGuardAlerted && state != kGuardChase) {
             setObjectStateFields(slot, kGuardAlerted, frame, 0);
-            neighbours.queueEffect(kAlarmSound);
+            queueEffect(kAlarmSound);
         }
     }
 }
@@ -492,10 +492,10 @@ void updateWatcher(std::int32_t slot) {
     const std::int32_t px = objX(ps);
     const std::int32_t py = objY(ps);
     if (!isHintShown(5) && clearPathWithin4(wx, wy, px, py)) showHint(5);
-    const std::int32_t frame = play.playFrame;
+    const std::int32_t frame = playFrame;
     if (!isHidden() && !isDisguised() && abs64(static_cast<std::int64_t>(wx) - px) < kWatcherReach &&
         abs64(static_cast<std::int64_t>(wy) - py) < kWatcherReach && clearPathWithin4(wx, wy, px, py)) {
-        if (objState(slot) != kWatcherAlarm) neighbours.queueEffect(kAlarmSound);
+        if (objState(slot) != kWatcherAlarm) queueEffect(kAlarmSound);
         setObjectStateFields(slot, kWatcherAlarm, frame, 0);
         play.noiseDeadline = frame + 10;
     }
@@ -534,7 +534,7 @@ void updateWatcher(std::int32_t slot) {
 }
 
 void updateTutorialGuide(std::int32_t slot) {
-    const std::int32_t frame = play.playFrame;
+    const std::int32_t frame = playFrame;
     if (play.guideCaught) {
         objState(slot) = 0;
         updateCamera(objX(slot), objY(slot), 96);
@@ -551,7 +551,7 @@ void updateTutorialGuide(std::int32_t slot) {
         } else if (objectType(other) == kTypeGuard) {
             play.guideCaught = true;
             if (play.lookMode) stopToolUse();
-            neighbours.onPlayerCaught();
+            onPlayerCaught();
             objState(slot) = 0;
             objState(other) = 0;
             if (objectType(playerSlot()) == kTypePlayer) {
@@ -567,7 +567,7 @@ void updateTutorialGuide(std::int32_t slot) {
     auto stride = [&] { objX(slot) += kStride; };
     auto open = [&](std::int32_t door) {
         setObjectState(door);
-        neighbours.queueEffect(kDoorSound);
+        queueEffect(kDoorSound);
     };
     switch (play.TutorialState) {
         case 4:

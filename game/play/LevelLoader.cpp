@@ -30,7 +30,7 @@ bool inBlockingRange(std::int32_t v) { return (v >= 17 && v <= 31) || (v >= 36 &
 
 bool collected(const LevelRun& run, std::int32_t n) {
     if (run.challengeMode) return false;
-    return neighbours.isObjectCollected(run.world, run.level, n);
+    return isObjectCollected(run.world, run.level, n);
 }
 
 std::int32_t furnitureClass(std::int32_t object) {
@@ -140,7 +140,7 @@ void scanCell(ScanState& scan, const std::uint8_t* record, std::int32_t column, 
             if (parameter == 'r') {
                 if (!run.challengeMode) {
                     level.bonusSlot = spawnObject(kTypeBonus, toFixed16(column), toFixed16(row), 0, 0, 0, 0);
-                    level.bonusPending = !neighbours.isObjectCollected(run.world, run.level, kBonusObjectNumber);
+                    level.bonusPending = !isObjectCollected(run.world, run.level, kBonusObjectNumber);
                 }
             } else {
                 floorObject(scan, object, parameter, f, yes);
@@ -382,8 +382,8 @@ void loadLevel() {
     run.world = selectedWorld;
     run.level = selectedLevel;
     run.challengeMode = ChallengeMode != 0;
-    run.training = neighbours.isTrainingLevel();
-    run.difficulty = neighbours.levelDifficulty();
+    run.training = isTrainingLevel();
+    run.difficulty = levelDifficulty();
     if (!loadLevel(run)) std::fprintf(stderr, "gild: level %d not played: %s\n", levelNumber(run), levelError);
 }
 

@@ -56,16 +56,16 @@ void startLockGame(std::int32_t pins) {
     lockGame.lockFeedback = 0;
     drawDelay();
     neighbours.clearPointerState();
-    neighbours.refreshScreenElements();
+    layerHooks().refreshScreenElements();
 }
 
 void newPinCycle() { drawDelay(); }
 
 void closeLockGame() {
-    lockGame.lockDoor = -1;
+    lockGameState = -1;
     if (level.run.training) {
         play.TutorialState = 6;
-        play.tutorialFrame = play.playFrame;
+        play.tutorialFrame = playFrame;
         showMessage(kLockFailedMessage);
     }
 }
@@ -79,11 +79,11 @@ void pickPin() {
         lockGame.pinsSet += 1;
         lockGame.lockFeedback = 1;
         if (lockGame.pinsSet == lockGame.lockPins) {
-            setObjectState(lockGame.lockDoor);
-            setLockLevel(lockGame.lockDoor, 0);
-            neighbours.queueEffect(kSoundLockOpen);
+            setObjectState(lockGameState);
+            setLockLevel(lockGameState, 0);
+            queueEffect(kSoundLockOpen);
         } else {
-            neighbours.queueEffect(kSoundPinSet);
+            queueEffect(kSoundPinSet);
         }
     }
     // One press counts once.
@@ -96,7 +96,7 @@ void lockTick() {
         std::int32_t before = lockGame.lockFeedback;
         lockGame.lockFeedback += 1;
         if (before == -1 && lockGame.pinDelay == -1) closeLockGame();
-        if (lockGame.pinsSet >= lockGame.lockPins && lockGame.lockFeedback >= 8) lockGame.lockDoor = -1;
+        if (lockGame.pinsSet >= lockGame.lockPins && lockGame.lockFeedback >= 8) lockGameState = -1;
     }
     if (lockGame.pinDelay == -1 || lockGame.pinsSet >= lockGame.lockPins) return;
     if (lockGame.pinPhase > 16) newPinCycle();
@@ -107,7 +107,7 @@ void paintLockButton(Ref<Graphics>) { missing("InterfaceKit.paintTextButton"); }
 
 void paintLockGame(Ref<Graphics> g) {
     lockTick();
-    if (!g || lockGame.lockDoor == -1) return;
+    if (!g || lockGameState == -1) return;
     std::int32_t width = playView.width, height = playView.height;
     if (lockGame.pinsSet < lockGame.lockPins && play.playMessage == -1 && currentScreen == kLockScreen) paintLockButton(g);
     std::int32_t cy = height / 2;

@@ -84,7 +84,7 @@ bool moveObject(std::int32_t slot, std::int32_t dx, std::int32_t dy) {
                 std::int32_t word = cellWordAt(index);
                 if (cellKind(word) == kKindDoor) {
                     (*objectStates.get())[slot] = 3;
-                    (*objectStateStarts.get())[slot] = play.playFrame;
+                    (*objectStateStarts.get())[slot] = playFrame;
                     (*objectParams.get())[slot] = cellObjectNumber(word);
                 }
             }
@@ -209,9 +209,9 @@ void patrolJunction(std::int32_t slot, std::int32_t mark) {
         return;
     }
     std::int32_t choice = (*directionChoices.get())[randomMod(count)];
-    if (mode == 1 || (mode == 2 && play.timeLeft > 0)) {
+    if (mode == 1 || (mode == 2 && levelClock > 0)) {
         (*objectStates.get())[slot] = mode == 1 ? 6 : 5;
-        (*objectStateStarts.get())[slot] = play.playFrame;
+        (*objectStateStarts.get())[slot] = playFrame;
         (*objectParams.get())[slot] = choice;
         return;
     }

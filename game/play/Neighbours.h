@@ -1,74 +1,36 @@
 #pragma once
-// What play reaches outside its own folder before those pieces exist: the campaign and level
-// session of the frame layer, the sound queue, the screen engine, the texts and the play view's
-// cell pictures. State lives here as plain statics under the names the frame layer gives them;
-// operations go through `neighbours`, whose defaults stop the program naming the missing
-// operation. Tests and the replay harness install their own. When a piece lands, its entry here
-// points at it.
+// What play reaches outside the frame layer before those pieces exist: the music choices, the
+// pointer state's reset, the texts, the application's properties and the play view's cell
+// pictures. Operations go through `neighbours`, whose defaults stop the program naming the missing
+// operation; tests and the replay harness install their own. When a piece lands, its entry here
+// points at it. The frame's own operations (level sessions, campaign, keys) are called directly,
+// and its calls up into play, sound and the screens go through its layer hooks.
 
 #include <cstdint>
 
+#include "game/frame/CampaignProgress.h"
+#include "game/frame/FrameStatics.h"
+#include "game/frame/GameplayStatics.h"
+#include "game/frame/LayerHooks.h"
+#include "game/frame/LevelSession.h"
+#include "game/frame/SavedRecords.h"
 #include "runtime/String.h"
 
 namespace gild {
 
-// Campaign selection and session flags (the frame layer owns their saving).
-extern std::int32_t selectedWorld;
-extern std::int32_t selectedLevel;
-extern std::int32_t selectedGoal;
-extern std::int8_t ChallengeMode;
-extern std::int8_t sessionWorld;  // -1: the training level
-extern std::int8_t caughtFlag;
-extern std::int8_t bonusTakenFlag;
-extern std::int8_t levelDoneFlag;
-extern std::int32_t allowedToolMask;
-extern std::int8_t extraToolFlag;       // the look-around tool toggles
-extern std::int32_t shownMessageMask;   // one-shot messages already shown
-extern std::int32_t worldBonusBits;
-extern std::int32_t hintCounter;
-extern std::int32_t campaignStage;
-extern std::int8_t numberCodeUsed;
-
-// Session values that the session starts set and play adds to.
-extern std::int32_t carriedCount;     // pick-ups so far; slows the player
-extern std::int32_t challengeKind;    // the goal's row of wanted kinds
-extern std::int32_t challengeTarget;
-extern std::int32_t challengeAmount;
-extern std::int8_t challengeCaughtFlag;
-
-// Screen engine and input state that play reads.
-extern std::int32_t playState;  // 0 stopped, 1 playing, 2 paused
-extern std::int32_t pointerState;
+// Screen engine state that play reads: 0 stopped, 1 playing, 2 paused.
+extern std::int32_t playState;
 
 // Music choice of the level.
 extern std::int8_t levelMusicChoice;
 extern std::int8_t musicRunning;
 
 struct Neighbours {
-    // Level session and campaign.
-    bool (*isTrainingLevel)();
-    std::int32_t (*levelDifficulty)();
-    bool (*isObjectCollected)(std::int32_t world, std::int32_t level, std::int32_t n);
-    void (*onPlayerCaught)();
-    void (*queueLevelEndMessage)();
-    void (*endLevelAndRefresh)();
-    void (*finishLevel)();
-    void (*commitCollectedObjects)();
-    void (*resetCountdown)();
-    std::int32_t (*worldState)(std::int32_t world);
-    void (*setProgressBit)(std::int32_t world, std::int32_t level, std::int32_t goal);
-    void (*setCurrentProgressBit)();
-    void (*submitBestValue)(std::int32_t world, std::int32_t level, std::int32_t goal, std::int32_t value);
-    std::int32_t (*countBonusLevels)();
     // Sound.
-    void (*queueEffect)(std::int32_t sound);
     void (*playRandomSound)(std::int32_t group);
-    void (*playLevelEndMusic)();
     void (*playWorldMusic)();
-    // Screens, input and texts.
-    void (*refreshScreenElements)();
+    // Screens, texts and the application.
     void (*clearPointerState)();
-    void (*releaseDirection)(std::int32_t d);
     StringRef (*getText)(std::int32_t id);
     StringRef (*getAppProperty)(StringRef key);
     // Play view.
@@ -79,5 +41,11 @@ extern Neighbours neighbours;
 
 // The defaults: every entry stops the program naming its operation.
 Neighbours missingNeighbours();
+
+// A sound effect at full volume through the frame's hook.
+void queueEffect(std::int32_t sound);
+
+// Installs play's operations that the frame calls up into (the message box).
+void installPlayHooks();
 
 }  // namespace gild

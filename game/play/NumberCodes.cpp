@@ -21,7 +21,7 @@ constexpr std::int32_t kAllTools = 0xFF;
 void setWorldState(std::int32_t state) {
     const std::int32_t w = selectedWorld;
     if (w < 0 || w >= worldStates->length) return;
-    if (neighbours.worldState(w) > 0) (*worldStates.get())[w] = state;
+    if (worldState(w) > 0) (*worldStates.get())[w] = state;
 }
 
 // Applies a code that takes effect; false for an unknown code or a failed condition.
@@ -29,8 +29,8 @@ bool apply(std::int32_t code) {
     switch (code) {
         case 0x5037:
             if (currentScreen != kLevelListScreen) return false;
-            neighbours.setCurrentProgressBit();
-            neighbours.submitBestValue(selectedWorld, selectedLevel, selectedGoal, 100);
+            setCurrentProgressBit();
+            submitBestValue(selectedWorld, selectedLevel, selectedGoal, 100);
             return true;
         case 0x5041:
             worldBonusBits |= 0xF;
@@ -42,7 +42,7 @@ bool apply(std::int32_t code) {
         case 0x5053: setWorldState(1); return true;
         case 0x5059:
             if (currentScreen != kPlayScreen) return false;
-            neighbours.onPlayerCaught();
+            onPlayerCaught();
             return true;
         case 0x5061:
             if (selectedWorld < 0 || selectedWorld > 4) return true;
@@ -57,21 +57,21 @@ bool apply(std::int32_t code) {
                 addLevelBonusValue();
                 setBit(*sessionCollectedBits.get(), 511);
                 bonusTakenFlag = 1;
-                neighbours.endLevelAndRefresh();
+                endLevelAndRefresh();
             }
             return true;
         case 0x5091: play.guardsIgnorePlayer = !play.guardsIgnorePlayer; return true;
         case 0x5102:
             if (currentScreen != kPlayScreen) return false;
             if (ChallengeMode) challengeAmount = challengeTarget;
-            neighbours.endLevelAndRefresh();
+            endLevelAndRefresh();
             return true;
-        case 0x5117: neighbours.resetCountdown(); return true;
+        case 0x5117: resetCountdown(); return true;
         case 0x5119:
             if (campaignStage == 0) campaignStage = 1;
             for (std::int32_t w = 0; w < 4; ++w) {
                 for (std::int32_t l = 0; l < 3; ++l) {
-                    for (std::int32_t c = 0; c < 3; ++c) neighbours.setProgressBit(w, l, c);
+                    for (std::int32_t c = 0; c < 3; ++c) setProgressBit(w, l, c);
                 }
             }
             return true;
@@ -85,7 +85,7 @@ bool apply(std::int32_t code) {
             if (play.selectedTool < 0) return false;
             play.selectedTool = play.selectedTool == 0 ? kToolCount - 1 : play.selectedTool - 1;
             return true;
-        case 0x5193: play.timeLeft = 0; return true;
+        case 0x5193: levelClock = 0; return true;
         default: return false;
     }
 }
@@ -102,7 +102,7 @@ void readCodeSwitch() {
 
 void applyNumberCode(std::int32_t code) {
     if (!numberCodeSwitch) return;
-    if (apply(code)) numberCodeUsed |= 1;
+    if (apply(code)) numberCodeUsed = true;
 }
 
 }  // namespace gild

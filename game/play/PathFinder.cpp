@@ -207,7 +207,7 @@ void planGuardPath(std::int32_t slot, std::int32_t goalColumn, std::int32_t goal
 void startChase(std::int32_t slot) {
     if (objectType(slot) == kFreeSlot) return;
     (*objectStates.get())[slot] = 9;
-    (*objectStateStarts.get())[slot] = play.playFrame;
+    (*objectStateStarts.get())[slot] = playFrame;
     (*objectParams.get())[slot] = 0;
     std::int32_t pl = level.playerSlot;
     std::int32_t px = objectType(pl) == kTypePlayer ? (*objectX.get())[pl] : 0;
@@ -215,7 +215,7 @@ void startChase(std::int32_t slot) {
     planGuardPath(slot, (px + 0x8000) >> 16, (py + 0x8000) >> 16);
     if ((*guardPathSteps.get())[guardPathSlot(slot)] == -1) {
         (*objectStates.get())[slot] = 10;
-        (*objectStateStarts.get())[slot] = play.playFrame;
+        (*objectStateStarts.get())[slot] = playFrame;
         (*objectParams.get())[slot] = 0;
     }
 }

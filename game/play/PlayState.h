@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "game/frame/GameplayStatics.h"
+
 namespace gild {
 
 // What is played: the campaign's choice at the moment of the load.
@@ -82,22 +84,18 @@ struct ObjectTableState {
 
 extern ObjectTableState objectTable;
 
-// The level's clocks, popups, messages and tutorial; reset by resetLevelState.
+// The level's clocks, popups, messages and tutorial; reset by resetLevelState. The level sessions
+// of the frame reset and read the rest of it, so those are frame statics (GameplayStatics.h):
+// playFrame, levelEndFrame, escapedFlag (left the map), levelClock (time left, or the challenge's
+// count-up), holdCounter, the popup ring's popupHead, popupCount and shownPopup, lockGameState (the
+// door being picked), carriedCount and the challenge's kind, target and amount.
 struct PlayRules {
     std::int32_t playTicks = 0;
-    std::int32_t playFrame = 0;
-    std::int32_t levelEndFrame = -1;
-    bool levelEnding = false;
-    std::int32_t timeLeft = 0;
-    std::int32_t holdTicks = 0;
     bool timeUp = false;
     bool guardsIgnorePlayer = false;
     bool seenThisTick = false;
     bool seenLastTick = false;
     bool lookMode = false;
-    std::int32_t popupHead = 0;   // the ring's entries are the statics popupTypes, popupValues
-    std::int32_t popupCount = 0;
-    std::int32_t popupText = -1;
     std::int32_t dropTextDuration = -1;
     std::int32_t dropTextFrame = -1;
     std::int32_t playMessage = -1;
@@ -159,9 +157,8 @@ struct PathSearch {
 
 extern PathSearch pathSearch;
 
-// The lock game; lockDoor -1 while it is closed.
+// The lock game; the door being picked is the frame static lockGameState, -1 while it is closed.
 struct LockGame {
-    std::int32_t lockDoor = -1;
     std::int32_t lockPins = 0;
     std::int32_t pinsSet = 0;
     std::int32_t pinPhase = 0;

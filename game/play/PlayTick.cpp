@@ -2,6 +2,7 @@
 
 #include "game/frame/GameplayStatics.h"
 #include "game/play/Guards.h"
+#include "game/frame/KeyInput.h"
 #include "game/play/Neighbours.h"
 #include "game/play/ObjectFields.h"
 #include "game/play/ObjectTable.h"
@@ -21,41 +22,27 @@ constexpr std::int32_t kTutorialToolCount = 20;
 
 void refreshTexts() {
     neighbours.clearPointerState();
-    neighbours.refreshScreenElements();
+    layerHooks().refreshScreenElements();
 }
 
 void setTip(std::int32_t textId) { play.tutorialTip = textId; }
 
 }  // namespace
 
-bool isTrainingRun() { return level.run.training; }
-
 bool isRegularMode() { return !level.run.challengeMode; }
 
-void pushPopup(std::int32_t /*type*/, std::int32_t textId) {
-    // A full ring gives up its oldest entry so that the count never passes four.
-    if (play.popupCount >= kPopupSlots) {
-        play.popupHead = (play.popupHead + 1) % kPopupSlots;
-        play.popupCount = kPopupSlots - 1;
-    }
-    std::int32_t slot = (play.popupHead + play.popupCount) % kPopupSlots;
-    (*popupTypes.get())[slot] = 1;
-    (*popupValues.get())[slot] = textId;
-    ++play.popupCount;
-}
-
 void advancePopups() {
-    if (play.popupCount > 1) play.popupHead = (play.popupHead + 1) % kPopupSlots;
-    --play.popupCount;
+    if (popupCount > 1) popupHead = (popupHead + 1) % kPopupSlots;
+    --popupCount;
 }
 
 void servicePopups() {
-    if (play.popupText == -1) {
-        play.popupText = (*popupValues.get())[play.popupHead];
+    if (shownPopup == -1) {
+        shownPopup = (*popupValues.get())[popupHead];
         play.dropTextDuration = kDropTextFrames;
         play.dropTextFrame = 0;
     } else if (play.dropTextFrame == -1) {
-        play.popupText = -1;
+        shownPopup = -1;
         advancePopups();
     }
 }
@@ -63,7 +50,7 @@ void servicePopups() {
 bool isHintShown(std::int32_t n) { return n >= 0 && n < 32 && ((shownMessageMask >> n) & 1) != 0; }
 
 void showHint(std::int32_t n) {
-    if (isTrainingRun() || n < 1 || n > 6 || isHintShown(n)) return;
+    if (isTrainingLevel() || n < 1 || n > 6 || isHintShown(n)) return;
     shownMessageMask |= 1 << n;
     showMessage((*messageTextIds.get())[n - 1]);
 }
@@ -79,50 +66,50 @@ void showTutorialHint(std::int32_t textId) {
 }
 
 void stopToolUse() {
-    if (isTrainingRun()) {
+    if (isTrainingLevel()) {
         if (play.TutorialState < 13) return;
         play.tutorialToolEnded = true;
     }
-    if (level.toolSlot >= 0) setObjectStateFields(level.toolSlot, kToolCooling, play.playFrame, 0);
+    if (level.toolSlot >= 0) setObjectStateFields(level.toolSlot, kToolCooling, playFrame, 0);
     play.lookMode = false;
-    for (std::int32_t d = 0; d <= 4; ++d) neighbours.releaseDirection(d);
+    for (std::int32_t d = 0; d <= 4; ++d) releaseDirection(d);
     keyLatchState = KeyLatch{};
-    neighbours.queueEffect(7);
+    queueEffect(7);
 }
 
 bool canPickUp() {
-    if (isTrainingRun() && play.TutorialState < 2) return false;
+    if (isTrainingLevel() && play.TutorialState < 2) return false;
     if (play.pickupBlock || play.timeUp) return false;
     return !isDisguised();
 }
 
 void resetLevelState() {
-    play.levelEnding = false;
-    play.popupText = -1;
+    escapedFlag = 0;
+    shownPopup = -1;
     player.playerSpeed = 0;
     player.strideDistance = 0;
     player.doorPushTicks = 0;
     play.valuePopupTimer = 0;
     keyLatchState = KeyLatch{};
     play.swingAngle = kNoSwing;
-    play.popupHead = 0;
-    play.popupCount = 0;
-    play.playFrame = 0;
+    popupHead = 0;
+    popupCount = 0;
+    playFrame = 0;
     play.playTicks = 0;
-    play.levelEndFrame = -1;
+    levelEndFrame = -1;
     play.lastTouchedCell = -1;
     play.touchCount = 0;
     player.doorPushed = false;
     play.timeUp = false;
     play.pickupBlock = false;
-    lockGame.lockDoor = -1;
+    lockGameState = -1;
     showMessage(-1);
     showTutorialHint(-1);
     play.tutorialTip = -1;
     play.dropTextDuration = -1;
     play.dropTextFrame = -1;
-    if (isTrainingRun()) {
-        play.tutorialFrame = play.playFrame;
+    if (isTrainingLevel()) {
+        play.tutorialFrame = playFrame;
         play.selectedTool = -1;
         play.TutorialState = 0;
         play.tutorialCount = 0;
@@ -133,7 +120,7 @@ void resetLevelState() {
         musicRunning = 0;
         neighbours.playWorldMusic();
     } else {
-        if (level.toolSlot >= 0) setObjectStateFields(level.toolSlot, kToolReady, play.playFrame, level.playerSlot);
+        if (level.toolSlot >= 0) setObjectStateFields(level.toolSlot, kToolReady, playFrame, level.playerSlot);
         if (isRegularMode()) pushPopup(1, 161);
     }
     player.walkSpeed = 18350;
@@ -144,11 +131,11 @@ void resetLevelState() {
 
 void enterTutorialState(std::int32_t state) {
     play.TutorialState = state;
-    play.tutorialFrame = play.playFrame;
+    play.tutorialFrame = playFrame;
 }
 
 void tutorialTick() {
-    const std::int32_t d = play.playFrame - play.tutorialFrame;
+    const std::int32_t d = playFrame - play.tutorialFrame;
     const bool quiet = play.playMessage == -1;
     switch (play.TutorialState) {
         case 0:
@@ -184,7 +171,7 @@ void tutorialTick() {
             if (d == 5) showMessage(341);
             if (d >= 6 && quiet) {
                 if (play.hintText != 350) showTutorialHint(350);
-                setTip(lockGame.lockDoor != -1 ? 357 : 356);
+                setTip(lockGameState != -1 ? 357 : 356);
             }
             if (isObjectStateSet(1)) {
                 enterTutorialState(7);
@@ -193,7 +180,7 @@ void tutorialTick() {
             }
             break;
         case 6:
-            if (quiet || lockGame.lockDoor != -1) enterTutorialState(5);
+            if (quiet || lockGameState != -1) enterTutorialState(5);
             break;
         case 7:
             if (d == 5) showMessage(343);
@@ -251,47 +238,47 @@ void tutorialTick() {
 }
 
 void playTick() {
-    if (isRegularMode() && !isTrainingRun() && play.playFrame == 20) showHint(sessionWorld == 4 ? 6 : 1);
+    if (isRegularMode() && !isTrainingLevel() && playFrame == 20) showHint(sessionWorld == 4 ? 6 : 1);
     play.seenThisTick = false;
     const bool slow = play.selectedTool == kToolSlowTime && isToolActive();
     ++play.playTicks;
     if (!slow) {
-        play.playFrame = play.playTicks;
+        playFrame = play.playTicks;
     } else if ((play.playTicks & 1) == 0) {
-        ++play.playFrame;
+        ++playFrame;
     }
-    if (play.levelEndFrame != -1 &&
-        play.playFrame - play.levelEndFrame > (play.levelEnding ? kEscapeWait : kPopupCaughtOrEscapeWait)) {
-        play.levelEndFrame = play.playFrame;
-        neighbours.finishLevel();
+    if (levelEndFrame != -1 &&
+        playFrame - levelEndFrame > ((escapedFlag != 0) ? kEscapeWait : kPopupCaughtOrEscapeWait)) {
+        levelEndFrame = playFrame;
+        finishLevel();
         return;
     }
-    const bool clockRuns = !play.guardsIgnorePlayer && play.timeLeft >= 1 && !play.levelEnding && !isPlayerCaught() &&
+    const bool clockRuns = !play.guardsIgnorePlayer && levelClock >= 1 && !(escapedFlag != 0) && !isPlayerCaught() &&
                            level.run.world != 4;
     if (clockRuns && (!slow || (play.playTicks & 1) != 0)) {
         if (!isRegularMode()) {
-            if (play.holdTicks > 0) {
-                --play.holdTicks;
+            if (holdCounter > 0) {
+                --holdCounter;
             } else {
-                ++play.timeLeft;
+                ++levelClock;
             }
         } else {
-            --play.timeLeft;
-            if (play.timeLeft == 0) {
+            --levelClock;
+            if (levelClock == 0) {
                 pushPopup(1, 164);
                 if (objectType(level.playerSlot) == kTypePlayer) objStateStart(level.playerSlot) = play.playTicks;
                 play.timeUp = true;
                 showHint(4);
-                neighbours.queueEffect(8);
+                queueEffect(8);
                 if (play.lookMode) stopToolUse();
             }
         }
     }
     if (play.valuePopupTimer >= 0) --play.valuePopupTimer;
     updateObjects();
-    if (play.popupCount != 0) servicePopups();
+    if (popupCount != 0) servicePopups();
     play.seenLastTick = play.seenThisTick;
-    if (isTrainingRun()) tutorialTick();
+    if (isTrainingLevel()) tutorialTick();
 }
 
 }  // namespace gild

@@ -14,13 +14,9 @@ inline constexpr std::int32_t kNoSwing = 0x7FFFFFFF;  // swingAngle while no swe
 void playTick();
 void resetLevelState();
 
-// Timed popups: a ring of four; a push onto a full ring drops the oldest entry.
-void pushPopup(std::int32_t type, std::int32_t textId);
+// Timed popups (pushPopup, with the level sessions): the head entry is shown, then dropped.
 void servicePopups();
 void advancePopups();
-
-// The level being played is the training level (fixed when it was loaded).
-bool isTrainingRun();
 
 bool isHintShown(std::int32_t n);
 void showTutorialHint(std::int32_t textId);

@@ -59,7 +59,7 @@ void pushFromGuard(std::int32_t slot, std::int32_t guard, bool hidden, bool disg
 
 void passGuard(std::int32_t slot, std::int32_t guard, bool hidden, bool disguised) {
     if (objState(guard) != kGuardPatrol) return;
-    setObjectStateFields(guard, hidden ? kGuardTurnedHidden : kGuardTurnedDisguised, play.playFrame, facingOf(guard));
+    setObjectStateFields(guard, hidden ? kGuardTurnedHidden : kGuardTurnedDisguised, playFrame, facingOf(guard));
     pushFromGuard(slot, guard, hidden, disguised);
 }
 
@@ -74,7 +74,7 @@ void touchGuard(std::int32_t slot, std::int32_t guard, std::int32_t x0, std::int
         passGuard(slot, guard, hidden, disguised);
         return;
     }
-    neighbours.onPlayerCaught();
+    onPlayerCaught();
     objState(guard) = kGuardIdle;
     pushFromGuard(slot, guard, hidden, disguised);
 }
@@ -93,7 +93,7 @@ void handleContacts(std::int32_t slot, std::int32_t x0, std::int32_t y0) {
             case kTypeGuard: touchGuard(slot, other, x0, y0, hidden, disguised); break;
             case kTypeWatcher:
                 standAt(slot, x0, y0);
-                setObjectStateFields(other, 0, play.playFrame, 0);
+                setObjectStateFields(other, 0, playFrame, 0);
                 break;
             case kTypeBonus:
                 standAt(slot, x0, y0);
@@ -149,29 +149,29 @@ void takeLevelBonus(std::int32_t slot) {
     level.bonusPending = false;
     setBit(*sessionCollectedBits.get(), 511);
     addLevelBonusValue();
-    neighbours.queueEffect(13);
+    queueEffect(13);
     if (slot > 0 && level.bonusSlot >= 0) {
         spawnObject(kTypeBurst, objX(level.bonusSlot), objY(level.bonusSlot), 0x300030, -24, 255, 0);
     }
     if (level.run.world == 4 && !level.run.challengeMode) {
         levelDoneFlag = 1;
-        neighbours.commitCollectedObjects();
-        play.levelEndFrame = play.playFrame;
-        if (objectType(level.playerSlot) == kTypePlayer) setObjectStateFields(level.playerSlot, 0, play.playFrame, 0);
-        neighbours.refreshScreenElements();
-        neighbours.playLevelEndMusic();
+        commitCollectedObjects();
+        levelEndFrame = playFrame;
+        if (objectType(level.playerSlot) == kTypePlayer) setObjectStateFields(level.playerSlot, 0, playFrame, 0);
+        layerHooks().refreshScreenElements();
+        layerHooks().playLevelEndMusic();
     }
 }
 
 void updatePlayer(std::int32_t slot) {
-    if (play.levelEnding || play.levelEndFrame >= 0) return;
-    if (isTrainingRun() && play.guideCaught) return;
+    if ((escapedFlag != 0) || levelEndFrame >= 0) return;
+    if (isTrainingLevel() && play.guideCaught) return;
 
     // Free camera of the look-around tool.
     if (play.lookMode) {
         if (pressedDirections(3) == 0) {
             const std::int32_t d = pointerDirection(pressedDirections(0));
-            if (isTrainingRun() && d != 0) play.tutorialToolAimed = true;
+            if (isTrainingLevel() && d != 0) play.tutorialToolAimed = true;
             player.lookTargetX = std::clamp(player.lookTargetX + directionDx(d) * 0x8000, playView.cameraMinX,
                                             level.mapExtentX);
             player.lookTargetY = std::clamp(player.lookTargetY + directionDy(d) * 0x8000, playView.cameraMinY,
@@ -182,7 +182,7 @@ void updatePlayer(std::int32_t slot) {
             return;
         }
         stopToolUse();
-        neighbours.releaseDirection(4);
+        releaseDirection(4);
     }
 
     std::int32_t direction = 0;
@@ -190,7 +190,7 @@ void updatePlayer(std::int32_t slot) {
         player.playerSpeed = 0;
     } else {
         direction = pointerDirection(keyLatch(pressedDirections(0)));
-        if (pressedDirections(3) != 0 && useSelectedTool()) neighbours.releaseDirection(4);
+        if (pressedDirections(3) != 0 && useSelectedTool()) releaseDirection(4);
     }
 
     const std::int32_t x0 = objX(slot);
@@ -221,7 +221,7 @@ void updatePlayer(std::int32_t slot) {
         setFacing(slot, player.lastMoveDirection);
         if (canPickUp()) touchAround(x0, y0);
     } else {
-        lockGame.lockDoor = -1;
+        lockGameState = -1;
         if (objState(slot) == 0) {
             player.strideDistance = 0;
             objStateStart(slot) = play.playTicks;
@@ -259,7 +259,7 @@ void updatePlayer(std::int32_t slot) {
     const std::int32_t x = objX(slot);
     const std::int32_t y = objY(slot);
     if (x < 0 || y < 0 || cellAt(x >> 16, y >> 16) == 0) {
-        neighbours.queueLevelEndMessage();
+        queueLevelEndMessage();
     }
     if (speed == 0 && unstickObject(slot)) return;
 

@@ -51,7 +51,7 @@ bool blockedBySighting() { return play.selectedTool == kToolDisguise && play.see
 
 bool isGoalMet() {
     if (level.run.challengeMode) return challengeAmount == challengeTarget;
-    return play.timeLeft == 0;
+    return levelClock == 0;
 }
 
 bool isToolActive() {
@@ -84,7 +84,7 @@ std::int32_t cycleTool(std::int32_t step) {
             clearKeyState();
             pointerPressLatch = 0;
             pointerReleaseLatch = 0;
-            if (play.selectedTool != before && playState != 2) neighbours.queueEffect(kClickSound);
+            if (play.selectedTool != before && playState != 2) queueEffect(kClickSound);
             break;
         }
     }
@@ -95,15 +95,15 @@ StringRef toolNameText(std::int32_t t) { return neighbours.getText(312 + t); }
 StringRef toolInfoText(std::int32_t t) { return neighbours.getText(320 + t); }
 
 void endToolUse() {
-    if (toolObjectExists()) setObjectStateFields(level.toolSlot, kToolCooling, play.playFrame, 0);
+    if (toolObjectExists()) setObjectStateFields(level.toolSlot, kToolCooling, playFrame, 0);
 }
 
 bool useSelectedTool() {
-    if (isTrainingRun()) {
+    if (isTrainingLevel()) {
         if (play.TutorialState < 11) return false;
         play.tutorialToolStarted = true;
     }
-    if (isGoalMet() || lockGame.lockDoor != -1) return false;
+    if (isGoalMet() || lockGameState != -1) return false;
     const std::int32_t t = play.selectedTool;
     if (t < 0 || t == kToolLockOpener || t >= kToolCount) return false;
     if (t == kToolDisguise && play.seenLastTick) return false;
@@ -111,16 +111,16 @@ bool useSelectedTool() {
     if (state == kToolInUse) {
         if (!isToggleTool()) return false;
         endToolUse();
-        neighbours.queueEffect(kToolSound);
+        queueEffect(kToolSound);
         return true;
     }
     if (state != kToolReady) return false;
-    setObjectStateFields(level.toolSlot, kToolInUse, play.playFrame, level.playerSlot);
+    setObjectStateFields(level.toolSlot, kToolInUse, playFrame, level.playerSlot);
     const std::int32_t ps = level.playerSlot;
     switch (t) {
         case kToolLook:
             if (objectType(ps) == kTypePlayer) {
-                setObjectStateFields(ps, 0, play.playFrame, 0);
+                setObjectStateFields(ps, 0, playFrame, 0);
                 player.lookTargetX = objX(ps);
                 player.lookTargetY = objY(ps);
             }
@@ -137,7 +137,7 @@ bool useSelectedTool() {
         default: break;
     }
     pushPopup(1, 320 + t);
-    neighbours.queueEffect(kToolSound);
+    queueEffect(kToolSound);
     return true;
 }
 
@@ -145,8 +145,8 @@ bool canOfferToolUse() {
     if (play.playMessage != -1) return false;
     if (play.lookMode) return true;
     if (currentScreen != kPlayScreen) return false;
-    if (isTrainingRun() && (play.TutorialState < 11 || play.guideCaught)) return false;
-    if (hasPlayerEscaped() || play.levelEndFrame != -1 || isGoalMet() || lockGame.lockDoor != -1) return false;
+    if (isTrainingLevel() && (play.TutorialState < 11 || play.guideCaught)) return false;
+    if (hasPlayerEscaped() || levelEndFrame != -1 || isGoalMet() || lockGameState != -1) return false;
     if (play.selectedTool < 0 || blockedBySighting()) return false;
     const std::int32_t state = toolState();
     return state == kToolReady || (state == kToolInUse && isToggleTool());
@@ -240,14 +240,14 @@ void updateToolActor(std::int32_t slot) {
     const std::int32_t ps = level.playerSlot;
     if (objectType(ps) != kTypePlayer) return;
     const std::int32_t t = play.selectedTool;
-    const std::int32_t m = play.playFrame - objStateStart(slot);
+    const std::int32_t m = playFrame - objStateStart(slot);
     const std::int32_t away = oppositeDirection(facingOf(ps));
     std::int32_t tx = objX(ps) + directionDx(away) * 65536;
     std::int32_t ty = objY(ps) + directionDy(away) * 65536;
     std::int32_t factor = 32;
     const std::int32_t state = objState(slot);
     if (state == kToolReady) {
-        if (blockedBySighting()) setObjectStateFields(slot, kToolBlocked, play.playFrame, 0);
+        if (blockedBySighting()) setObjectStateFields(slot, kToolBlocked, playFrame, 0);
     } else if (state == kToolInUse) {
         if (t == kToolSweep) {
             const ByteArray& reach = *swingArea.get();
@@ -272,7 +272,7 @@ void updateToolActor(std::int32_t slot) {
         case kToolBlocked:
             objX(slot) = tx;
             objY(slot) = ty;
-            if (!blockedBySighting()) setObjectStateFields(slot, kToolReady, play.playFrame, level.playerSlot);
+            if (!blockedBySighting()) setObjectStateFields(slot, kToolReady, playFrame, level.playerSlot);
             return;
         case kToolCooling:
             if (t != kToolLook || m >= 14) {
@@ -280,7 +280,7 @@ void updateToolActor(std::int32_t slot) {
                 objY(slot) = ty;
             }
             if (m >= toolCooldown(t) && !blockedBySighting()) {
-                setObjectStateFields(slot, kToolReady, play.playFrame, level.playerSlot);
+                setObjectStateFields(slot, kToolReady, playFrame, level.playerSlot);
             }
             return;
         default: break;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "game/frame/CampaignProgress.h"
 #include "runtime/String.h"
 
 namespace gild {
@@ -16,7 +17,6 @@ inline constexpr std::int32_t kToolJump = 4;
 inline constexpr std::int32_t kToolFreeze = 5;
 inline constexpr std::int32_t kToolHide = 6;
 inline constexpr std::int32_t kToolLockOpener = 7;
-inline constexpr std::int32_t kToolCount = 8;
 
 // Tool object states.
 inline constexpr std::int32_t kToolReady = 0;

@@ -40,7 +40,7 @@ constexpr std::int32_t kVariantMask = 31 << 11;
 std::int32_t withSubType(std::int32_t word, std::int32_t sub) { return (word & ~kSubTypeMask) | (sub << 6); }
 
 bool inTutorialRoom(std::int32_t column, std::int32_t row) {
-    return isTrainingRun() && column >= 0 && column <= 15 && row >= 0 && row <= 5;
+    return isTrainingLevel() && column >= 0 && column <= 15 && row >= 0 && row <= 5;
 }
 
 // A cell that a coin may land on: on the map, not empty, and free to walk.
@@ -92,7 +92,7 @@ std::int32_t sizeClass(std::int32_t L) {
 
 bool isObjectTaken(std::int32_t n) {
     if (level.run.challengeMode) return testBit(*challengeTakenBits.get(), n);
-    return neighbours.isObjectCollected(level.run.world, level.run.level, n) || testBit(*sessionCollectedBits.get(), n);
+    return isObjectCollected(level.run.world, level.run.level, n) || testBit(*sessionCollectedBits.get(), n);
 }
 
 void showValue(std::int32_t textId, std::int32_t value) {
@@ -120,12 +120,12 @@ void addValue(std::int32_t n, std::int32_t kind, std::int32_t cls, std::int32_t 
             showChallengeCount();
             if (challengeAmount == challengeTarget && before != challengeTarget) {
                 pushPopup(1, 164);
-                neighbours.queueEffect(8);
+                queueEffect(8);
                 play.timeUp = true;
                 if (objectType(level.playerSlot) == kTypePlayer) objStateStart(level.playerSlot) = play.playTicks;
             }
         } else {
-            play.holdTicks += 3;
+            holdCounter += 3;
         }
         setBit(*challengeTakenBits.get(), n);
     } else {
@@ -143,7 +143,7 @@ void addValue(std::int32_t n, std::int32_t kind, std::int32_t cls, std::int32_t 
     }
     if (play.selectedTool == kToolHide && isToolActive()) {
         objState(level.toolSlot) = kToolCooling;
-        objStateStart(level.toolSlot) = play.playFrame;
+        objStateStart(level.toolSlot) = playFrame;
     }
 }
 
@@ -231,19 +231,19 @@ std::int32_t pickUpAt(std::int32_t slot, std::int32_t cellIndex, std::int32_t wo
                 return 1;
             }
             if (lock > 0 && play.selectedTool != kToolLockOpener) {
-                if ((isTrainingRun() && play.TutorialState < 5) || isDisguised()) return 1;
-                lockGame.lockDoor = n;
+                if ((isTrainingLevel() && play.TutorialState < 5) || isDisguised()) return 1;
+                lockGameState = n;
                 clearKeyState();
                 startLockGame(lock + 1);
                 return 1;
             }
             if (lock > 0) {
                 useSelectedTool();
-            } else if (isTrainingRun() && play.TutorialState < 16) {
+            } else if (isTrainingLevel() && play.TutorialState < 16) {
                 return 1;
             }
             setObjectState(n);
-            neighbours.queueEffect(12);
+            queueEffect(12);
             return 0;
         }
         default:

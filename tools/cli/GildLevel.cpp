@@ -11,7 +11,6 @@
 #include "game/frame/GameStatics.h"
 #include "game/frame/GameplayStatics.h"
 #include "game/play/LevelLoader.h"
-#include "game/play/Neighbours.h"
 #include "game/play/ObjectTable.h"
 #include "game/play/TileMap.h"
 #include "tools/LevelWriter.h"
@@ -102,9 +101,9 @@ int main(int argc, char** argv) {
         out << gild::tools::numberingFile(levels);
         return out ? 0 : 1;
     }
+    // Fresh statics: nothing is collected yet, so every collectable shows its number.
     gild::initGameStatics();
     gild::initGameClockClass();
-    gild::neighbours.isObjectCollected = [](std::int32_t, std::int32_t, std::int32_t) { return false; };
     for (const LevelChunk& level : levels) dump(level);
     return 0;
 }

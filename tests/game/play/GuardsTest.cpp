@@ -135,7 +135,7 @@ TEST_F(GuardsTest, NothingIsSeenWhileTheRulesHideThePlayer) {
 TEST_F(GuardsTest, AlarmNoiseReachesTwelveCellsWhateverTheFacing) {
     startHall({{{10, 11}, {17, 0, 0, 0}}});
     setFacing(guard, kUp);
-    play.noiseDeadline = play.playFrame + 10;
+    play.noiseDeadline = playFrame + 10;
     playerAt(0, 8 * C);  // behind the guard, behind a wall, out of range
     EXPECT_TRUE(guardSeesPlayer(guard));
     EXPECT_EQ((*guardAlertMemory.get())[guardPathSlot(guard)], 16);
@@ -145,7 +145,7 @@ TEST_F(GuardsTest, AlarmNoiseReachesTwelveCellsWhateverTheFacing) {
     objY(level.playerSlot) = objY(guard) - 12 * C;
     setFacing(guard, kDown);
     EXPECT_FALSE(guardSeesPlayer(guard));
-    play.noiseDeadline = play.playFrame;
+    play.noiseDeadline = playFrame;
     playerAt(0, 3 * C);
     setFacing(guard, kUp);
     EXPECT_FALSE(guardSeesPlayer(guard));
@@ -155,7 +155,7 @@ TEST_F(GuardsTest, SeeingThePlayerAlertsATalkingGuard) {
     startHall();
     setFacing(guard, kUp);
     objState(guard) = kGuardTalkMet;
-    objStateStart(guard) = play.playFrame;
+    objStateStart(guard) = playFrame;
     playerAt(0, -2 * C);
     neighbourLog.effects.clear();
     updateGuard(guard);
@@ -193,13 +193,13 @@ TEST_F(GuardsTest, WatcherRaisesTheAlarmWithinTwoCells) {
     objY(level.playerSlot) = objY(watcher) - C;
     updateWatcher(watcher);
     EXPECT_EQ(objState(watcher), kWatcherAlarm);
-    EXPECT_EQ(play.noiseDeadline, play.playFrame + 10);
+    EXPECT_EQ(play.noiseDeadline, playFrame + 10);
     EXPECT_EQ(std::count(neighbourLog.effects.begin(), neighbourLog.effects.end(), 8), 1);
     updateWatcher(watcher);  // already alarmed: no second sound
     EXPECT_EQ(std::count(neighbourLog.effects.begin(), neighbourLog.effects.end(), 8), 1);
     play.selectedTool = kToolHide;
     objState(level.toolSlot) = kToolInUse;
-    setObjectStateFields(watcher, 0, play.playFrame, 0);
+    setObjectStateFields(watcher, 0, playFrame, 0);
     updateWatcher(watcher);
     EXPECT_EQ(objState(watcher), 0);
 }
@@ -208,18 +208,18 @@ TEST_F(GuardsTest, FrozenGuardKeepsItsStateClock) {
     startHall();
     play.selectedTool = kToolFreeze;
     objState(level.toolSlot) = kToolInUse;
-    setObjectStateFields(guard, kGuardTalkMet, play.playFrame, kDown);
+    setObjectStateFields(guard, kGuardTalkMet, playFrame, kDown);
     const std::int32_t x = objX(guard);
     for (int i = 0; i < 300; ++i) {
-        ++play.playFrame;
+        ++playFrame;
         updateGuard(guard);
     }
     EXPECT_EQ(objState(guard), kGuardTalkMet);
-    EXPECT_EQ(play.playFrame - objStateStart(guard), 0);
+    EXPECT_EQ(playFrame - objStateStart(guard), 0);
     EXPECT_EQ(objX(guard), x);
     objState(level.toolSlot) = kToolCooling;
     for (int i = 0; i < 130; ++i) {
-        ++play.playFrame;
+        ++playFrame;
         updateGuard(guard);
     }
     EXPECT_EQ(objState(guard), kGuardIdle);

@@ -345,31 +345,34 @@ TEST_F(LevelLoaderTest, CollectedThingsKeepTheNumberingOfLaterCells) {
         std::int32_t c, r, kind, subType, number, variant;
     };
     // Nothing collected: chest 1 (+2), valuable 3, contents 4, valuable 5, '<' 6 (+4), '=' 10 (+3), wall 13.
+    auto expectCells = [](const std::vector<Expect>& cells) {
+        for (const Expect& e : cells) {
+            std::int32_t w = cellAt(e.c, e.r);
+            EXPECT_EQ(cellKind(w), e.kind) << e.c;
+            EXPECT_EQ(cellSubType(w), e.subType) << e.c;
+            EXPECT_EQ(cellObjectNumber(w), e.number) << e.c;
+            EXPECT_EQ(cellVariant(w), e.variant) << e.c;
+        }
+    };
     ASSERT_TRUE(loadChunk(chunk, regularRun()));
-    const Expect fresh[] = {{0, 0, 2, 23, 1, 0},  {1, 0, 1, 2, 3, 0},   {2, 0, 2, 0, 4, 'a' - 93},
-                            {3, 0, 1, 19, 5, 0},  {4, 0, 2, 24, 6, 0},  {5, 0, 2, 25, 10, 0},
-                            {0, 1, 0, 'n' - 109, 13, 0}};
-    for (const Expect& e : fresh) {
-        std::int32_t w = cellAt(e.c, e.r);
-        EXPECT_EQ(cellKind(w), e.kind) << e.c;
-        EXPECT_EQ(cellSubType(w), e.subType) << e.c;
-        EXPECT_EQ(cellObjectNumber(w), e.number) << e.c;
-        EXPECT_EQ(cellVariant(w), e.variant) << e.c;
-    }
+    expectCells({{0, 0, 2, 23, 1, 0},
+                 {1, 0, 1, 2, 3, 0},
+                 {2, 0, 2, 0, 4, 'a' - 93},
+                 {3, 0, 1, 19, 5, 0},
+                 {4, 0, 2, 24, 6, 0},
+                 {5, 0, 2, 25, 10, 0},
+                 {0, 1, 0, 'n' - 109, 13, 0}});
     // Everything collected: the chest is open, the valuables gone, the contents shown as taken,
     // and the large items and the wall keep their numbers.
-    for (std::int32_t n : {1, 3, 4, 5, 13}) neighbourLog.collected[n] = true;
+    for (std::int32_t n : {1, 3, 4, 5, 13}) setObjectCollected(0, 0, n);
     ASSERT_TRUE(loadChunk(chunk, regularRun()));
-    const Expect taken[] = {{0, 0, 2, 26, 0, 0},  {1, 0, 1, 1, 0, 0},  {2, 0, 2, 0, 0, 17 + 1},
-                            {3, 0, 1, 0, 0, 0},   {4, 0, 2, 24, 6, 0}, {5, 0, 2, 25, 10, 0},
-                            {0, 1, 0, 'n' - 109, 0, 0}};
-    for (const Expect& e : taken) {
-        std::int32_t w = cellAt(e.c, e.r);
-        EXPECT_EQ(cellKind(w), e.kind) << e.c;
-        EXPECT_EQ(cellSubType(w), e.subType) << e.c;
-        EXPECT_EQ(cellObjectNumber(w), e.number) << e.c;
-        EXPECT_EQ(cellVariant(w), e.variant) << e.c;
-    }
+    expectCells({{0, 0, 2, 26, 0, 0},
+                 {1, 0, 1, 1, 0, 0},
+                 {2, 0, 2, 0, 0, 17 + 1},
+                 {3, 0, 1, 0, 0, 0},
+                 {4, 0, 2, 24, 6, 0},
+                 {5, 0, 2, 25, 10, 0},
+                 {0, 1, 0, 'n' - 109, 0, 0}});
     EXPECT_EQ(cellClass(cellAt(1, 0)), kClassFree);
     EXPECT_FALSE(cellBlocking(cellAt(1, 0)));
     // In a challenge nothing counts as collected and the chest is plain floor.
@@ -387,7 +390,7 @@ TEST_F(LevelLoaderTest, BonusSpawnsOnlyInRegularMode) {
     ASSERT_EQ(objectType(level.bonusSlot), kTypeBonus);
     EXPECT_EQ((*objectX.get())[level.bonusSlot], 2 * 65536);
     EXPECT_TRUE(level.bonusPending);
-    neighbourLog.collected[kBonusObjectNumber] = true;
+    setObjectCollected(0, 0, kBonusObjectNumber);
     ASSERT_TRUE(loadChunk(chunk, regularRun()));
     EXPECT_FALSE(level.bonusPending);
     LevelRun challenge = regularRun(1);

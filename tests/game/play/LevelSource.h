@@ -38,4 +38,20 @@ inline bool loadChunk(const std::vector<std::uint8_t>& chunk, const LevelRun& ru
 // pieces as the codes themselves.
 inline std::string codeLegend() { return "legend code\n# 17\nf 1\nd 32\nD 33\nh 34\nH 35\n"; }
 
+// A level source from rows of the code plane (codeLegend) and, when given, of the object plane;
+// the player starts at the bottom-right cell.
+inline std::string sourceFromRows(const std::vector<std::string>& code, const std::vector<std::string>& objects = {}) {
+    std::string src = "level rows\nplane code\n";
+    for (const auto& row : code) src += row + "\n";
+    src += codeLegend();
+    if (!objects.empty()) {
+        src += "plane object\n";
+        for (const auto& row : objects) src += row + "\n";
+    }
+    src += "plane marker\n";
+    for (std::size_t r = 0; r < code.size(); ++r)
+        src += std::string(code[r].size() - 1, '.') + (r + 1 == code.size() ? "P" : ".") + "\n";
+    return src + "legend marker\nP 1\nend\n";
+}
+
 }  // namespace gild::test

@@ -25,21 +25,8 @@ protected:
         RulesTest::SetUp();
         playView = PlayView{};
     }
-    // Loads a level from code rows (legend of codeLegend, plus the furniture letters in the
-    // object plane); the player starts at the bottom-right cell.
     void loadRows(const std::vector<std::string>& code, const std::vector<std::string>& objects = {}) {
-        std::string src = "level m\nplane code\n";
-        for (const auto& row : code) src += row + "\n";
-        src += test::codeLegend();
-        if (!objects.empty()) {
-            src += "plane object\n";
-            for (const auto& row : objects) src += row + "\n";
-        }
-        src += "plane marker\n";
-        for (std::size_t r = 0; r < code.size(); ++r)
-            src += std::string(code[r].size() - 1, '.') + (r + 1 == code.size() ? "P" : ".") + "\n";
-        src += "legend marker\nP 1\nend\n";
-        ASSERT_TRUE(test::loadChunk(test::compileLevel(src), test::regularRun()));
+        ASSERT_TRUE(test::loadChunk(test::compileLevel(test::sourceFromRows(code, objects)), test::regularRun()));
         resetLevelState();
     }
     std::int32_t put(std::int32_t type, std::int32_t x, std::int32_t y) { return spawnObject(type, x, y, 0, 0, 0, 0); }
@@ -88,7 +75,7 @@ TEST_F(MovementTest, BlockedAreasStopTheBoxAtTheirEdges) {
 
 TEST_F(MovementTest, GuardRunningIntoAShutDoorStartsOpeningIt) {
     loadRows({"fffff#f", "fffffdf", "fffffDf", "fffffff"});
-    play.playFrame = 77;
+    playFrame = 77;
     std::int32_t g = put(kTypeGuard, 4 * C + C / 2, 2 * C + C / 2);
     EXPECT_TRUE(moveObject(g, 4 * C / 10, 0));
     EXPECT_EQ((*objectStates.get())[g], 3);
@@ -212,7 +199,7 @@ TEST_F(MovementTest, PatrolJunctionNeverOffersTheWayBack) {
 
 TEST_F(MovementTest, PatrolModesWaitLookOrTurn) {
     loadRows({"ffffff", "ffffff", "ffffff"});
-    play.playFrame = 40;
+    playFrame = 40;
     std::int32_t g = put(kTypeGuard, 2 * C, 2 * C);
     (*objectFacing.get())[g] = 1;
     patrolJunction(g, 7 | 1 << 5);  // look around, then up
@@ -222,11 +209,11 @@ TEST_F(MovementTest, PatrolModesWaitLookOrTurn) {
     EXPECT_EQ((*objectFacing.get())[g], 1);
 
     (*objectStates.get())[g] = 0;
-    play.timeLeft = 10;
+    levelClock = 10;
     patrolJunction(g, 0x4D);  // code 13 (up, right), wait while time is left
     EXPECT_EQ((*objectStates.get())[g], 5);
     (*objectStates.get())[g] = 0;
-    play.timeLeft = 0;
+    levelClock = 0;
     patrolJunction(g, 0x4D);  // no time left: turn at once
     EXPECT_EQ((*objectStates.get())[g], 0);
     EXPECT_TRUE(((*objectFacing.get())[g] & 15) == 1 || ((*objectFacing.get())[g] & 15) == 2);

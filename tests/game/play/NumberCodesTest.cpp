@@ -61,10 +61,10 @@ TEST_F(NumberCodesTest, CodesTakeEffectByTheirConditions) {
     const std::vector<Case> cases = {
         {"5037 on the level list", 0x5037, kLevelListScreen, 0, true,
          [] {
-             EXPECT_EQ(neighbourLog.currentProgressBits, 1);
-             EXPECT_EQ(neighbourLog.bestValues, std::vector<std::int32_t>{100});
+             EXPECT_TRUE(isProgressBitSet(1, 2, 2));  // the goal after the current one opens
+             EXPECT_EQ(bestValue(1, 2, 1), 100);
          }},
-        {"5037 elsewhere", 0x5037, kPlayScreen, 0, false, [] { EXPECT_EQ(neighbourLog.currentProgressBits, 0); }},
+        {"5037 elsewhere", 0x5037, kPlayScreen, 0, false, [] { EXPECT_FALSE(isProgressBitSet(1, 2, 2)); }},
         {"5041", 0x5041, 0, 0, true,
          [] {
              EXPECT_EQ(worldBonusBits & 0xF, 0xF);
@@ -76,7 +76,7 @@ TEST_F(NumberCodesTest, CodesTakeEffectByTheirConditions) {
         {"5059 on the play screen", 0x5059, kPlayScreen, 0, true,
          [] {
              EXPECT_EQ(caughtFlag, 1);
-             EXPECT_NE(play.levelEndFrame, -1);
+             EXPECT_NE(levelEndFrame, -1);
          }},
         {"5061", 0x5061, 0, 0, true,
          [] {
@@ -88,20 +88,20 @@ TEST_F(NumberCodesTest, CodesTakeEffectByTheirConditions) {
              EXPECT_EQ(bonusTakenFlag, 1);
              EXPECT_TRUE(testBit(*sessionCollectedBits.get(), 511));
              EXPECT_EQ((*classCounts.get())[7], 1);
-             EXPECT_NE(play.levelEndFrame, -1);
+             EXPECT_NE(levelEndFrame, -1);
          }},
         {"5071 in a challenge", 0x5071, kPlayScreen, 0, false, [] { EXPECT_EQ(bonusTakenFlag, 0); }},
         {"5102 in a challenge", 0x5102, kPlayScreen, 0, true,
          [] {
              EXPECT_EQ(challengeAmount, challengeTarget);
-             EXPECT_NE(play.levelEndFrame, -1);
+             EXPECT_NE(levelEndFrame, -1);
          }},
         {"5091", 0x5091, 0, 0, true, [] { EXPECT_TRUE(play.guardsIgnorePlayer); }},
-        {"5102 off the play screen", 0x5102, 0, 0, false, [] { EXPECT_EQ(play.levelEndFrame, -1); }},
-        {"5117", 0x5117, 0, 0, true, [] { EXPECT_EQ(play.timeLeft, 2000); }},
+        {"5102 off the play screen", 0x5102, 0, 0, false, [] { EXPECT_EQ(levelEndFrame, -1); }},
+        {"5117", 0x5117, 0, 0, true, [] { EXPECT_EQ(levelClock, 2000); }},
         {"5119", 0x5119, 0, 0, true,
          [] {
-             EXPECT_EQ(neighbourLog.progressBits, 36);
+             for (std::int32_t bit = 0; bit < 36; ++bit) EXPECT_TRUE(isProgressBitSet(bit / 9, bit / 3 % 3, bit % 3));
              EXPECT_EQ(campaignStage, 1);
          }},
         {"5137", 0x5137, 0, 0, true, [] { EXPECT_EQ(allowedToolMask, 0xFF); }},
@@ -109,7 +109,7 @@ TEST_F(NumberCodesTest, CodesTakeEffectByTheirConditions) {
         {"5139 with no tool", 0x5139, 0, -1, false, [] { EXPECT_EQ(play.selectedTool, -1); }},
         {"5190 with tool 0", 0x5190, 0, 0, true, [] { EXPECT_EQ(play.selectedTool, 7); }},
         {"5190 with no tool", 0x5190, 0, -1, false, [] { EXPECT_EQ(play.selectedTool, -1); }},
-        {"5193", 0x5193, 0, 0, true, [] { EXPECT_EQ(play.timeLeft, 0); }},
+        {"5193", 0x5193, 0, 0, true, [] { EXPECT_EQ(levelClock, 0); }},
         {"unknown", 0x5000, kPlayScreen, 0, false, [] {}},
         {"not hexadecimal-looking", 5037, kLevelListScreen, 0, false, [] {}},
     };
@@ -117,8 +117,10 @@ TEST_F(NumberCodesTest, CodesTakeEffectByTheirConditions) {
         SCOPED_TRACE(c.name);
         SetUp();
         switchOn();
-        play.timeLeft = 5;
+        levelClock = 5;
         selectedWorld = 1;
+        selectedLevel = 2;
+        selectedGoal = 1;
         (*worldValues.get())[1] = 9;
         ChallengeMode = std::string(c.name).find("challenge") != std::string::npos;
         challengeTarget = 12;

@@ -25,13 +25,7 @@ protected:
         playView = PlayView{};
     }
     void loadRows(const std::vector<std::string>& code) {
-        std::string src = "level p\nplane code\n";
-        for (const auto& row : code) src += row + "\n";
-        src += test::codeLegend() + "plane marker\n";
-        for (std::size_t r = 0; r < code.size(); ++r)
-            src += std::string(code[r].size() - 1, '.') + (r + 1 == code.size() ? "P" : ".") + "\n";
-        src += "legend marker\nP 1\nend\n";
-        ASSERT_TRUE(test::loadChunk(test::compileLevel(src), test::regularRun()));
+        ASSERT_TRUE(test::loadChunk(test::compileLevel(test::sourceFromRows(code)), test::regularRun()));
     }
     // A guard standing on node (column, row) with path slot 3.
     std::int32_t guardAt(std::int32_t column, std::int32_t row) {
@@ -201,7 +195,7 @@ TEST_F(PathFinderTest, StepsPassBetweenTwoCellsWhenEitherIsFreeOrADoor) {
 
 TEST_F(PathFinderTest, ChaseWithoutAPathTurnsToSearch) {
     loadRows(std::vector<std::string>(6, "ffff#ffff"));
-    play.playFrame = 12;
+    playFrame = 12;
     std::int32_t g = guardAt(2, 3);
     (*objectX.get())[level.playerSlot] = 7 * C + C / 2;
     (*objectY.get())[level.playerSlot] = 3 * C;

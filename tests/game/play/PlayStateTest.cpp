@@ -6,7 +6,7 @@ namespace gild {
 namespace {
 
 TEST(PlayStateTest, ClosedLockGameAndNoPlayerBeforeALoad) {
-    EXPECT_EQ(lockGame.lockDoor, -1);
+    EXPECT_EQ(lockGameState, -1);
     EXPECT_EQ(level.playerSlot, -1);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/frame/GameStatics.h"
 #include "game/frame/GameplayStatics.h"
 #include "game/play/ObjectFields.h"
 #include "game/play/ObjectTable.h"
@@ -25,8 +26,8 @@ protected:
     void startRoom(bool challenge = false) { startLevel(chunkFromRows(kRoom), 0, 0, challenge); }
     std::vector<std::int32_t> queued() {
         std::vector<std::int32_t> out;
-        for (std::int32_t i = 0; i < play.popupCount; ++i) {
-            out.push_back((*popupValues.get())[(play.popupHead + i) % kPopupSlots]);
+        for (std::int32_t i = 0; i < popupCount; ++i) {
+            out.push_back((*popupValues.get())[(popupHead + i) % kPopupSlots]);
         }
         return out;
     }
@@ -38,7 +39,7 @@ TEST_F(PlayTickTest, FullPopupQueueDropsItsOldestAndKeepsFour) {
     for (std::int32_t id : {1, 2, 3, 4}) pushPopup(1, id);
     EXPECT_EQ(queued(), (std::vector<std::int32_t>{1, 2, 3, 4}));
     pushPopup(1, 5);
-    EXPECT_EQ(play.popupCount, 4);
+    EXPECT_EQ(popupCount, 4);
     EXPECT_EQ(queued(), (std::vector<std::int32_t>{2, 3, 4, 5}));
     pushPopup(1, 6);
     EXPECT_EQ(queued(), (std::vector<std::int32_t>{3, 4, 5, 6}));
@@ -48,23 +49,23 @@ TEST_F(PlayTickTest, PopupsShowOneAfterAnother) {
     pushPopup(1, 161);
     pushPopup(1, 162);
     servicePopups();
-    EXPECT_EQ(play.popupText, 161);
+    EXPECT_EQ(shownPopup, 161);
     EXPECT_EQ(play.dropTextDuration, 33);
     EXPECT_EQ(play.dropTextFrame, 0);
     servicePopups();  // still running
-    EXPECT_EQ(play.popupText, 161);
+    EXPECT_EQ(shownPopup, 161);
     finishDropText();
     servicePopups();
-    EXPECT_EQ(play.popupText, -1);
+    EXPECT_EQ(shownPopup, -1);
     servicePopups();
-    EXPECT_EQ(play.popupText, 162);
+    EXPECT_EQ(shownPopup, 162);
     finishDropText();
     servicePopups();
-    EXPECT_EQ(play.popupCount, 0);
+    EXPECT_EQ(popupCount, 0);
     // With one entry left the head stays; the next push lands behind it.
     pushPopup(1, 163);
     servicePopups();
-    EXPECT_EQ(play.popupText, 163);
+    EXPECT_EQ(shownPopup, 163);
 }
 
 TEST_F(PlayTickTest, RegularLevelStartsWithItsPopupAndAReadyTool) {
@@ -80,23 +81,23 @@ TEST_F(PlayTickTest, SlowTimeAdvancesThePlayFrameEveryOtherTick) {
     startRoom();
     play.selectedTool = kToolSlowTime;
     play.playTicks = 100;
-    play.playFrame = 100;
+    playFrame = 100;
     objState(level.toolSlot) = kToolInUse;
     objStateStart(level.toolSlot) = 100;
     for (int i = 0; i < 10; ++i) playTick();
     EXPECT_EQ(play.playTicks, 110);
-    EXPECT_EQ(play.playFrame, 105);
+    EXPECT_EQ(playFrame, 105);
     objState(level.toolSlot) = kToolCooling;
     playTick();
-    EXPECT_EQ(play.playFrame, 111);
+    EXPECT_EQ(playFrame, 111);
 }
 
 TEST_F(PlayTickTest, CountdownRunsOutOnce) {
     startRoom();
-    play.timeLeft = 1;
+    levelClock = 1;
     neighbourLog.effects.clear();
     playTick();
-    EXPECT_EQ(play.timeLeft, 0);
+    EXPECT_EQ(levelClock, 0);
     EXPECT_TRUE(play.timeUp);
     EXPECT_EQ(queued().back(), 164);
     EXPECT_EQ(play.playMessage, 365);  // one-shot message 4
@@ -104,11 +105,11 @@ TEST_F(PlayTickTest, CountdownRunsOutOnce) {
     EXPECT_TRUE(isGoalMet());
     play.playMessage = -1;
     playTick();
-    EXPECT_EQ(play.timeLeft, 0);
+    EXPECT_EQ(levelClock, 0);
     EXPECT_EQ(neighbourLog.effects.size(), 1u);
     // Message 4 stays shown once per campaign.
     startRoom();
-    play.timeLeft = 1;
+    levelClock = 1;
     playTick();
     EXPECT_EQ(play.playMessage, -1);
 }
@@ -117,23 +118,23 @@ TEST_F(PlayTickTest, CountdownRunsOutOnce) {
 // the clock never runs for it, because the clock stops below 1.
 TEST_F(PlayTickTest, CountdownSetToZeroMeetsTheGoalWithoutTheTimeUpStep) {
     startRoom();
-    play.timeLeft = 0;
-    const std::int32_t before = play.popupCount;
+    levelClock = 0;
+    const std::int32_t before = popupCount;
     playTick();
     EXPECT_TRUE(isGoalMet());
     EXPECT_FALSE(play.timeUp);
-    EXPECT_EQ(play.popupCount, before);
+    EXPECT_EQ(popupCount, before);
 }
 
 TEST_F(PlayTickTest, ChallengeClockHoldsThenCountsUp) {
     startRoom(true);
-    play.holdTicks = 3;
-    const std::int32_t start = play.timeLeft;
+    holdCounter = 3;
+    const std::int32_t start = levelClock;
     for (int i = 0; i < 3; ++i) playTick();
-    EXPECT_EQ(play.timeLeft, start);
-    EXPECT_EQ(play.holdTicks, 0);
+    EXPECT_EQ(levelClock, start);
+    EXPECT_EQ(holdCounter, 0);
     playTick();
-    EXPECT_EQ(play.timeLeft, start + 1);
+    EXPECT_EQ(levelClock, start + 1);
 }
 
 TEST_F(PlayTickTest, ClockStandsForEveryStopReason) {
@@ -143,7 +144,7 @@ TEST_F(PlayTickTest, ClockStandsForEveryStopReason) {
     };
     const std::vector<Case> cases = {
         {"ghost code", [] { play.guardsIgnorePlayer = true; }},
-        {"left the map", [] { play.levelEnding = true; }},
+        {"left the map", [] { escapedFlag = 1; }},
         {"caught", [] { caughtFlag = 1; }},
     };
     for (const Case& c : cases) {
@@ -152,7 +153,7 @@ TEST_F(PlayTickTest, ClockStandsForEveryStopReason) {
         startRoom();
         c.arrange();
         playTick();
-        EXPECT_EQ(play.timeLeft, kCountdownStart);
+        EXPECT_EQ(levelClock, kCountdownStart);
     }
 }
 
@@ -160,13 +161,13 @@ TEST_F(PlayTickTest, LevelEndWaitsLongerWhenNotEscaped) {
     for (bool escaped : {true, false}) {
         SetUp();
         startRoom();
-        play.levelEndFrame = play.playFrame;
-        play.levelEnding = escaped;
+        levelEndFrame = playFrame;
+        escapedFlag = escaped ? 1 : 0;
         const std::int32_t wait = escaped ? 64 : 90;
         for (std::int32_t i = 0; i < wait; ++i) playTick();
-        EXPECT_EQ(neighbourLog.finishes, 0);
+        EXPECT_EQ(pendingEvent, -1);
         playTick();
-        EXPECT_EQ(neighbourLog.finishes, 1) << (escaped ? "escaped" : "caught");
+        EXPECT_EQ(pendingEvent, 64) << (escaped ? "escaped" : "caught");  // the level has ended
     }
 }
 

@@ -42,9 +42,9 @@ TEST_F(PlayerTest, ReleasedKeysStopThePlayerAndTheWalkWindsDown) {
 TEST_F(PlayerTest, WalkingOffTheMapEndsTheLevelAsEscaped) {
     startLevel(chunkFromRows({"######", "#P....", "######"}));
     holdActions({kRightAction});
-    for (int i = 0; i < 40 && !play.levelEnding; ++i) playTick();
-    ASSERT_TRUE(play.levelEnding);
-    EXPECT_EQ(play.levelEndFrame, play.playFrame);
+    for (int i = 0; i < 40 && !(escapedFlag != 0); ++i) playTick();
+    ASSERT_TRUE((escapedFlag != 0));
+    EXPECT_EQ(levelEndFrame, playFrame);
     const std::int32_t x = px();
     playTick();
     EXPECT_EQ(px(), x);  // the player is no longer updated
@@ -59,7 +59,7 @@ TEST_F(PlayerTest, WalkingIntoAGuardIsCaughtUnlessTheGuardsIgnoreThePlayer) {
         holdActions({kRightAction});
         for (int i = 0; i < 60 && !caughtFlag; ++i) playTick();
         EXPECT_EQ(caughtFlag != 0, !ghost);
-        EXPECT_EQ(play.levelEndFrame != -1, !ghost);
+        EXPECT_EQ(levelEndFrame != -1, !ghost);
     }
 }
 
@@ -95,8 +95,8 @@ TEST_F(PlayerTest, BonusIsTakenOnceAndEndsOnlyTheTrainingLevel) {
         EXPECT_EQ(bonusTakenFlag, 1);
         EXPECT_TRUE(testBit(*sessionCollectedBits.get(), 511));
         EXPECT_EQ((*classCounts.get())[7], 1);
-        EXPECT_EQ(play.levelEndFrame != -1, training);
-        EXPECT_EQ(neighbourLog.commits, training ? 1 : 0);
+        EXPECT_EQ(levelEndFrame != -1, training);
+        EXPECT_EQ(isObjectCollected(selectedWorld, selectedLevel, 511), training);
         takeLevelBonus(level.bonusSlot);
         EXPECT_EQ((*classCounts.get())[7], 1);
     }

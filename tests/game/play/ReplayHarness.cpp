@@ -62,10 +62,10 @@ std::uint64_t levelStateDigest() {
     Digest d;
     const PlayRules& p = play;
     for (std::int64_t v :
-         {std::int64_t{p.playTicks}, std::int64_t{p.playFrame}, std::int64_t{p.levelEndFrame},
-          std::int64_t{p.levelEnding}, std::int64_t{p.timeLeft}, std::int64_t{p.holdTicks}, std::int64_t{p.timeUp},
+         {std::int64_t{p.playTicks}, std::int64_t{playFrame}, std::int64_t{levelEndFrame},
+          std::int64_t{escapedFlag}, std::int64_t{levelClock}, std::int64_t{holdCounter}, std::int64_t{p.timeUp},
           std::int64_t{p.guardsIgnorePlayer}, std::int64_t{p.seenThisTick}, std::int64_t{p.seenLastTick},
-          std::int64_t{p.lookMode}, std::int64_t{p.popupHead}, std::int64_t{p.popupCount}, std::int64_t{p.popupText},
+          std::int64_t{p.lookMode}, std::int64_t{popupHead}, std::int64_t{popupCount}, std::int64_t{shownPopup},
           std::int64_t{p.playMessage}, std::int64_t{p.hintText}, std::int64_t{p.tutorialTip},
           std::int64_t{p.TutorialState}, std::int64_t{p.tutorialFrame}, std::int64_t{p.tutorialCount},
           std::int64_t{p.valuePopupTimer}, std::int64_t{p.pickupBlock}, std::int64_t{p.lastTouchedCell},
@@ -81,7 +81,7 @@ std::uint64_t levelStateDigest() {
         d.add(v);
     }
     const LockGame& g = lockGame;
-    for (std::int64_t v : {g.lockDoor, g.lockPins, g.pinsSet, g.pinPhase, g.pinDelay, g.lockFeedback}) d.add(v);
+    for (std::int64_t v : {lockGameState, g.lockPins, g.pinsSet, g.pinPhase, g.pinDelay, g.lockFeedback}) d.add(v);
     for (std::int64_t v : {playView.cameraX, playView.cameraY, keyLatchState.keyLatchHeld,
                            keyLatchState.keyLatchDirection, std::int32_t{objectTable.chaseFlag},
                            objectTable.objectCount}) {
@@ -146,7 +146,7 @@ ReplayResult runReplay(const Replay& replay) {
         // The paint pass without drawing: effects expire, the lock game takes its step.
         visibleObjectRange();
         drawObjects(nullptr);
-        if (lockGame.lockDoor != -1) paintLockGame(nullptr);
+        if (lockGameState != -1) paintLockGame(nullptr);
         const std::uint64_t digest = levelStateDigest();
         result.digests.push_back(digest);
         result.chain = result.chain * 1099511628211ull ^ digest;

@@ -65,13 +65,13 @@ Replay pickTheLock() {
     r.source = "levels0.lvl";
     r.ticks = 900;
     r.keys = [walker](std::int32_t) -> std::vector<std::int32_t> {
-        if (lockGame.lockDoor != -1) {
+        if (lockGameState != -1) {
             if (lockGame.pinPhase >= 5 && lockGame.pinPhase <= 11) return {kFireKey};
             return {};
         }
         return walker->keys();
     };
-    r.done = [] { return isObjectStateSet(kLockedDoor) && lockGame.lockDoor == -1; };
+    r.done = [] { return isObjectStateSet(kLockedDoor) && lockGameState == -1; };
     return r;
 }
 
@@ -91,7 +91,7 @@ Replay escapeWithValuables() {
         if (carriedCount >= 2 && objState(level.toolSlot) == kToolReady) return {kFireKey};
         return walker->keys();
     };
-    r.done = [] { return play.levelEndFrame != -1 && play.playFrame - play.levelEndFrame > 2; };
+    r.done = [] { return levelEndFrame != -1 && playFrame - levelEndFrame > 2; };
     return r;
 }
 
@@ -104,7 +104,7 @@ Replay walkIntoTheGuard() {
     r.seed = 7;
     r.ticks = 900;
     r.keys = [walker](std::int32_t) { return walker->keys(); };
-    r.done = [] { return play.levelEndFrame != -1 && play.playFrame - play.levelEndFrame > 2; };
+    r.done = [] { return levelEndFrame != -1 && playFrame - levelEndFrame > 2; };
     return r;
 }
 
@@ -138,14 +138,14 @@ TEST_F(ReplayTest, RecordedReplaysKeepTheirDigests) {
     const std::vector<Recorded> replays = {
         {"escape with valuables", escapeWithValuables, 0x310e8c55741e5579ull,
          [] {
-             EXPECT_TRUE(play.levelEnding);
+             EXPECT_TRUE((escapedFlag != 0));
              EXPECT_EQ(caughtFlag, 0);
              EXPECT_EQ(carriedCount, 2);
          }},
         {"caught by a guard", walkIntoTheGuard, 0x5a1a348caa1cae41ull,
          [] {
              EXPECT_EQ(caughtFlag, 1);
-             EXPECT_FALSE(play.levelEnding);
+             EXPECT_FALSE((escapedFlag != 0));
          }},
         {"a lock picked", pickTheLock, 0xecbf6ea86c030bc7ull,
          [] {

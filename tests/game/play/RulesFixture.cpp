@@ -18,71 +18,13 @@ NeighbourLog neighbourLog;
 
 namespace {
 
-bool fakeTraining() { return ChallengeMode == 0 && sessionWorld == -1; }
-
-void releaseAction(std::int32_t d) {
-    static constexpr std::int32_t kActions[5] = {1, 6, 2, 5, 8};
-    const std::int32_t action = kActions[d < 0 || d > 4 ? 4 : d];
-    actionsHeld &= ~(std::int64_t{1} << action);
-}
-
 }  // namespace
 
 void installFakeNeighbours() {
     Neighbours n = missingNeighbours();
-    n.isTrainingLevel = fakeTraining;
-    n.levelDifficulty = []() -> std::int32_t {
-        if (fakeTraining()) return 0;
-        if (ChallengeMode) return 1;
-        return (*worldStates.get())[selectedWorld];
-    };
-    n.isObjectCollected = [](std::int32_t, std::int32_t, std::int32_t k) {
-        auto it = neighbourLog.collected.find(k);
-        return it != neighbourLog.collected.end() && it->second;
-    };
-    n.endLevelAndRefresh = [] {
-        play.levelEndFrame = play.playFrame;
-        ++neighbourLog.refreshes;
-        ++neighbourLog.levelEndMusic;
-    };
-    n.onPlayerCaught = [] {
-        if (fakeTraining()) {
-            showMessage(348);
-        } else {
-            pushPopup(1, 162);
-        }
-        if (ChallengeMode) {
-            challengeCaughtFlag = 1;
-        } else {
-            caughtFlag = 1;
-            bonusTakenFlag = 0;
-        }
-        lockGame.lockDoor = -1;
-        neighbours.endLevelAndRefresh();
-    };
-    n.queueLevelEndMessage = [] {
-        play.levelEnding = true;
-        const bool reached = challengeCaughtFlag == 0 && challengeAmount >= challengeTarget;
-        pushPopup(1, !ChallengeMode || reached ? 163 : 165);
-        neighbours.endLevelAndRefresh();
-    };
-    n.finishLevel = [] { ++neighbourLog.finishes; };
-    n.commitCollectedObjects = [] { ++neighbourLog.commits; };
-    n.resetCountdown = [] { play.timeLeft = kCountdownStart; };
-    n.worldState = [](std::int32_t w) -> std::int32_t { return (*worldStates.get())[w]; };
-    n.setProgressBit = [](std::int32_t, std::int32_t, std::int32_t) { ++neighbourLog.progressBits; };
-    n.setCurrentProgressBit = [] { ++neighbourLog.currentProgressBits; };
-    n.submitBestValue = [](std::int32_t, std::int32_t, std::int32_t, std::int32_t v) {
-        neighbourLog.bestValues.push_back(v);
-    };
-    n.countBonusLevels = []() -> std::int32_t { return 0; };
-    n.queueEffect = [](std::int32_t s) { neighbourLog.effects.push_back(s); };
     n.playRandomSound = [](std::int32_t g) { neighbourLog.randomSounds.push_back(g); };
-    n.playLevelEndMusic = [] { ++neighbourLog.levelEndMusic; };
     n.playWorldMusic = [] { ++neighbourLog.worldMusic; };
-    n.refreshScreenElements = [] { ++neighbourLog.refreshes; };
     n.clearPointerState = [] { pointerState = 0; };
-    n.releaseDirection = releaseAction;
     n.getText = [](std::int32_t id) { return String::concatInt(String::fromLiteral(u"T"), id); };
     n.getAppProperty = [](StringRef) -> StringRef {
         if (!neighbourLog.hasCheatProperty) return StringRef();
@@ -96,6 +38,14 @@ void installFakeNeighbours() {
         return 0;
     };
     neighbours = n;
+    LayerHooks& hooks = layerHooks();
+    hooks.clearAll();
+    hooks.queueEffect.install([](std::int32_t s, std::int32_t) { neighbourLog.effects.push_back(s); });
+    hooks.playLevelEndMusic.install([] { ++neighbourLog.levelEndMusic; });
+    hooks.refreshScreenElements.install([] { ++neighbourLog.refreshes; });
+    // Condition 8 holds in regular mode; the ending's conditions never hold here.
+    hooks.screenCondition.install([](std::int32_t c) { return c == 8 && ChallengeMode == 0; });
+    installPlayHooks();
 }
 
 std::vector<std::uint8_t> chunkFromRows(const std::vector<std::string>& rows,
@@ -163,14 +113,14 @@ void startLevel(const std::vector<std::uint8_t>& chunk, std::int32_t world, std:
     challengeCaughtFlag = 0;
     bonusTakenFlag = 0;
     carriedCount = 0;
-    play.timeLeft = challenge ? 1 : kCountdownStart;
+    levelClock = challenge ? 1 : kCountdownStart;
     gameRandom->setSeed(static_cast<std::int64_t>(seed));
     LevelRun run;
     run.world = selectedWorld;
     run.level = selectedLevel;
     run.challengeMode = challenge;
     run.training = training;
-    run.difficulty = neighbours.levelDifficulty();
+    run.difficulty = levelDifficulty();
     ASSERT_TRUE(loadLevelChunk(run, chunk.data(), static_cast<std::int32_t>(chunk.size())))
         << (lastLevelError() ? lastLevelError() : "");
     resetLevelState();
@@ -190,6 +140,17 @@ void RulesTest::SetUp() {
     player = PlayerState{};
     level = LevelState{};
     lockGame = LockGame{};
+    playFrame = 0;
+    levelEndFrame = -1;
+    escapedFlag = 0;
+    levelClock = 0;
+    holdCounter = 0;
+    shownPopup = -1;
+    popupHead = 0;
+    popupCount = 0;
+    lockGameState = -1;
+    createProgressBits();
+    createBestValues();
     keyLatchState = KeyLatch{};
     objectTable = ObjectTableState{};
     playView = PlayView{};
@@ -225,7 +186,12 @@ void RulesTest::SetUp() {
 }
 
 void RulesTest::TearDown() {
+    // Leave no level behind for tests that expect a fresh program.
+    level = LevelState{};
+    lockGameState = -1;
+    levelEndFrame = -1;
     neighbours = missingNeighbours();
+    layerHooks().clearAll();
     actionsHeld = 0;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// A level in memory for the rules' tests: the game statics made afresh, the neighbouring pieces
-// replaced by recorders (the level session's bookkeeping done the simple way it is specified),
+// A level in memory for the rules' tests: the game statics made afresh, the pieces above the frame
+// replaced by recorders,
 // a map drawn from rows of characters, and keys held by game action.
 
 #include <gtest/gtest.h>
@@ -21,12 +21,6 @@ struct NeighbourLog {
     std::int32_t levelEndMusic = 0;
     std::int32_t worldMusic = 0;
     std::int32_t refreshes = 0;
-    std::int32_t finishes = 0;
-    std::int32_t commits = 0;
-    std::int32_t progressBits = 0;
-    std::int32_t currentProgressBits = 0;
-    std::vector<std::int32_t> bestValues;
-    std::map<std::int32_t, bool> collected;  // object numbers saved as collected
     std::string cheatProperty;               // "" for a missing property
     bool hasCheatProperty = false;
     void clear() { *this = NeighbourLog{}; }
@@ -34,7 +28,7 @@ struct NeighbourLog {
 
 extern NeighbourLog neighbourLog;
 
-// Installs the recorders and the session rules of the frame layer.
+// Installs the recorders in place of the pieces play reaches (the frame's own session rules run).
 void installFakeNeighbours();
 
 // One cell of a test map: legend characters to the chunk's four bytes.

@@ -33,12 +33,12 @@ protected:
     std::int32_t toolState() { return objState(level.toolSlot); }
     // Ticks until the tool object leaves `state`; the play frames that took.
     std::int32_t framesIn(std::int32_t state, std::int32_t limit = 2000) {
-        const std::int32_t start = play.playFrame;
+        const std::int32_t start = playFrame;
         for (std::int32_t i = 0; i < limit && toolState() == state; ++i) {
             play.playMessage = -1;
             playTick();
         }
-        return play.playFrame - start;
+        return playFrame - start;
     }
 };
 
@@ -68,7 +68,7 @@ TEST_F(ToolsTest, TimedToolsRunTheirDurationThenCoolDown) {
         ASSERT_TRUE(useSelectedTool());
         EXPECT_EQ(toolState(), kToolInUse);
         EXPECT_EQ(neighbourLog.effects.back(), 7);
-        EXPECT_EQ((*popupValues.get())[(play.popupHead + play.popupCount - 1) % kPopupSlots], 320 + c.tool);
+        EXPECT_EQ((*popupValues.get())[(popupHead + popupCount - 1) % kPopupSlots], 320 + c.tool);
         EXPECT_FALSE(useSelectedTool());  // not a toggle
         const std::int32_t used = framesIn(kToolInUse);
         EXPECT_GE(used, c.duration);
@@ -103,7 +103,7 @@ TEST_F(ToolsTest, NoToolIsActiveOnceTheGoalIsMet) {
     startRoom();
     play.selectedTool = kToolDisguise;
     ASSERT_TRUE(useSelectedTool());
-    play.timeLeft = 0;
+    levelClock = 0;
     EXPECT_FALSE(isToolActive());
     EXPECT_FALSE(isDisguised());
     EXPECT_FALSE(useSelectedTool());

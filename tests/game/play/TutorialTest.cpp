@@ -43,7 +43,7 @@ TEST_F(TutorialTest, TrainingStartsWithoutAToolAndWithTheWorldMusic) {
     EXPECT_EQ(play.selectedTool, -1);
     EXPECT_EQ(play.TutorialState, 0);
     EXPECT_EQ(neighbourLog.worldMusic, 1);
-    EXPECT_EQ(play.popupCount, 0);
+    EXPECT_EQ(popupCount, 0);
     EXPECT_FALSE(canPickUp());  // not before the second state
 }
 
@@ -102,7 +102,7 @@ TEST_F(TutorialTest, ClosingTheSecondMessageStartsThePickUps) {
 TEST_F(TutorialTest, StopToolUseWaitsForItsStep) {
     startTraining();
     enterTutorialState(9);
-    play.tutorialFrame = play.playFrame - 6;
+    play.tutorialFrame = playFrame - 6;
     ticks(1);  // the guide hands over the tool
     ASSERT_GE(level.toolSlot, 0);
     EXPECT_EQ(play.selectedTool, kToolLook);

@@ -95,7 +95,7 @@ TEST_F(ValuablesTest, ChallengeAmountStopsAtTheTarget) {
     EXPECT_EQ(challengeAmount, 10);
     EXPECT_TRUE(play.timeUp);
     EXPECT_TRUE(isGoalMet());
-    EXPECT_EQ((*popupValues.get())[(play.popupHead + play.popupCount - 1) % kPopupSlots], 164);
+    EXPECT_EQ((*popupValues.get())[(popupHead + popupCount - 1) % kPopupSlots], 164);
     EXPECT_EQ(neighbourLog.effects, std::vector<std::int32_t>{8});
 }
 
@@ -105,7 +105,7 @@ TEST_F(ValuablesTest, UnwantedChallengePickUpsHoldTheClock) {
     challengeTarget = 5;
     collectLetter(7, 'I');
     collectLetter(8, 'J');
-    EXPECT_EQ(play.holdTicks, 6);
+    EXPECT_EQ(holdCounter, 6);
     EXPECT_EQ(challengeAmount, 0);
     EXPECT_TRUE(isObjectTaken(7));
     EXPECT_TRUE(isObjectTaken(8));
