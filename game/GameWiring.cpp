@@ -5,6 +5,8 @@
 #include "game/frame/GameHooks.h"
 #include "game/frame/GameMidlet.h"
 #include "game/frame/MenuWidgets.h"
+#include "game/play/Neighbours.h"
+#include "game/play/NumberCodes.h"
 #include "game/screens/ScreenEngine.h"
 #include "host/MIDletEnvironment.h"
 
@@ -40,6 +42,8 @@ void wireFrameActions() {
 void wireGame() {
     installScreenEngine();
     wireFrameActions();
+    installPlayHooks();
+    gameHooks().applyNumberCode = applyNumberCode;
     registerPainter(35, paintLanguageScreen);
     MIDletEnvironment::install({initClassesOnce, releaseClasses, [] { return Ref<MIDlet>(new GameMidlet()); },
                                 [] { return codeName.ref(); }});

@@ -1,5 +1,6 @@
 #include "game/play/Neighbours.h"
 
+#include "game/frame/GameMidlet.h"
 #include "game/play/PlayRoutines.h"
 #include "runtime/Missing.h"
 
@@ -10,12 +11,16 @@ std::int8_t levelMusicChoice = 0;
 std::int8_t musicRunning = 0;
 
 Neighbours missingNeighbours() {
+    // The application's properties come from the running game, none without one.
     Neighbours n{};
     n.playRandomSound = [](std::int32_t) { missing("MusicSettings.playRandomSound"); };
     n.playWorldMusic = [] { missing("MusicSettings.playWorldMusic"); };
     n.clearPointerState = [] { missing("ScreenEngine.clearPointerState"); };
     n.getText = [](std::int32_t) -> StringRef { missing("TextTable.getText"); };
-    n.getAppProperty = [](StringRef) -> StringRef { missing("MIDlet.getAppProperty"); };
+    n.getAppProperty = [](StringRef key) -> StringRef {
+        Ref<GameMidlet> app = gameInstance();
+        return app ? app->getAppProperty(key) : StringRef();
+    };
     n.tileLetterFrame = [](std::int32_t) -> std::int32_t { missing("PlayView.tileLetterFrame"); };
     return n;
 }

@@ -39,7 +39,7 @@ struct Neighbours {
 
 extern Neighbours neighbours;
 
-// The defaults: every entry stops the program naming its operation.
+// The defaults: every entry but the properties stops the program naming its operation.
 Neighbours missingNeighbours();
 
 // A sound effect at full volume through the frame's hook.
