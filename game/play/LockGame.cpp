@@ -55,7 +55,7 @@ void startLockGame(std::int32_t pins) {
     lockGame.pinsSet = 0;
     lockGame.lockFeedback = 0;
     drawDelay();
-    neighbours.clearPointerState();
+    pointerState = 0;  // a tap that opened this goes no further
     layerHooks().refreshScreenElements();
 }
 

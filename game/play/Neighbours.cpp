@@ -15,7 +15,6 @@ Neighbours missingNeighbours() {
     Neighbours n{};
     n.playRandomSound = [](std::int32_t) { missing("MusicSettings.playRandomSound"); };
     n.playWorldMusic = [] { missing("MusicSettings.playWorldMusic"); };
-    n.clearPointerState = [] { missing("ScreenEngine.clearPointerState"); };
     n.getText = [](std::int32_t) -> StringRef { missing("TextTable.getText"); };
     n.getAppProperty = [](StringRef key) -> StringRef {
         Ref<GameMidlet> app = gameInstance();

@@ -1,9 +1,8 @@
 #pragma once
 // What play reaches outside the frame layer before those pieces exist: the music choices, the
-// pointer state's reset, the texts, the application's properties and the play view's cell
-// pictures. Operations go through `neighbours`, whose defaults stop the program naming the missing
-// operation; tests and the replay harness install their own. When a piece lands, its entry here
-// points at it. The frame's own operations (level sessions, campaign, keys) are called directly,
+// texts, the application's properties and the play view's cell pictures. Operations go through
+// `neighbours`, whose defaults stop the program naming the missing operation; tests and the
+// replay harness install their own. When a piece lands, its entry here points at it. The frame's own operations (level sessions, campaign, keys) are called directly,
 // and its calls up into play, sound and the screens go through its layer hooks.
 
 #include <cstdint>
@@ -29,8 +28,7 @@ struct Neighbours {
     // Sound.
     void (*playRandomSound)(std::int32_t group);
     void (*playWorldMusic)();
-    // Screens, texts and the application.
-    void (*clearPointerState)();
+    // Texts and the application.
     StringRef (*getText)(std::int32_t id);
     StringRef (*getAppProperty)(StringRef key);
     // Play view.

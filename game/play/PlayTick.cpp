@@ -21,7 +21,7 @@ constexpr std::int32_t kDropTextFrames = 33;
 constexpr std::int32_t kTutorialToolCount = 20;
 
 void refreshTexts() {
-    neighbours.clearPointerState();
+    pointerState = 0;  // a tap that opened this goes no further
     layerHooks().refreshScreenElements();
 }
 

@@ -24,7 +24,6 @@ void installFakeNeighbours() {
     Neighbours n = missingNeighbours();
     n.playRandomSound = [](std::int32_t g) { neighbourLog.randomSounds.push_back(g); };
     n.playWorldMusic = [] { ++neighbourLog.worldMusic; };
-    n.clearPointerState = [] { pointerState = 0; };
     n.getText = [](std::int32_t id) { return String::concatInt(String::fromLiteral(u"T"), id); };
     n.getAppProperty = [](StringRef) -> StringRef {
         if (!neighbourLog.hasCheatProperty) return StringRef();
