@@ -132,6 +132,45 @@ TEST_F(GuardsTest, NothingIsSeenWhileTheRulesHideThePlayer) {
     EXPECT_TRUE(guardSeesPlayer(guard));
 }
 
+TEST_F(GuardsTest, BeingSeenEndsTheLookAround) {
+    startHall();
+    allowedToolMask = 1;
+    play.selectedTool = kToolLook;
+    ASSERT_TRUE(useSelectedTool());
+    ASSERT_TRUE(play.lookMode);
+    setFacing(guard, kUp);
+    playerAt(0, -2 * C);
+    EXPECT_TRUE(guardSeesPlayer(guard));
+    EXPECT_FALSE(play.lookMode);
+    EXPECT_EQ(objState(level.toolSlot), kToolCooling);
+}
+
+TEST_F(GuardsTest, WatcherThatWalksIntoAWallStandsEightyOneFrames) {
+    startLevel(chunkFromRows({"#########", "#P......#", "#...W...#", "#.......#", "#########"}));
+    const std::int32_t watcher = firstOfType(kTypeWatcher);
+    ASSERT_GE(watcher, 0);
+    objX(level.playerSlot) = toFixed16(7) + C / 2;  // out of the watcher's reach
+    objY(level.playerSlot) = toFixed16(1) + C / 2;
+    setFacing(watcher, kDown);
+    setObjectStateFields(watcher, 1, playFrame, playFrame);
+    std::int32_t stopped = -1;
+    for (std::int32_t i = 0; i < 60 && stopped < 0; ++i) {
+        ++playFrame;
+        updateWatcher(watcher);
+        if (objState(watcher) == 0) stopped = playFrame;
+    }
+    ASSERT_GE(stopped, 0);
+    for (std::int32_t i = 0; i < 80; ++i) {
+        ++playFrame;
+        updateWatcher(watcher);
+        EXPECT_EQ(objState(watcher), 0);
+    }
+    ++playFrame;
+    updateWatcher(watcher);
+    EXPECT_EQ(objState(watcher), 1);
+    EXPECT_EQ(playFrame - stopped, 81);
+}
+
 TEST_F(GuardsTest, AlarmNoiseReachesTwelveCellsWhateverTheFacing) {
     startHall({{{10, 11}, {17, 0, 0, 0}}});
     setFacing(guard, kUp);

@@ -41,10 +41,27 @@ TEST_F(NumberCodesTest, SwitchIsOnOnlyForTrueAfterTrimming) {
 }
 
 TEST_F(NumberCodesTest, SwitchOffIgnoresEveryCode) {
-    for (std::int32_t code : {0x5091, 0x5137, 0x5193, 0x5117}) applyNumberCode(code);
+    neighbourLog.hasCheatProperty = true;
+    neighbourLog.cheatProperty = "true";
+    readCodeSwitch();
+    play.selectedTool = 2;
+    levelClock = 5;
+    for (std::int32_t screen : {kPlayScreen, kLevelListScreen}) {
+        currentScreen = screen;
+        for (std::int32_t code : {0x5037, 0x5041, 0x5043, 0x5053, 0x5059, 0x5061, 0x5071, 0x5091, 0x5102, 0x5117,
+                                  0x5119, 0x5137, 0x5139, 0x5190, 0x5193}) {
+            applyNumberCode(code);
+        }
+    }
     EXPECT_FALSE(play.guardsIgnorePlayer);
     EXPECT_EQ(allowedToolMask, 1);
-    EXPECT_EQ(numberCodeUsed, 0);
+    EXPECT_EQ(play.selectedTool, 2);
+    EXPECT_EQ(levelClock, 5);
+    EXPECT_EQ(caughtFlag, 0);
+    EXPECT_EQ(levelEndFrame, -1);
+    EXPECT_EQ(worldBonusBits, 0);
+    EXPECT_EQ(campaignStage, 0);
+    EXPECT_FALSE(numberCodeUsed);
 }
 
 // Each code's effect and whether it counts as used, with the switch on.
