@@ -111,6 +111,7 @@ TEST_F(LockGameTest, AnUnpressedPinCyclesWithANewDelay) {
 }
 
 TEST(LockGameMathTest, DelaysAndLifts) {
+    initGameStatics();  // the lift's jiggle reads the sine table
     for (std::int32_t ms = 0; ms < 5000; ms += 37) {
         std::int32_t d = pinDelayFromClock(ms);
         EXPECT_GE(d, 2);
