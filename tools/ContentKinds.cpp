@@ -1,6 +1,10 @@
 #include "tools/ContentKinds.h"
 
 #include "tools/LevelWriter.h"
+#include "tools/FontWriter.h"
+#include "tools/OutfitWriter.h"
+#include "tools/TextFileWriter.h"
+#include "tools/audio/AudioWriter.h"
 #include "tools/db/DatabaseWriter.h"
 
 namespace gild::tools {
@@ -13,6 +17,11 @@ constexpr ContentKind kKinds[] = {
     {"db", buildDatabaseBaseEntry},
     {"dbgame", buildDatabaseGameEntry},
     {"levels", buildLevelsEntry},
+    {"outfits", buildOutfitsEntry},
+    {"images", buildImagesEntry},
+    {"fnt", buildFontEntry},
+    {"text", buildTextEntry},
+    {"audio", buildAudioEntry},
 };
 }  // namespace
 

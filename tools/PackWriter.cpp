@@ -98,6 +98,33 @@ Bytes writeRecordStore(const std::vector<Bytes>& records) {
     return out;
 }
 
+bool readSourceText(const std::filesystem::path& path, std::string& text, std::string& error) {
+    Bytes bytes;
+    if (!readFile(path, bytes)) {
+        error = "cannot read " + path.string();
+        return false;
+    }
+    text.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+bool forEachDescriptionLine(std::string_view text, const char* what, const DescriptionLine& line, std::string& error) {
+    std::istringstream lines{std::string(text)};
+    std::string each;
+    int number = 0;
+    while (std::getline(lines, each)) {
+        ++number;
+        std::istringstream fields(each);
+        std::string key;
+        if (!(fields >> key) || key[0] == '#') continue;
+        if (!line(key, fields, error)) {
+            error = std::string(what) + " line " + std::to_string(number) + ": " + error;
+            return false;
+        }
+    }
+    return true;
+}
+
 bool readFile(const std::filesystem::path& path, Bytes& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;

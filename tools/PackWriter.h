@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -51,6 +53,14 @@ std::vector<std::pair<std::string, std::string>> parsePropertiesSource(std::stri
 Bytes writeRecordStore(const std::vector<Bytes>& records);
 
 bool readFile(const std::filesystem::path& path, Bytes& out);
+// A description file as text; false with "cannot read <path>" in error.
+bool readSourceText(const std::filesystem::path& path, std::string& text, std::string& error);
+
+// Calls line(key, fields, error) for each line of a description that is neither blank nor a '#'
+// comment: key is its first word, fields the rest. A false answer stops the walk, and the error
+// gets "<what> line <n>: " in front.
+using DescriptionLine = std::function<bool(const std::string& key, std::istringstream& fields, std::string& error)>;
+bool forEachDescriptionLine(std::string_view text, const char* what, const DescriptionLine& line, std::string& error);
 bool writeFile(const std::filesystem::path& path, const Bytes& data);
 
 }  // namespace gild::tools

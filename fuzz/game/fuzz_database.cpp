@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/FuzzInput.h"
 #include "game/frame/ContentMasks.h"
 #include "game/frame/GameDatabase.h"
 #include "game/frame/GameStatics.h"
@@ -29,23 +30,6 @@ gild::Ref<gild::InputStream> open(gild::StringRef name, std::int32_t) {
     return new gild::ByteArrayInputStream(gild::test::bytes(found->second));
 }
 
-// Takes a 16-bit length and that many bytes (fewer when the input ends).
-std::vector<std::uint8_t> take(const std::uint8_t*& data, std::size_t& size) {
-    std::size_t n = 0;
-    if (size >= 2) {
-        n = static_cast<std::size_t>(data[0]) << 8 | data[1];
-        data += 2;
-        size -= 2;
-    } else {
-        size = 0;
-    }
-    if (n > size) n = size;
-    std::vector<std::uint8_t> out(data, data + n);
-    data += n;
-    size -= n;
-    return out;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -57,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)ready;
 
     files().clear();
-    files()[u"/dbmeta"] = take(data, size);
-    files()[u"/db"] = take(data, size);
+    files()[u"/dbmeta"] = gild::fuzzing::take(data, size);
+    files()[u"/db"] = gild::fuzzing::take(data, size);
     files()[u"/dbgame"] = std::vector<std::uint8_t>(data, data + size);
     files()[u"/levels0"] = files()[u"/db"];
 

@@ -7,10 +7,11 @@
 
 namespace gild {
 
-// A page of word-wrapped text.
-class TextPanel : public virtual Object {};
-
-// The channel that plays one sound.
-class SoundPlayer : public virtual Object {};
+// A page of word-wrapped text. The class lives with the text drawing (game/ui/TextPanel.h); the
+// statics here only hold references to it, which reach its Object part through this routine. Only
+// that code makes panels, and it fills textPanelObjectPart before the first one exists.
+class TextPanel;
+extern Object* (*textPanelObjectPart)(TextPanel* panel);
+inline Object* objectPart(TextPanel* panel) { return textPanelObjectPart(panel); }
 
 }  // namespace gild

@@ -8,19 +8,16 @@
 #include "game/frame/GameScreen.h"
 #include "game/frame/GameStatics.h"
 #include "game/frame/KeyInput.h"
+#include "game/frame/ScreenLayout.h"
+#include "game/frame/SoundCommand.h"
 #include "graphics/Display.h"
 #include "graphics/Graphics.h"
 
 namespace gild {
 
-namespace {
-// Stop everything, every sound, at volume 0.
-constexpr std::int32_t kStopEverything = 0x7FC00000;
-}  // namespace
-
 void initClassesOnce() {
     initGameStatics();
-    callHook(gameHooks().presentation.initColourTable, "Presentation.initColourTable");
+    initColourTable();
     initGameClockClass();
     initFixedTexts();
     callHook(gameHooks().presentation.initTextPanelStatics, "TextPanel.initStatics");
@@ -28,7 +25,7 @@ void initClassesOnce() {
 
 void releaseClasses() {
     releaseGameStatics();
-    callHook(gameHooks().presentation.releaseColourTable, "Presentation.releaseColourTable");
+    releaseColourTable();
     releaseGameClockClass();
     releaseFixedTexts();
     callHook(gameHooks().presentation.releaseTextPanelStatics, "TextPanel.releaseStatics");
@@ -80,7 +77,7 @@ void shutdownGame() {
     if (Ref<GameMidlet> app = gameInstance()) app->stopFrameTaskAtShutdown();
     if (startLoadDone != 0) {
         callHook(gameHooks().sound.stopAllSounds, "Sound.stopAllSounds");
-        callHook(gameHooks().sound.queueSoundCommand, "Sound.queueSoundCommand", kStopEverything);
+        callHook(gameHooks().sound.queueSoundCommand, "Sound.queueSoundCommand", soundcmd::kStopEverything);
         noAutoPause = 1;
     }
 }

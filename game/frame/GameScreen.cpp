@@ -1,4 +1,7 @@
+#include "game/frame/FixedTexts.h"
+#include "game/frame/GameClock.h"
 #include "game/frame/GameScreen.h"
+#include "game/frame/ScreenLayout.h"
 
 #include "game/frame/FrameStatics.h"
 #include "game/frame/GameHooks.h"
@@ -14,7 +17,7 @@ Ref<GameScreen> GameScreen::construct() {
     Ref<GameScreen> screen(new GameScreen());
     if (!screen) return screen;
     screen->graphics_ = screen->getGraphics();
-    callHook(gameHooks().presentation.computeLayout, "Presentation.computeLayout", screen->getWidth(), screen->getHeight());
+    computeLayout(screen->getWidth(), screen->getHeight());
     return screen;
 }
 
@@ -50,13 +53,13 @@ std::int32_t GameScreen::sizeChanged(std::int32_t width, std::int32_t height) {
     PresentationHooks& p = gameHooks().presentation;
     TextPanelHooks& panel = gameHooks().panel;
     graphics_ = getGraphics();
-    callHook(p.computeLayout, "Presentation.computeLayout", width, height);
+    computeLayout(width, height);
     if (callHook(panel.screenHasPanel, "TextPanel.screenTextPanel")) {
         std::int8_t flag = callHook(panel.panelFlag, "TextPanel.panelFlag");
         callHook(p.createTextPanels, "Presentation.createTextPanels");
         callHook(panel.updateScreenText, "TextPanel.updateScreenText");
         callHook(panel.setPanelFlag, "TextPanel.setPanelFlag", flag);
-        callHook(panel.setPanelStartTime, "TextPanel.setPanelStartTime", gameClock ? gameClock->elapsed : 0);
+        callHook(panel.setPanelStartTime, "TextPanel.setPanelStartTime", gameNow());
     } else {
         callHook(p.createTextPanels, "Presentation.createTextPanels");
     }

@@ -8,8 +8,8 @@
 #include "game/frame/FrameStatics.h"
 #include "game/frame/GameMidlet.h"
 #include "game/frame/GameScreen.h"
-#include "game/frame/KeyInput.h"
 #include "game/frame/GameplayStatics.h"
+#include "game/frame/KeyInput.h"
 #include "game/frame/MathRoutines.h"
 #include "game/frame/PresentationStatics.h"
 #include "graphics/Graphics.h"
@@ -36,6 +36,9 @@ std::int8_t pointerReleaseLatch = 0;
 Static<Ref<ByteArray>> ResourceBuffer;
 Static<Ref<IntArray>> loadProgress;
 Static<Ref<DataInputStream>> loadStream;
+std::int32_t loadIndex = 0;
+std::int32_t loadPosition = 0;
+std::int8_t textsDone = 0;
 Static<Ref<ContentMask>> currentContentMask;
 Static<Ref<ContentMask>> loadingContentMask;
 Static<Ref<IntArray>> extraSpriteIds;
@@ -160,7 +163,7 @@ void initGameStatics() {
     set(soundQueue, ints(16));
     set(soundBank, refs<Object>(kSoundCount));
     set(soundTable, refs<Object>(kSoundCount));
-    set(soundChannels, refs<SoundPlayer>(kSoundCount));
+    set(soundChannels, refs<Object>(kSoundCount));
     set(soundSwitches, bytes(3, {1, 1, 0}));
     set(soundLevels, ints(3, {1, 1, 0}));
     set(savedSoundLevels, ints(3, {1, 1, 0}));
@@ -182,6 +185,9 @@ void initGameStatics() {
     set(loadProgress, ints(2));
     set(ResourceBuffer, bytes(kResourceBufferSize));
     empty(loadStream);
+    loadIndex = 0;
+    loadPosition = 0;
+    textsDone = 0;
     empty(currentContentMask);
     empty(savedContentMask);
     empty(loadingContentMask);
@@ -230,10 +236,14 @@ void initGameStatics() {
     set(languageOptionsKey, text(u"Multi-Language-Options"));
     empty(languageCodes);
     empty(languageNames);
+    empty(languageCode);
+    languageIndex = -1;
+    languageCount = 0;
+    languageChoicePending = 0;
 
     // Screen texts.
     set(textPanels, refs<TextPanel>(7));
-    set(lineStarts, shorts(20));
+    set(lineTable, shorts(20));
     empty(crcTable);
     set(TimerSlots, refs<Object>(4));
     set(BuiltInTexts, Ref<WordRefArray>(new WordRefArray(17)));

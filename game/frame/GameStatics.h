@@ -49,7 +49,13 @@ extern std::int8_t pointerReleaseLatch;
 // Content loading and resources.
 extern Static<Ref<ByteArray>> ResourceBuffer;
 extern Static<Ref<IntArray>> loadProgress;  // [0] units of the running load, [1] units done
+// The step loaders' shared cursor: the open file, the item being loaded and the bytes of the file
+// read or skipped so far. Each step kind empties the stream after its last item.
 extern Static<Ref<DataInputStream>> loadStream;
+extern std::int32_t loadIndex;
+extern std::int32_t loadPosition;
+// Set when the text steps of the running load have nothing (more) to read.
+extern std::int8_t textsDone;
 extern Static<Ref<ContentMask>> currentContentMask;
 extern Static<Ref<ContentMask>> loadingContentMask;
 extern Static<Ref<IntArray>> extraSpriteIds;

@@ -4,9 +4,9 @@
 
 #include "game/frame/CampaignProgress.h"
 #include "game/frame/GameDatabase.h"
+#include "game/frame/GameHooks.h"
 #include "game/frame/GameStatics.h"
 #include "game/frame/GameplayStatics.h"
-#include "game/frame/LayerHooks.h"
 #include "game/frame/SavedRecords.h"
 
 namespace gild {
@@ -39,7 +39,11 @@ std::int32_t collectedBit(std::int32_t world, std::int32_t level, std::int32_t n
     return index * kObjectsPerLevel + n;
 }
 
-bool condition(std::int32_t n) { return layerHooks().screenCondition(n); }
+bool condition(std::int32_t n) {
+    const auto& body = gameHooks().conditions[n];
+    if (!body) missingNumbered("ScreenCallbacks.condition", n);
+    return body();
+}
 
 void resetWorlds() {
     for (std::int32_t w = 0; w < kWorldCount; ++w) {
@@ -118,7 +122,7 @@ std::int32_t levelParameter(std::int32_t world, std::int32_t level) {
 
 void onPlayerCaught() {
     if (isTrainingLevel()) {
-        layerHooks().showMessage(kTrainingCaughtMessage);
+        callHook(gameHooks().gameplay.showMessage, "Gameplay.showMessage", kTrainingCaughtMessage);
     } else {
         pushPopup(kTimedPopup, kCaughtPopup);
     }
@@ -144,8 +148,8 @@ bool isChallengeGoalReached() { return challengeCaughtFlag == 0 && challengeAmou
 
 void endLevelAndRefresh() {
     levelEndFrame = playFrame;
-    layerHooks().refreshScreenElements();
-    layerHooks().playLevelEndMusic();
+    callHook(gameHooks().engine.refreshScreenElements, "ScreenEngine.refreshScreenElements", 0);
+    callHook(gameHooks().sound.playLevelEndMusic, "Sound.playLevelEndMusic");
 }
 
 void finishLevel() {

@@ -14,10 +14,14 @@ Static<Ref<ByteArray>> pngPatchBuffer;
 Static<Ref<WordRefArray>> texts;
 Static<Ref<IntArray>> textOffsets;
 Static<Ref<StringBuffer>> textBuilder;
-Static<Ref<ShortArray>> lineStarts;
+Static<Ref<ShortArray>> lineTable;
 Static<StringRef> languageOptionsKey;
 Static<StringRef> languageCodes;
 Static<StringRef> languageNames;
+Static<StringRef> languageCode;
+std::int32_t languageIndex = -1;
+std::int32_t languageCount = 0;
+std::int32_t languageChoicePending = 0;
 Static<StringRef> textCheckResourceName;
 Static<Ref<ContentMask>> savedContentMask;
 
@@ -48,6 +52,7 @@ Static<Ref<IntArray>> fixedElementSlots;
 Static<Ref<IntArray>> listElements;
 std::int32_t screenTimeout = 0;
 Static<Ref<TextPanel>> screenWidget;
+Object* (*textPanelObjectPart)(TextPanel* panel) = nullptr;
 std::int8_t screenChanging = 0;
 std::int32_t rememberedElement = 0;
 

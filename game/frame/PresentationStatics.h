@@ -29,10 +29,14 @@ extern Static<Ref<ByteArray>> pngPatchBuffer;
 extern Static<Ref<WordRefArray>> texts;
 extern Static<Ref<IntArray>> textOffsets;
 extern Static<Ref<StringBuffer>> textBuilder;
-extern Static<Ref<ShortArray>> lineStarts;
+extern Static<Ref<ShortArray>> lineTable;  // the length of each line of a wrapped text
 extern Static<StringRef> languageOptionsKey;
-extern Static<StringRef> languageCodes;
+extern Static<StringRef> languageCodes;  // comma list of the offered codes, in the order shown
 extern Static<StringRef> languageNames;
+extern Static<StringRef> languageCode;          // the current language's code; empty until one is chosen
+extern std::int32_t languageIndex;              // its index in languageCodes; -1 while none is chosen
+extern std::int32_t languageCount;              // number of offered languages
+extern std::int32_t languageChoicePending;      // 1 when the player still has to pick a language
 extern Static<StringRef> textCheckResourceName;
 extern Static<Ref<ContentMask>> savedContentMask;
 

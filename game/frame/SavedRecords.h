@@ -13,8 +13,6 @@ namespace gild {
 inline constexpr std::int32_t kLanguageRecordLength = 1;
 inline constexpr std::int32_t kSettingsRecordLength = 4;
 
-// The chosen language's index in the offered list; -1 while none has been chosen.
-extern std::int32_t languageIndex;
 // A typed number code has taken effect at some time; saved so that it stays known.
 extern bool numberCodeUsed;
 // 0 new campaign, 1 started, 2 training level done, 3 every world bonus earned.

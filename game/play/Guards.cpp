@@ -53,7 +53,7 @@ bool nearView(std::int32_t slot) {
 }
 
 void doorSoundNear(std::int32_t slot) {
-    if (nearView(slot)) queueEffect(kDoorSound);
+    if (nearView(slot)) soundEffect(kDoorSound);
 }
 
 std::int32_t playerSlot() { return level.playerSlot; }
@@ -479,7 +479,7 @@ void updateGuard(std::int32_t slot) {
             startChase(slot);
         } else if (state != kGuardAlerted && state != kGuardChase) {
             setObjectStateFields(slot, kGuardAlerted, frame, 0);
-            queueEffect(kAlarmSound);
+            soundEffect(kAlarmSound);
         }
     }
 }
@@ -495,7 +495,7 @@ void updateWatcher(std::int32_t slot) {
     const std::int32_t frame = playFrame;
     if (!isHidden() && !isDisguised() && abs64(static_cast<std::int64_t>(wx) - px) < kWatcherReach &&
         abs64(static_cast<std::int64_t>(wy) - py) < kWatcherReach && clearPathWithin4(wx, wy, px, py)) {
-        if (objState(slot) != kWatcherAlarm) queueEffect(kAlarmSound);
+        if (objState(slot) != kWatcherAlarm) soundEffect(kAlarmSound);
         setObjectStateFields(slot, kWatcherAlarm, frame, 0);
         play.noiseDeadline = frame + 10;
     }
@@ -567,7 +567,7 @@ void updateTutorialGuide(std::int32_t slot) {
     auto stride = [&] { objX(slot) += kStride; };
     auto open = [&](std::int32_t door) {
         setObjectState(door);
-        queueEffect(kDoorSound);
+        soundEffect(kDoorSound);
     };
     switch (play.TutorialState) {
         case 4:

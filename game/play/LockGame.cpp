@@ -56,7 +56,7 @@ void startLockGame(std::int32_t pins) {
     lockGame.lockFeedback = 0;
     drawDelay();
     pointerState = 0;  // a tap that opened this goes no further
-    layerHooks().refreshScreenElements();
+    refreshShownElements();
 }
 
 void newPinCycle() { drawDelay(); }
@@ -81,9 +81,9 @@ void pickPin() {
         if (lockGame.pinsSet == lockGame.lockPins) {
             setObjectState(lockGameState);
             setLockLevel(lockGameState, 0);
-            queueEffect(kSoundLockOpen);
+            soundEffect(kSoundLockOpen);
         } else {
-            queueEffect(kSoundPinSet);
+            soundEffect(kSoundPinSet);
         }
     }
     // One press counts once.

@@ -2,20 +2,20 @@
 
 #include "game/frame/GameMidlet.h"
 #include "game/play/PlayRoutines.h"
+#include "game/play/PlayState.h"
+#include "game/ui/TextTable.h"
 #include "runtime/Missing.h"
 
 namespace gild {
 
 std::int32_t playState = 0;
-std::int8_t levelMusicChoice = 0;
-std::int8_t musicRunning = 0;
 
 Neighbours missingNeighbours() {
-    // The application's properties come from the running game, none without one.
     Neighbours n{};
-    n.playRandomSound = [](std::int32_t) { missing("MusicSettings.playRandomSound"); };
-    n.playWorldMusic = [] { missing("MusicSettings.playWorldMusic"); };
-    n.getText = [](std::int32_t) -> StringRef { missing("TextTable.getText"); };
+    n.playRandomSound = [](std::int32_t set) { playRandomSound(set != 0); };
+    n.playWorldMusic = [] { playWorldMusic(); };
+    n.getText = [](std::int32_t id) { return getText(id); };
+    // The application's properties come from the running game, none without one.
     n.getAppProperty = [](StringRef key) -> StringRef {
         Ref<GameMidlet> app = gameInstance();
         return app ? app->getAppProperty(key) : StringRef();
@@ -26,8 +26,19 @@ Neighbours missingNeighbours() {
 
 Neighbours neighbours = missingNeighbours();
 
-void queueEffect(std::int32_t sound) { layerHooks().queueEffect(sound, 100); }
+void soundEffect(std::int32_t sound) { callHook(gameHooks().sound.queueEffect, "Sound.queueEffect", sound); }
 
-void installPlayHooks() { layerHooks().showMessage.install([](std::int32_t text) { showMessage(text); }); }
+void refreshShownElements() {
+    callHook(gameHooks().engine.refreshScreenElements, "ScreenEngine.refreshScreenElements", 0);
+}
+
+void installPlayHooks() {
+    gameHooks().gameplay.showMessage = [](std::int32_t text) { showMessage(text); };
+    SoundGameLinks links;
+    links.timeUp = [] { return play.timeUp; };
+    links.chaseFlag = [] { return objectTable.chaseFlag; };
+    links.swingAngle = [] { return play.swingAngle; };
+    installSoundGameLinks(std::move(links));
+}
 
 }  // namespace gild

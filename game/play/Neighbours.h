@@ -1,32 +1,30 @@
 #pragma once
-// What play reaches outside the frame layer before those pieces exist: the music choices, the
-// texts, the application's properties and the play view's cell pictures. Operations go through
-// `neighbours`, whose defaults stop the program naming the missing operation; tests and the
-// replay harness install their own. When a piece lands, its entry here points at it. The frame's own operations (level sessions, campaign, keys) are called directly,
-// and its calls up into play, sound and the screens go through its layer hooks.
+// What play reaches beside the frame: the music choices, the texts, the application's properties
+// and the play view's cell pictures. Operations go through `neighbours`, whose defaults are the
+// landed pieces (or stop the program naming what is missing); tests and the replay harness
+// install their own. The frame's own operations (level sessions, campaign, keys) are called
+// directly, and the sound effects and screen refreshes go through the frame's hook table as the
+// frame's own calls do.
 
 #include <cstdint>
 
 #include "game/frame/CampaignProgress.h"
 #include "game/frame/FrameStatics.h"
+#include "game/frame/GameHooks.h"
 #include "game/frame/GameplayStatics.h"
-#include "game/frame/LayerHooks.h"
 #include "game/frame/LevelSession.h"
 #include "game/frame/SavedRecords.h"
 #include "runtime/String.h"
+#include "sound/MusicSettings.h"
 
 namespace gild {
 
 // Screen engine state that play reads: 0 stopped, 1 playing, 2 paused.
 extern std::int32_t playState;
 
-// Music choice of the level.
-extern std::int8_t levelMusicChoice;
-extern std::int8_t musicRunning;
-
 struct Neighbours {
-    // Sound.
-    void (*playRandomSound)(std::int32_t group);
+    // Music: a random pick-up sound of one of the two sets, and the current world's music.
+    void (*playRandomSound)(std::int32_t set);
     void (*playWorldMusic)();
     // Texts and the application.
     StringRef (*getText)(std::int32_t id);
@@ -37,13 +35,15 @@ struct Neighbours {
 
 extern Neighbours neighbours;
 
-// The defaults: every entry but the properties stops the program naming its operation.
+// The defaults: the landed pieces; what has not landed stops the program naming it.
 Neighbours missingNeighbours();
 
-// A sound effect at full volume through the frame's hook.
-void queueEffect(std::int32_t sound);
+// A sound effect at full volume, through the frame's hook.
+void soundEffect(std::int32_t sound);
+// The shown screen elements follow a changed state, through the frame's hook.
+void refreshShownElements();
 
-// Installs play's operations that the frame calls up into (the message box).
+// Installs play's operations and readers that the frame and the sound call up into.
 void installPlayHooks();
 
 }  // namespace gild

@@ -22,7 +22,7 @@ constexpr std::int32_t kTutorialToolCount = 20;
 
 void refreshTexts() {
     pointerState = 0;  // a tap that opened this goes no further
-    layerHooks().refreshScreenElements();
+    refreshShownElements();
 }
 
 void setTip(std::int32_t textId) { play.tutorialTip = textId; }
@@ -74,7 +74,7 @@ void stopToolUse() {
     play.lookMode = false;
     for (std::int32_t d = 0; d <= 4; ++d) releaseDirection(d);
     keyLatchState = KeyLatch{};
-    queueEffect(7);
+    soundEffect(7);
 }
 
 bool canPickUp() {
@@ -269,7 +269,7 @@ void playTick() {
                 if (objectType(level.playerSlot) == kTypePlayer) objStateStart(level.playerSlot) = play.playTicks;
                 play.timeUp = true;
                 showHint(4);
-                queueEffect(8);
+                soundEffect(8);
                 if (play.lookMode) stopToolUse();
             }
         }

@@ -149,7 +149,7 @@ void takeLevelBonus(std::int32_t slot) {
     level.bonusPending = false;
     setBit(*sessionCollectedBits.get(), 511);
     addLevelBonusValue();
-    queueEffect(13);
+    soundEffect(13);
     if (slot > 0 && level.bonusSlot >= 0) {
         spawnObject(kTypeBurst, objX(level.bonusSlot), objY(level.bonusSlot), 0x300030, -24, 255, 0);
     }
@@ -158,8 +158,8 @@ void takeLevelBonus(std::int32_t slot) {
         commitCollectedObjects();
         levelEndFrame = playFrame;
         if (objectType(level.playerSlot) == kTypePlayer) setObjectStateFields(level.playerSlot, 0, playFrame, 0);
-        layerHooks().refreshScreenElements();
-        layerHooks().playLevelEndMusic();
+        refreshShownElements();
+        callHook(gameHooks().sound.playLevelEndMusic, "Sound.playLevelEndMusic");
     }
 }
 

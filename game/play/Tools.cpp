@@ -84,7 +84,7 @@ std::int32_t cycleTool(std::int32_t step) {
             clearKeyState();
             pointerPressLatch = 0;
             pointerReleaseLatch = 0;
-            if (play.selectedTool != before && playState != 2) queueEffect(kClickSound);
+            if (play.selectedTool != before && playState != 2) soundEffect(kClickSound);
             break;
         }
     }
@@ -111,7 +111,7 @@ bool useSelectedTool() {
     if (state == kToolInUse) {
         if (!isToggleTool()) return false;
         endToolUse();
-        queueEffect(kToolSound);
+        soundEffect(kToolSound);
         return true;
     }
     if (state != kToolReady) return false;
@@ -137,7 +137,7 @@ bool useSelectedTool() {
         default: break;
     }
     pushPopup(1, 320 + t);
-    queueEffect(kToolSound);
+    soundEffect(kToolSound);
     return true;
 }
 

@@ -120,7 +120,7 @@ void addValue(std::int32_t n, std::int32_t kind, std::int32_t cls, std::int32_t 
             showChallengeCount();
             if (challengeAmount == challengeTarget && before != challengeTarget) {
                 pushPopup(1, 164);
-                queueEffect(8);
+                soundEffect(8);
                 play.timeUp = true;
                 if (objectType(level.playerSlot) == kTypePlayer) objStateStart(level.playerSlot) = play.playTicks;
             }
@@ -243,7 +243,7 @@ std::int32_t pickUpAt(std::int32_t slot, std::int32_t cellIndex, std::int32_t wo
                 return 1;
             }
             setObjectState(n);
-            queueEffect(12);
+            soundEffect(12);
             return 0;
         }
         default:

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/GameWiring.h"
+#include "game/frame/FixedTexts.h"
 #include "game/frame/FrameStatics.h"
 #include "game/frame/GameHooks.h"
 #include "game/frame/GameMidlet.h"
@@ -23,6 +24,7 @@
 #include "game/frame/GameStatics.h"
 #include "game/frame/KeyInput.h"
 #include "game/frame/PresentationStatics.h"
+#include "game/frame/ScreenLayout.h"
 #include "game/screens/ScreenEngine.h"
 #include "graphics/Display.h"
 #include "graphics/DisplaySurface.h"
@@ -103,8 +105,6 @@ class StandInGame {
 public:
     std::vector<std::string> log;
     std::map<int, bool> conditions;  // a condition not given holds
-    std::int32_t width = 480;
-    std::int32_t height = 800;
     std::int32_t levelCount = 3;
     std::int32_t languages = 5;
     std::int32_t language = 0;
@@ -117,18 +117,11 @@ public:
         wireGame();
         GameHooks& h = gameHooks();
         PresentationHooks& p = h.presentation;
-        p.initColourTable = [] {};
-        p.releaseColourTable = [] {};
         p.initTextPanelStatics = [] {};
         p.releaseTextPanelStatics = [] {};
-        p.computeLayout = [this](std::int32_t w, std::int32_t ht) {
-            width = w;
-            height = ht;
-            note("layout " + std::to_string(w) + "x" + std::to_string(ht));
-        };
         p.beginPaint = [this](Ref<Graphics> g) {
             frameGraphics = std::move(g);
-            stack_.assign(1, {0, 0, width, height});
+            stack_.assign(1, {0, 0, layoutWidth, layoutHeight});
             note("begin paint");
         };
         p.endPaint = [this] {
@@ -136,7 +129,7 @@ public:
             note("end paint");
         };
         p.pushViewport = [this](std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t ht, std::int32_t ox, std::int32_t oy) {
-            if (stack_.empty()) stack_.push_back({0, 0, width, height});
+            if (stack_.empty()) stack_.push_back({0, 0, layoutWidth, layoutHeight});
             stack_.push_back({x, y, w, ht, ox, oy});
             originX_ += ox;
             originY_ += oy;
@@ -163,23 +156,6 @@ public:
         p.viewportHeight = [this] { return top().h; };
         p.viewportOriginX = [this] { return originX_; };
         p.viewportOriginY = [this] { return originY_; };
-        p.screenWidth = [this] { return width; };
-        p.screenHeight = [this] { return height; };
-        p.isLandscape = [this] { return width > height; };
-        // The portrait values at 480 x 800.
-        p.widgetLayout = [this](WidgetLayout which) {
-            switch (which) {
-                case WidgetLayout::screen: return LayoutPair::at(0, 0, width, height);
-                case WidgetLayout::loadingLabel: return LayoutPair::at(42, 294, 396, 44);
-                case WidgetLayout::loadingBar: return LayoutPair::at(42, 350, 396, 26);
-                case WidgetLayout::listArea: return LayoutPair::at(42, 168, 396, 462);
-                case WidgetLayout::upArrowButton: return LayoutPair::at(222, 138, 38, 26);
-                case WidgetLayout::upArrowGlyph: return LayoutPair::at(234, 144, 14, 8);
-                case WidgetLayout::downArrowButton: return LayoutPair::at(222, 634, 38, 26);
-                case WidgetLayout::downArrowGlyph: return LayoutPair::at(234, 642, 14, 8);
-            }
-            return LayoutPair{};
-        };
         p.builtInText = [](std::int32_t n) { return String::fromLiteral(n == 0 ? u"Game suspended" : n == 5 ? u"Continue" : u"?"); };
         p.getUiText = [](std::int32_t e) {
             std::string t = "e" + std::to_string(e);
@@ -191,8 +167,8 @@ public:
         };
         p.textWidth = [](std::int32_t, StringRef) { return 100; };
         p.fontHeight = [](std::int32_t) { return 20; };
-        p.drawTextPanel = [this](Ref<Graphics>, std::int32_t, std::int32_t, std::int32_t, std::int32_t, StringRef text, std::int32_t,
-                                 std::int32_t, std::int32_t) { note("panel " + utf8(text)); };
+        p.drawTextPanel = [this](Ref<Graphics>, std::int32_t, std::int32_t, std::int32_t, StringRef text, std::int32_t, std::int32_t,
+                                 std::int32_t) { note("panel " + utf8(text)); };
         p.languageName = [](std::int32_t) { return String::fromLiteral(u"English"); };
         p.refreshPlayView = [this] { note("play view"); };
         p.createTextPanels = [this] { note("text panels"); };
@@ -213,7 +189,7 @@ public:
         s.resumeSounds = [this] { note("resume sounds"); };
         s.stopAllSounds = [this] { note("stop sounds"); };
         s.queueSoundCommand = [this](std::int32_t c) { note("queue " + std::to_string(c)); };
-        s.setSoundClassEnabled = [this](std::int32_t c, bool on) { note("sound class " + std::to_string(c) + (on ? " on" : " off")); };
+        s.setSoundClassEnabled = [this](bool on, std::int32_t c) { note("sound class " + std::to_string(c) + (on ? " on" : " off")); };
         h.loader.prepareBuiltInTexts = [this] { note("built-in texts"); };
         h.language.currentCode = [] { return String::fromLiteral(u"en"); };
         h.language.count = [this] { return languages; };
@@ -243,7 +219,7 @@ private:
         std::int32_t x, y, w, h, ox = 0, oy = 0;
     };
     const View& top() {
-        if (stack_.empty()) stack_.push_back({0, 0, width, height});
+        if (stack_.empty()) stack_.push_back({0, 0, layoutWidth, layoutHeight});
         return stack_.back();
     }
     std::vector<View> stack_;

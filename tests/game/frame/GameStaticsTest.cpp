@@ -80,7 +80,8 @@ std::vector<Expected> expectedState() {
         S(keysHeld, "byte[64]"), S(keysPressed, "byte[64]"), S(keysReleasePending, "byte[64]"),
         S(pointerPressLatch, "byte 0"), S(pointerReleaseLatch, "byte 0"),
         // Loading and database.
-        S(ResourceBuffer, "byte[18504]"), S(loadProgress, "int[2]"), S(loadStream, "empty"),
+        S(ResourceBuffer, "byte[18504]"), S(loadProgress, "int[2]"), S(loadStream, "empty"), S(loadIndex, "0"),
+        S(loadPosition, "0"), S(textsDone, "byte 0"),
         S(currentContentMask, "empty"), S(loadingContentMask, "empty"), S(savedContentMask, "empty"),
         S(extraSpriteIds, "empty"), S(schemaResourceName, "\"/dbmeta\""), S(baseTablesResourceName, "\"/db\""),
         S(gameTablesResourceName, "\"/dbgame\""), S(tableData, "empty"), S(columnWidths, "empty"),
@@ -100,8 +101,9 @@ std::vector<Expected> expectedState() {
         // Drawing and texts.
         S(frameGraphics, "empty"), S(viewportStack, "int[72]"), S(testBannerBuffer, "empty"),
         S(translucentRow, "empty"), S(crcTable, "empty"), S(pngPatchBuffer, "empty"), S(texts, "refs[374]"),
-        S(textOffsets, "int[374]"), S(textBuilder, "buffer 0/1000"), S(lineStarts, "short[20]"),
+        S(textOffsets, "int[374]"), S(textBuilder, "buffer 0/1000"), S(lineTable, "short[20]"),
         S(languageOptionsKey, "\"Multi-Language-Options\""), S(languageCodes, "empty"), S(languageNames, "empty"),
+        S(languageCode, "empty"), S(languageIndex, "-1"), S(languageCount, "0"), S(languageChoicePending, "0"),
         S(textCheckResourceName, "\"/$check\""),
         // Fonts, sprites, images.
         S(fontResourceName, "\"/fnt\""), S(fonts, "refs[9]"), S(systemFonts, "refs[9]"), S(glyphMapsA, "empty"),

@@ -37,13 +37,17 @@ void installFakeNeighbours() {
         return 0;
     };
     neighbours = n;
-    LayerHooks& hooks = layerHooks();
-    hooks.clearAll();
-    hooks.queueEffect.install([](std::int32_t s, std::int32_t) { neighbourLog.effects.push_back(s); });
-    hooks.playLevelEndMusic.install([] { ++neighbourLog.levelEndMusic; });
-    hooks.refreshScreenElements.install([] { ++neighbourLog.refreshes; });
+    GameHooks& hooks = gameHooks();
+    hooks.sound.queueEffect = [](std::int32_t s) { neighbourLog.effects.push_back(s); };
+    hooks.sound.playLevelEndMusic = [] { ++neighbourLog.levelEndMusic; };
+    hooks.engine.refreshScreenElements = [](std::int32_t) {
+        ++neighbourLog.refreshes;
+        return std::int32_t{0};
+    };
     // Condition 8 holds in regular mode; the ending's conditions never hold here.
-    hooks.screenCondition.install([](std::int32_t c) { return c == 8 && ChallengeMode == 0; });
+    hooks.conditions[8] = [] { return ChallengeMode == 0; };
+    hooks.conditions[37] = [] { return false; };
+    hooks.conditions[38] = [] { return false; };
     installPlayHooks();
 }
 
@@ -190,7 +194,7 @@ void RulesTest::TearDown() {
     lockGameState = -1;
     levelEndFrame = -1;
     neighbours = missingNeighbours();
-    layerHooks().clearAll();
+    gameHooks() = GameHooks{};
     actionsHeld = 0;
 }
 
