@@ -38,6 +38,7 @@ void installPlayHooks() {
     links.timeUp = [] { return play.timeUp; };
     links.chaseFlag = [] { return objectTable.chaseFlag; };
     links.swingAngle = [] { return play.swingAngle; };
+    links.playState = [] { return playState; };
     installSoundGameLinks(std::move(links));
 }
 
