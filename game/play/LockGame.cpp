@@ -6,9 +6,10 @@
 #include "game/frame/MathRoutines.h"
 #include "game/frame/PresentationStatics.h"
 #include "game/play/Neighbours.h"
-#include "game/play/PlayDrawing.h"
 #include "game/play/PlayRoutines.h"
 #include "game/play/TileMap.h"
+#include "game/ui/Sprites.h"
+#include "game/ui/Viewport.h"
 #include "graphics/Graphics.h"
 #include "runtime/Missing.h"
 
@@ -108,14 +109,14 @@ void paintLockButton(Ref<Graphics>) { missing("InterfaceKit.paintTextButton"); }
 void paintLockGame(Ref<Graphics> g) {
     lockTick();
     if (!g || lockGameState == -1) return;
-    std::int32_t width = playView.width, height = playView.height;
+    std::int32_t width = viewportWidth, height = viewportHeight;
     if (lockGame.pinsSet < lockGame.lockPins && play.playMessage == -1 && currentScreen == kLockScreen) paintLockButton(g);
     std::int32_t cy = height / 2;
     std::int32_t left = width / 2 - (lockGame.lockPins * 54 + 20) / 2;
     std::int32_t top = cy - 109;
-    playDrawSprite(g, 56, left, top, 0);
+    drawSprite(g, 56, left, top, 0);
     std::int32_t wobble = mulSin((playStopwatch ? playStopwatch->elapsed : 0) / 2, 10);
-    playDrawSprite(g, 39, left - wobble - 40, cy - 75, 19);
+    drawSprite(g, 39, left - wobble - 40, cy - 75, 19);
     std::int32_t m = left + 20, shaftX = left + 21;
     for (std::int32_t i = 0; i < lockGame.lockPins; ++i, m += 54, shaftX += 54) {
         std::int32_t h;
@@ -136,15 +137,15 @@ void paintLockGame(Ref<Graphics> g) {
         }
         g->setColor(colour);
         g->fillRect(m, cy - 87, 34, 102);
-        playDrawSprite(g, 59, m, cy + 1, 2);
-        for (std::int32_t y = h - 16; y >= top; y -= 16) playDrawSprite(g, 58, shaftX, y, 1);
-        playDrawSprite(g, 57, shaftX, h, 0);
-        playDrawSprite(g, 59, m, cy + 1, 3);
-        playDrawSprite(g, 60, m, top, 0);
-        playDrawSprite(g, 59, m, cy - 87, 0);
-        for (std::int32_t k = 14; k <= 98; k += 14) playDrawSprite(g, 59, m, cy - 87 + k, 1);
-        playDrawSprite(g, 59, m, cy + 15, 4);
-        playDrawSprite(g, 56, m + 34, top, i + 1 < lockGame.lockPins ? 1 : 2);
+        drawSprite(g, 59, m, cy + 1, 2);
+        for (std::int32_t y = h - 16; y >= top; y -= 16) drawSprite(g, 58, shaftX, y, 1);
+        drawSprite(g, 57, shaftX, h, 0);
+        drawSprite(g, 59, m, cy + 1, 3);
+        drawSprite(g, 60, m, top, 0);
+        drawSprite(g, 59, m, cy - 87, 0);
+        for (std::int32_t k = 14; k <= 98; k += 14) drawSprite(g, 59, m, cy - 87 + k, 1);
+        drawSprite(g, 59, m, cy + 15, 4);
+        drawSprite(g, 56, m + 34, top, i + 1 < lockGame.lockPins ? 1 : 2);
     }
 }
 

@@ -6,11 +6,11 @@
 #include "game/frame/GameplayStatics.h"
 #include "game/frame/MathRoutines.h"
 #include "game/play/ActorRoutines.h"
-#include "game/play/PlayDrawing.h"
 #include "game/play/PlayRoutines.h"
 #include "game/play/PlayTick.h"
 #include "game/play/PlayView.h"
 #include "game/play/TileMap.h"
+#include "game/ui/Sprites.h"
 #include "graphics/Graphics.h"
 
 namespace gild {
@@ -252,7 +252,7 @@ void paintObject(Ref<Graphics> g, std::int32_t slot, std::int32_t px, std::int32
         if (play.selectedTool == 0 && (*objectStates.get())[slot] == 1) break;
         paintToolActor(g, slot, px, py, play.selectedTool);
         break;
-    case kTypeCoin: playDrawSprite(g, 43, px, py + 6, (*objectStateStarts.get())[slot]); break;
+    case kTypeCoin: drawSprite(g, 43, px, py + 6, (*objectStateStarts.get())[slot]); break;
     case kTypeGuide: paintTutorialGuide(g, slot, px, py); break;
     case kTypeExit: paintExit(g, slot, px, py); break;
     case kTypeLamp: paintType10Actor(g, slot, px, py); break;
@@ -270,7 +270,7 @@ void drawFrontCells(Ref<Graphics> g) {
         std::int32_t column = index % level.mapWidth, row = index / level.mapWidth;
         std::int32_t x = column * 48 - playView.viewOriginX, y = row * 48 - playView.viewOriginY;
         g->setClip(x, y - 48, 48, 96);
-        playDrawCell(g, cellWordAt(index), column, row, x, y);
+        drawCell(g, cellWordAt(index), column, row, x, y);
     }
     g->setClip(cx, cy, cw, ch);
 }
@@ -354,7 +354,7 @@ void drawBurst(Ref<Graphics> g, std::int32_t px, std::int32_t py, std::int32_t f
         }
         std::int32_t local = p - (i * 512 / n);
         if (local < 1 || local > 511) continue;
-        playDrawSprite(g, 30 + parameter, baseX + dx, baseY + dy, mulSin(local / 2, size));
+        drawSprite(g, 30 + parameter, baseX + dx, baseY + dy, mulSin(local / 2, size));
     }
 }
 
@@ -366,7 +366,7 @@ void drawEffect(Ref<Graphics> g, std::int32_t slot, std::int32_t px, std::int32_
     } else if (type == kTypeFadingSprite) {
         if (p <= 0) return;
         std::int32_t layers = (5120 - 5 * p) >> 10;
-        for (std::int32_t i = 0; i < layers; ++i) playDrawSprite(g, 83, px, py + 2, (*objectFacing.get())[slot]);
+        for (std::int32_t i = 0; i < layers; ++i) drawSprite(g, 83, px, py + 2, (*objectFacing.get())[slot]);
     } else if (type == kTypeSparkleRing) {
         drawSparkleRing(g, px, py, p);
     }
@@ -382,7 +382,7 @@ void drawSparkleRing(Ref<Graphics> g, std::int32_t px, std::int32_t py, std::int
         if (grow < 1 || grow > 511) continue;
         std::int32_t angle = effectHash(s);
         std::int32_t radius = grow * radiusMax >> 9;
-        playDrawSprite(g, 32, px + mulSin(angle, radius), py + mulSin(angle + 128, radius), grow + n);
+        drawSprite(g, 32, px + mulSin(angle, radius), py + mulSin(angle + 128, radius), grow + n);
     }
 }
 

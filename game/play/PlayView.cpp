@@ -48,6 +48,10 @@ void markCellDirty(std::int32_t, std::int32_t, bool, bool) {
     missing("markCellDirty");
 }
 
+void drawCell(Ref<Graphics>, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {
+    missing("PlayView.drawCell");
+}
+
 void drawTileWindow(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {
     if (playView.viewColumns == 0 || playView.viewRows == 0) return;
     missing("drawTileWindow");

@@ -7,8 +7,11 @@
 #include <cstdint>
 
 #include "game/play/PlayState.h"
+#include "runtime/Object.h"
 
 namespace gild {
+
+class Graphics;
 
 
 // 16.16 cells to pixels (48 a cell); negative values convert as the negated absolute value.
@@ -24,6 +27,9 @@ void requestFullRedraw();
 
 // A cell word changed; marks the view slots to draw again (nothing while no view exists).
 void markCellDirty(std::int32_t column, std::int32_t row, bool up, bool down);
+
+// Draws one cell at (x, y) of the graphics (the cell painter; also used for front cells).
+void drawCell(Ref<Graphics> g, std::int32_t word, std::int32_t column, std::int32_t row, std::int32_t x, std::int32_t y);
 
 // Draws cells into the back buffer (nothing while no view exists).
 void drawTileWindow(std::int32_t firstRow, std::int32_t firstColumn, std::int32_t lastRow, std::int32_t lastColumn);
