@@ -140,6 +140,58 @@ TEST_F(ObjectTableTest, EffectsExpireInTheDrawPassOnlyWhenVisible) {
     EXPECT_EQ(objectType(p), kTypePlayer);
 }
 
+TEST_F(ObjectTableTest, VisibleRangeTakesWhatIsNearTheCamera) {
+    const std::int32_t cell = 65536;
+    level.mapWidth = level.mapHeight = 40;
+    playView.width = 480;  // 10 cells
+    playView.height = 480;
+    playView.cameraX = 20 * cell;
+    playView.cameraY = 20 * cell;
+    struct Case {
+        std::int32_t type, dx, dy;  // from the camera, in 1/10 cells
+        bool visible;
+    };
+    // Across: within (10 + 1) / 2 cells, lamps (10 + 4) / 2. Down: the taking test allows 12 cells.
+    const Case cases[] = {
+        {kTypeCoin, 0, 0, true},      {kTypeCoin, 54, 0, true},    {kTypeCoin, 55, 0, false},
+        {kTypeCoin, -54, 0, true},    {kTypeLamp, 69, 0, true},    {kTypeLamp, 70, 0, false},
+        {kTypeCoin, 0, 80, true},     {kTypeCoin, 0, -80, true},   {kTypeCoin, 0, 119, true},
+        {kTypeCoin, 0, -120, false},
+    };
+    std::vector<std::int32_t> slots;
+    for (const Case& c : cases) {
+        slots.push_back(spawnObject(c.type, 20 * cell + c.dx * cell / 10, 20 * cell + c.dy * cell / 10, 0, 0, 0, 0));
+    }
+    for (int pass = 0; pass < 2; ++pass) {  // the second pass starts from the cached position
+        visibleObjectRange();
+        std::vector<bool> seen(slots.size(), false);
+        for (std::int32_t i = 0; i < objectTable.visibleCount; ++i)
+            for (std::size_t k = 0; k < slots.size(); ++k) seen[k] = seen[k] || (*queryResults.get())[i] == slots[k];
+        for (std::size_t k = 0; k < slots.size(); ++k)
+            EXPECT_EQ(seen[k], cases[k].visible) << "case " << k << " pass " << pass;
+    }
+}
+
+TEST_F(ObjectTableTest, BonusHintNeedsThePlayerWithinTenWholeCells) {
+    const std::int32_t cell = 65536;
+    struct Case {
+        std::int32_t dx, dy;  // player minus bonus, 16.16
+        bool shown;
+    };
+    const Case cases[] = {
+        {10 * cell - 1, 0, true},  {10 * cell, 0, false},      {-10 * cell + 1, 0, true},
+        {-10 * cell, 0, false},    {0, 10 * cell - 1, true},   {0, -10 * cell, false},
+    };
+    for (const Case& c : cases) {
+        clearObjectTable();
+        shownMessageMask = 0;
+        level.playerSlot = spawnObject(kTypePlayer, 20 * cell + c.dx, 20 * cell + c.dy, 0, 0, 0, 0);
+        std::int32_t bonus = spawnObject(kTypeBonus, 20 * cell, 20 * cell, 0, 0, 0, 0);
+        updateBonus(bonus);
+        EXPECT_EQ((shownMessageMask & 4) != 0, c.shown) << c.dx << "," << c.dy;
+    }
+}
+
 TEST(EffectHashTest, StepAndHashStayIn32Bits) {
     EXPECT_EQ(effectStep(0), static_cast<std::int32_t>(138805u ^ 0x36728AE2u));
     EXPECT_EQ(effectHash(0), 0);
