@@ -1,11 +1,14 @@
 #include "game/play/Movement.h"
 
+#include "game/frame/FrameStatics.h"
 #include "game/frame/GameplayStatics.h"
 #include "game/frame/MathRoutines.h"
+#include "game/frame/ScreenLayout.h"
 #include "game/play/Neighbours.h"
 #include "game/play/ObjectTable.h"
 #include "game/play/PlayRoutines.h"
 #include "game/play/TileMap.h"
+#include "game/ui/Viewport.h"
 #include "runtime/Missing.h"
 
 namespace gild {
@@ -179,9 +182,20 @@ std::int32_t keyLatch(std::int32_t held) {
     return keyLatchState.keyLatchDirection;
 }
 
+std::int32_t pointerQuarter(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
+    // Above or below each diagonal of the width × height box.
+    std::int64_t main = static_cast<std::int64_t>(y) * width - static_cast<std::int64_t>(x) * height;
+    std::int64_t anti = static_cast<std::int64_t>(y) * width - static_cast<std::int64_t>(width - x) * height;
+    if (main < 0) return anti < 0 ? kUp : kRight;
+    return anti < 0 ? kLeft : kDown;
+}
+
 std::int32_t pointerDirection(std::int32_t direction) {
     if (pointerState != 1 && pointerState != 2) return direction;
-    missing("ScreenLayout.pointerDirection");
+    if (pointerY >= softKeyStripTop) return direction;
+    // An on-screen button under the pointer keeps it; the interface kit knows which.
+    missing("InterfaceKit.softKeyPointerOver");
+    return pointerQuarter(pointerViewX, pointerViewY, viewportWidth, viewportHeight);
 }
 
 void patrolJunction(std::int32_t slot, std::int32_t mark) {

@@ -32,6 +32,8 @@ std::int32_t cornerSlide(std::int32_t slot, std::int32_t dx, std::int32_t dy);
 bool unstickObject(std::int32_t slot);
 std::int32_t keyLatch(std::int32_t held);
 std::int32_t pointerDirection(std::int32_t direction);
+// The quarter of a width × height box, cut by its two diagonals, that holds (x, y).
+std::int32_t pointerQuarter(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
 void patrolJunction(std::int32_t slot, std::int32_t mark);
 std::int32_t dropDoorDirections(std::int32_t count, std::int32_t slot);
 

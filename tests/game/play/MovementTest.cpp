@@ -4,7 +4,9 @@
 #include <set>
 #include <string>
 
+#include "game/frame/FrameStatics.h"
 #include "game/frame/GameClock.h"
+#include "game/frame/ScreenLayout.h"
 #include "game/frame/GameplayStatics.h"
 #include "game/play/Movement.h"
 #include "game/play/ObjectTable.h"
@@ -170,6 +172,25 @@ TEST_F(MovementTest, KeyLatchPrefersTheNewestPress) {
         {8, 8},
     };
     for (const auto& s : steps) EXPECT_EQ(keyLatch(s[0]), s[1]) << "held " << s[0];
+}
+
+TEST(PointerDirectionTest, TheQuarterUnderThePointerGivesTheDirection) {
+    const std::int32_t cases[][3] = {
+        {240, 10, 1}, {470, 400, 2}, {240, 790, 4}, {10, 400, 8},  // the four quarters of 480 × 800
+        {100, 100, 1}, {100, 250, 8}, {400, 700, 4}, {400, 250, 2},
+    };
+    for (const auto& c : cases) EXPECT_EQ(pointerQuarter(c[0], c[1], 480, 800), c[2]) << c[0] << "," << c[1];
+}
+
+TEST(PointerDirectionTest, KeysPassThroughWithoutAPressedPointerOrOnTheSoftKeyStrip) {
+    pointerState = 0;
+    EXPECT_EQ(pointerDirection(4), 4);
+    pointerState = 3;  // released this frame
+    EXPECT_EQ(pointerDirection(2), 2);
+    pointerState = 1;
+    pointerY = softKeyStripTop;
+    EXPECT_EQ(pointerDirection(8), 8);
+    pointerState = 0;
 }
 
 TEST_F(MovementTest, PatrolJunctionNeverOffersTheWayBack) {
