@@ -7,6 +7,8 @@
 #include "game/frame/GameStatics.h"
 #include "game/frame/MenuWidgets.h"
 #include "game/frame/SavedRecords.h"
+#include "game/play/Neighbours.h"
+#include "game/play/NumberCodes.h"
 #include "game/screens/ScreenEngine.h"
 #include "game/ui/FontFile.h"
 #include "game/ui/Languages.h"
@@ -131,6 +133,8 @@ void wireGame() {
     wireLanguages();
     gameHooks().loader.prepareBuiltInTexts = &prepareBuiltInTexts;
     wireSound();
+    installPlayHooks();
+    gameHooks().applyNumberCode = applyNumberCode;
     registerPainter(35, paintLanguageScreen);
     MIDletEnvironment::install({initClassesOnce, releaseClasses, [] { return Ref<MIDlet>(new GameMidlet()); },
                                 [] { return codeName.ref(); }});
