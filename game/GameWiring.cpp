@@ -9,6 +9,7 @@
 #include "game/frame/SavedRecords.h"
 #include "game/play/Neighbours.h"
 #include "game/play/NumberCodes.h"
+#include "game/play/PlayScreen.h"
 #include "game/screens/ScreenEngine.h"
 #include "game/ui/FontFile.h"
 #include "game/ui/Languages.h"
@@ -45,7 +46,7 @@ void wireFrameActions() {
 }
 
 // The drawing toolkit, texts and fonts. Still empty (their bodies are not built): the text check
-// and its report, creating the text panels after a change of size, and the play view.
+// and its report, and creating the text panels after a change of size.
 void wirePresentation() {
     PresentationHooks& p = gameHooks().presentation;
     p.initTextPanelStatics = &TextPanel::initStatics;
@@ -71,6 +72,7 @@ void wirePresentation() {
         drawTextPanel(std::move(g), y, w, h, text, headingFont, bodyFont, anchor);
     };
     p.languageName = &languageName;
+    p.refreshPlayView = &refreshPlayView;
     p.toggleTestBanner = &toggleTestBanner;
     p.stepFontViewer = &stepFontViewer;
     p.paintFontViewer = &paintFontViewer;
