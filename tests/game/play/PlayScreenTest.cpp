@@ -19,6 +19,7 @@
 #include "game/play/PlayState.h"
 #include "game/play/PlayView.h"
 #include "game/play/Tools.h"
+#include "game/ui/FontFile.h"
 #include "game/ui/ImagePack.h"
 #include "game/ui/Sprites.h"
 #include "game/ui/Viewport.h"
@@ -335,6 +336,102 @@ TEST_F(PlayScreenTest, PopupShowsWhilePlayingAndItsTextRuns) {
         texts.clear();
         paintFrame();
         EXPECT_EQ(texts, k.shown ? std::vector<std::int32_t>{164} : std::vector<std::int32_t>{});
+    }
+}
+
+}  // namespace
+}  // namespace gild
+
+namespace gild {
+namespace {
+
+std::vector<std::u16string> textsDrawn(const test::RecordingGraphics& g) {
+    std::vector<std::u16string> out;
+    for (const auto& c : g.calls)
+        if (c.what == "text") out.push_back(c.text);
+    return out;
+}
+
+TEST_F(PlayScreenTest, CountdownBlinksAtZero) {
+    startLevel(chunkFromRows({"#####", "#P..#", "#####"}));
+    defineSystemFont(0, 0xFFFFFF);
+    playState = 1;
+    struct Case {
+        std::int32_t clock, frame;
+        const char16_t* shown;  // null: nothing drawn
+    };
+    const Case cases[] = {
+        {1999, 0, u"01:59.94"}, {1999, 8, u"01:59.94"},  // time left: always shown
+        {0, 0, nullptr},        {0, 7, nullptr},          // no time left: eight frames hidden
+        {0, 8, u"00:00.00"},    {0, 15, u"00:00.00"},     // and eight shown
+        {0, 16, nullptr},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.clock << " at frame " << k.frame);
+        levelClock = k.clock;
+        playFrame = k.frame;
+        Ref<test::RecordingGraphics> g = test::recorder();
+        beginPaint(Ref<Graphics>(g));
+        paintCountdown();
+        endPaint();
+        const auto drawn = textsDrawn(*g);
+        if (k.shown == nullptr) {
+            EXPECT_TRUE(drawn.empty());
+        } else {
+            EXPECT_EQ(drawn, std::vector<std::u16string>{k.shown});
+        }
+    }
+}
+
+}  // namespace
+}  // namespace gild
+
+namespace gild {
+namespace {
+
+TEST_F(PlayScreenTest, AlertIconsCountTheHuntAndTheSearchBlinks) {
+    loadSheetSprites();
+    startLevel(chunkFromRows({"##########", "#P.G.G.G.#", "#........#", "##########"}));
+    std::vector<std::int32_t> guards;
+    for (std::int32_t s = 0; s < kObjectSlots; ++s)
+        if (objectType(s) == kTypeGuard) guards.push_back(s);
+    ASSERT_EQ(guards.size(), 3u);
+    objectTable.guardListCount = 3;
+    for (std::int32_t i = 0; i < 3; ++i) (*guardSlots.get())[i] = guards[static_cast<std::size_t>(i)];
+    struct Case {
+        const char* name;
+        std::int32_t states[3];
+        std::int32_t ms, rowWidth;
+        std::vector<std::int32_t> xs;  // icons drawn
+    };
+    const std::int32_t mid = playView.width / 2, y = viewLayout.hudControlsTop;
+    const Case cases[] = {
+        {"nobody hunting", {kGuardPatrol, kGuardPatrol, kGuardPatrol}, 16, 480, {}},
+        {"one chasing", {kGuardChase, kGuardPatrol, kGuardPatrol}, 0, 480, {mid}},
+        {"two hunting, one searching, search shown", {kGuardChase, kGuardAlerted, kGuardSearch}, 16, 480,
+         {mid - 35, mid, mid + 35}},
+        {"two hunting, one searching, search hidden", {kGuardChase, kGuardAlerted, kGuardSearch}, 0, 480,
+         {mid - 35, mid}},
+        {"a narrow row packs them closer", {kGuardChase, kGuardAlerted, kGuardSearch}, 16, 60,
+         {mid - 19, mid, mid + 19}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        for (std::int32_t i = 0; i < 3; ++i) objState(guards[static_cast<std::size_t>(i)]) = k.states[i];
+        playStopwatch->elapsed = k.ms;
+        const std::int32_t savedWidth = playViewControlsWidth;
+        playViewControlsWidth = k.rowWidth;
+        Ref<test::RecordingGraphics> g = test::recorder();
+        beginPaint(Ref<Graphics>(g));
+        paintGuardIcons();
+        endPaint();
+        playViewControlsWidth = savedWidth;
+        std::vector<std::int32_t> xs;
+        for (const SpriteCall& c : only(spriteCalls(*g), 42)) {
+            EXPECT_EQ(c.y, y);
+            xs.push_back(c.x);
+        }
+        EXPECT_EQ(xs, k.xs);
     }
 }
 
