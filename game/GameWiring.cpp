@@ -105,8 +105,7 @@ void wireLanguages() {
     };
 }
 
-// The sound queue, switches and table. AudioFactory.newSoundResource stays empty: the table
-// reader makes its definitions itself.
+// The sound queue, switches, table and channels.
 void wireSound() {
     SoundHooks& s = gameHooks().sound;
     s.runSoundQueue = &runSoundQueue;
@@ -119,7 +118,11 @@ void wireSound() {
     s.queueEffect = &queueEffect;
     s.playLevelEndMusic = &playLevelEndMusic;
     s.loadSoundTable = &loadSoundTable;
-    s.newSoundPlayer = [] { return Ref<Object>(newSoundPlayer().get()); };
+    s.newSoundPlayer = [] { return Ref<Object>(newSoundPlayer()); };
+    s.newSoundResource = [](std::int32_t id, std::int32_t soundClass, std::int32_t mediaType, std::int32_t priority,
+                            bool repeat, bool flag, std::int32_t dataOwner, std::int32_t dataOffset) {
+        return Ref<Object>(newSoundResource(id, soundClass, mediaType, priority, repeat, flag, dataOwner, dataOffset));
+    };
     s.isAnySoundPlaying = &isAnySoundPlaying;
 }
 }  // namespace
