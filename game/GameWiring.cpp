@@ -9,6 +9,7 @@
 #include "game/frame/SavedRecords.h"
 #include "game/screens/ScreenEngine.h"
 #include "game/ui/FontFile.h"
+#include "game/ui/LanguageScreen.h"
 #include "game/ui/Languages.h"
 #include "game/ui/Markup.h"
 #include "game/ui/TextDrawing.h"
@@ -92,6 +93,7 @@ void wireLanguages() {
     service.setLanguage = &setLanguage;
     service.isLanguageScreen = &isLanguageScreen;
     service.selectLanguage = &selectLanguage;
+    gameHooks().loader.applySelectedLanguage = &applyLanguage;
 
     LanguageHooks& links = languageHooks();
     links.appProperty = [](StringRef key) -> StringRef {

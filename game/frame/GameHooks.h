@@ -131,7 +131,6 @@ struct LoaderHooks {
     std::function<void()> loadLevelTask;
     std::function<void()> applySelectedLanguage;
     std::function<void()> loadOutroSplash;
-    std::function<void()> resetCampaignTask;
     // SplashSteps: begin/paint/end of steps 0..2 in slots 0..8; slot 9 paints screen 125.
     std::function<void()> splashSteps[10];
 };
