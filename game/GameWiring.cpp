@@ -5,10 +5,29 @@
 #include "game/frame/GameHooks.h"
 #include "game/frame/GameMidlet.h"
 #include "game/frame/MenuWidgets.h"
+#include "game/frame/CampaignProgress.h"
+#include "game/frame/LayerHooks.h"
+#include "game/frame/LevelSession.h"
+#include "game/screens/ListModels.h"
+#include "game/screens/ScreenActions.h"
+#include "game/screens/ScreenConditions.h"
 #include "game/screens/ScreenEngine.h"
+#include "game/screens/ScreenLinks.h"
+#include "game/screens/ScreenTexts.h"
+#include "game/ui/LanguageScreen.h"
 #include "host/MIDletEnvironment.h"
 
 namespace gild {
+
+// The language service of the presentation toolkit (game/ui/Languages.h). That header's own hook
+// table shares its name with the frame's, so the operations are declared here rather than
+// included.
+std::int32_t getLanguageCount();
+StringRef getLanguageCode();
+std::int32_t getLanguageIndex();
+void setLanguage(std::int32_t n);
+bool isLanguageScreen();
+void selectLanguage(std::int32_t n);
 
 namespace {
 // Sound classes: 0 effects, 1 music.
@@ -35,10 +54,137 @@ void wireFrameActions() {
         return std::int32_t{0};
     });
 }
+template <class F>
+void action(std::int32_t n, F body) {
+    registerAction(n, [body] {
+        body();
+        return std::int32_t{0};
+    });
+}
+
+void nothing() {}
+
+// Every screen action 1..82 but 13, 14, 36 and 37 (wireFrameActions): the screen flow's own, and
+// those whose work belongs to sound, gameplay, the campaign, the loader and the toolkit.
+void wireScreenActions() {
+    ScreenLinks& links = screenLinks();
+    for (std::int32_t n : {2, 7, 15, 16, 41, 44, 45, 72, 76, 77, 78, 79}) action(n, nothing);
+    action(1, [&links] { links.stopMusic(); });
+    action(3, flipInfoPage);
+    for (std::int32_t n : {6, 39, 46}) action(n, [&links] { links.playMenuMusic(false); });
+    action(8, applySettingsItem);
+    action(9, beginLevel);
+    action(10, cycleToolAction);
+    action(11, [&links] { links.resetLevelState(); });
+    action(17, [] { missing("GameMidlet.runLoadingStep"); });
+    action(18, startPlay);
+    action(19, pausePlay);
+    action(20, resumePlay);
+    action(21, stopPlay);
+    action(22, playTickAction);
+    action(23, closePlayMessage);
+    action(24, [&links] { links.toggleMusic(); });
+    action(25, [&links] { links.toggleEffects(); });
+    action(26, startTrack14);
+    action(27, resetPageIndex);
+    action(28, startListSlideIn);
+    action(29, clickOnSelectionChange);
+    action(30, setAllCompletedShown);
+    action(31, clickUnlessPaused);
+    action(32, [] { missing("GameMidlet.setupFontMetrics"); });
+    action(33, selectCurrentLanguage);
+    action(34, startTrack14);
+    action(35, startLevelSession);
+    action(38, recordLevelOutcome);
+    action(40, returnToRunWorld);
+    action(42, dismissNotice);
+    action(43, playRankMusic);
+    action(47, startNewGame);
+    action(48, resetLevelSession);
+    action(49, chooseFirstLevel);
+    action(50, clearLevelResult);
+    action(52, computeWorldState);
+    action(53, commitWorldState);
+    action(54, startCampaignStage);
+    action(55, selectTrainingWorld);
+    for (std::int32_t n = 56; n <= 61; ++n) action(n, [n] { openPageSequence(n); });
+    action(62, nextSequencePage);
+    action(63, endPageSequence);
+    action(66, finishTally);
+    action(67, countLevelScore);
+    action(68, markGameCompleted);
+    action(69, tallyStep);
+    action(70, resetTally);
+    action(71, updateBestRank);
+    action(73, applyLanguage);
+    action(74, languageScreenKeys);
+    action(75, startChallenge);
+    action(80, [] { missing("GameMidlet.beginSplashStep"); });
+    action(81, [] { missing("GameMidlet.endSplashStep"); });
+    action(82, [] { missing("GameMidlet.loadContentTag2"); });
+}
+
+void wireScreenConditions() {
+    for (std::int32_t n = 1; n <= kConditionCount; ++n)
+        if (answersScreenCondition(n)) registerCondition(n, [n] { return testScreenCondition(n); });
+    registerCondition(45, [] { return isLanguageChoicePending() != 0; });
+    registerCondition(54, []() -> bool { missing("GameMidlet.isStartupComplete"); });
+    // The campaign's queries ask conditions 8, 37 and 38 by number.
+    layerHooks().screenCondition.install([](std::int32_t n) { return evaluateConditionCode(n); });
+}
+
+void wireScreenTexts() {
+    for (std::int32_t i = 0; i < kScreenTextCount; ++i)
+        if (i != kWorldPageTextOperation) gameHooks().screenTexts[i] = [i] { return providedScreenText(i); };
+}
+
+ListQuery numbers(std::int32_t (*count)()) { return {[count](std::int32_t) { return count(); }, nullptr}; }
+ListQuery numbers(std::int32_t (*state)(std::int32_t)) { return {state, nullptr}; }
+ListQuery texts(StringRef (*text)(std::int32_t)) { return {nullptr, text}; }
+
+// ListModel operations, counted from 1.
+void wireListQueries() {
+    ListQuery* q = gameHooks().listQueries;
+    q[1] = numbers(settingsItemValue);
+    q[2] = numbers(infoPageCount);
+    q[3] = texts(infoPageText);
+    q[4] = numbers(topicCount);
+    q[5] = texts(topicTitle);
+    q[6] = numbers(modeCount);
+    q[7] = texts(modeText);
+    q[8] = numbers(fixedCountTwo);
+    q[9] = numbers(languageListCount);
+    q[10] = texts(languageListName);
+    q[11] = numbers(categoryCount);
+    q[12] = texts(categoryGoalText);
+    q[13] = numbers(categoryState);
+    q[14] = numbers(levelCount);
+    q[15] = texts(completionText);
+    q[16] = numbers(levelState);
+}
+
+void wireLanguageService() {
+    LanguageHooks& l = gameHooks().language;
+    l.count = [] { return getLanguageCount(); };
+    l.currentCode = [] { return getLanguageCode(); };
+    l.currentIndex = [] { return getLanguageIndex(); };
+    l.setLanguage = [](std::int32_t n) { setLanguage(n); };
+    l.isLanguageScreen = [] { return isLanguageScreen(); };
+    l.selectLanguage = [](std::int32_t n) { selectLanguage(n); };
+}
+
+void wireScreenFlow() {
+    wireScreenActions();
+    wireScreenConditions();
+    wireScreenTexts();
+    wireListQueries();
+    wireLanguageService();
+}
 }  // namespace
 
 void wireGame() {
     installScreenEngine();
+    wireScreenFlow();
     wireFrameActions();
     registerPainter(35, paintLanguageScreen);
     MIDletEnvironment::install({initClassesOnce, releaseClasses, [] { return Ref<MIDlet>(new GameMidlet()); },
