@@ -12,6 +12,7 @@
 #include "game/screens/ScreenActions.h"
 #include "game/screens/ScreenConditions.h"
 #include "game/screens/ScreenEngine.h"
+#include "game/ui/KitLinks.h"
 #include "game/screens/ScreenLinks.h"
 #include "game/screens/ScreenTexts.h"
 #include "game/ui/LanguageScreen.h"
@@ -186,6 +187,7 @@ void wireGame() {
     installScreenEngine();
     wireScreenFlow();
     wireFrameActions();
+    wireToolkit();
     registerPainter(35, paintLanguageScreen);
     MIDletEnvironment::install({initClassesOnce, releaseClasses, [] { return Ref<MIDlet>(new GameMidlet()); },
                                 [] { return codeName.ref(); }});

@@ -25,4 +25,8 @@ struct KitLinks {
 
 KitLinks& kitLinks();
 
+// Puts the kit's bodies into the frame's hooks: the text-fit check, the play view's refresh after a
+// size change and screen condition 29 (the title slide is over).
+void wireToolkit();
+
 }  // namespace gild
