@@ -235,6 +235,7 @@ protected:
         s.setPauseTime.install([this](std::int32_t ms) { log("pause time " + std::to_string(ms)); });
     }
 
+public:
     // A list screen showing these elements, the selection on entry i.
     void showList(std::int32_t screen, const std::vector<std::int32_t>& elements, std::int32_t selected) {
         currentScreen = screen;
