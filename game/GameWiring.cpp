@@ -12,9 +12,10 @@
 #include "game/screens/ScreenActions.h"
 #include "game/screens/ScreenConditions.h"
 #include "game/screens/ScreenEngine.h"
-#include "game/ui/KitLinks.h"
 #include "game/screens/ScreenLinks.h"
+#include "game/screens/ScreenPainters.h"
 #include "game/screens/ScreenTexts.h"
+#include "game/ui/KitLinks.h"
 #include "game/ui/LanguageScreen.h"
 #include "host/MIDletEnvironment.h"
 
@@ -180,6 +181,7 @@ void wireScreenFlow() {
     wireScreenTexts();
     wireListQueries();
     wireLanguageService();
+    registerScreenPainters();
 }
 }  // namespace
 

@@ -111,10 +111,11 @@ public:
 
     void install() {
         resetGameHooks();
-        // Every painter writes its screen, but those the game has built itself.
-        for (std::int32_t screen = 1; screen <= kPaintedScreens - 1; ++screen)
-            registerPainter(screen, [this, screen] { note("paint " + std::to_string(screen)); });
+        // Every painter writes its screen, but the language page, which the frame draws itself;
+        // the menu pages draw through the toolkit that this rig stands in for.
         wireGame();
+        for (std::int32_t screen = 1; screen <= kPaintedScreens - 1; ++screen)
+            if (screen != 35) registerPainter(screen, [this, screen] { note("paint " + std::to_string(screen)); });
         GameHooks& h = gameHooks();
         PresentationHooks& p = h.presentation;
         p.initColourTable = [] {};

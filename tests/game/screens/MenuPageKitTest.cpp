@@ -1,0 +1,179 @@
+// The menu page kit: the figures' easing, the parallax layers, the backdrops' use of the random
+// generators, list panels, the loading bar and the paged text.
+
+#include <climits>
+
+#include "tests/game/screens/MenuPagesFixture.h"
+
+namespace gild::test {
+namespace {
+
+class MenuPageKitTest : public MenuPagesTest {
+protected:
+    void SetUp() override {
+        MenuPagesTest::SetUp();
+        gameClock->elapsed = 100000;
+        screenTimeout = INT_MAX;
+    }
+};
+
+TEST_F(MenuPageKitTest, FigureShiftEasesHalfWayThenByOne) {
+    struct Case {
+        std::int32_t target;
+        std::vector<std::int32_t> steps;
+    };
+    const Case cases[] = {
+        {37, {18, 27, 32, 34, 35, 36, 37, 37}},
+        {-14, {-7, -11, -13, -14, -14}},
+        {1, {1, 1}},
+        {-3, {-2, -3}},
+    };
+    for (const Case& c : cases) {
+        menuScrollOffset = 0;
+        menuScrollTarget = c.target;
+        std::vector<std::int32_t> seen;
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            easeFigureShift();
+            seen.push_back(menuScrollOffset);
+        }
+        EXPECT_EQ(seen, c.steps) << "target " << c.target;
+    }
+}
+
+TEST_F(MenuPageKitTest, LayerDepthMovesWithTheCameraAndUndoesItself) {
+    Ref<Image> target = Image::createMutableImageInFormat(8, 8, 24);
+    Ref<Graphics> g = target->getGraphics();
+    beginPaint(g);
+    struct Case {
+        std::int32_t cameraX, cameraY, dx, dy, x, y;
+    };
+    const Case cases[] = {
+        {100, 40, 8, 8, 100, 40},   // depth 8 follows the camera
+        {100, 40, 16, 1, 50, 320},  // shallower layers move faster, deeper ones slower
+        {-30, 0, 26, 2, -9, 0},     // truncating toward zero
+        {100, 40, 0, 0, 0, 0},      // depth 0 stays put
+    };
+    for (const Case& c : cases) {
+        menuCameraX = c.cameraX;
+        menuCameraY = c.cameraY;
+        setLayerDepth(c.dx, c.dy);
+        EXPECT_EQ(g->getTranslateX(), c.x) << c.dx;
+        EXPECT_EQ(g->getTranslateY(), c.y) << c.dy;
+        EXPECT_EQ(backdropShiftX, c.x);
+    }
+    setLayerDepth(0, 0);
+    EXPECT_EQ(g->getTranslateX(), 0);
+    EXPECT_EQ(g->getTranslateY(), 0);
+    endPaint();
+}
+
+// The scatter and the world picture draw their patterns from the decoration generator, so a menu
+// paint leaves the game's own generator where it was.
+TEST_F(MenuPageKitTest, MenuPaintsLeaveTheGameGeneratorAlone) {
+    gameRandom->setSeed(1234);
+    Random reference;
+    reference.setSeed(1234);
+    auto drawn = paint(31, 500);
+    paint(9, 500);
+    paint(91, 500);
+    EXPECT_EQ(gameRandom->nextInt(), reference.nextInt());
+    // The scatter is the same pattern in every tile and every frame.
+    auto first = sprites(drawn, 68);
+    auto again = sprites(paint(31, 900), 68);
+    ASSERT_FALSE(first.empty());
+    ASSERT_EQ(first.size(), again.size());
+    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i].x, again[i].x);
+}
+
+TEST_F(MenuPageKitTest, FiguresStandOnTheBottomEdgeOrLower) {
+    struct Case {
+        std::int32_t height, line;
+    };
+    for (Case c : {Case{800, 800}, Case{600, 644}, Case{480, 644}}) {
+        screenSize(480, c.height);
+        Ref<Image> target = Image::createMutableImageInFormat(8, 8, 24);
+        beginPaint(target->getGraphics());
+        EXPECT_EQ(figureLine(), c.line) << c.height;
+        endPaint();
+    }
+}
+
+// The loading bar follows the load, but never grows faster than from an eighth to the whole width
+// in one second.
+TEST_F(MenuPageKitTest, LoadingBarRampsWithTimeAndLoad) {
+    struct Case {
+        std::int32_t done, total, ms, width;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 60},      // nothing counted: the one-second ramp alone
+        {0, 0, 400, 228},
+        {0, 0, 800, 396},   // full after 800 ms on a 480-pixel screen
+        {5, 5, 2000, 396},
+        {1, 4, 2000, 49 + 347 / 4},
+        {9, 4, 2000, 396},  // more done than counted is a full bar
+    };
+    for (const Case& c : cases) {
+        loadProgress->data[0] = c.total;
+        loadProgress->data[1] = c.done;
+        auto calls = paint(108, c.ms);
+        // The full bar's right end piece sits at its width less a cell.
+        auto full = sprites(calls, 11);
+        ASSERT_FALSE(full.empty());
+        std::int32_t right = 0;
+        for (const Drawn& d : full) right = std::max(right, d.x + d.w);
+        EXPECT_EQ(right - loadingBarArea.x(), c.width) << c.done << "/" << c.total << " at " << c.ms;
+    }
+}
+
+TEST_F(MenuPageKitTest, BackdropTypesDrawTheirLayers) {
+    struct Case {
+        std::int32_t type;
+        std::vector<std::int32_t> present, absent;
+    };
+    const Case cases[] = {
+        {0, {}, {69, 64, 70, 66}},
+        {2, {69, 64, 70, 67, 68, 66}, {76}},
+        {4, {}, {69, 64, 70}},
+        {7, {69, 64, 67, 68, 66, 76, 78}, {70}},
+        {8, {69, 64, 66, 76}, {70}},
+    };
+    for (const Case& c : cases) {
+        currentScreen = 30;
+        Ref<Image> target = Image::createMutableImageInFormat(480, 800, 24);
+        recorder = Ref<DrawRecorder>(new DrawRecorder(target));
+        for (std::int32_t id = 0; id < kSpriteCount; ++id)
+            if (Image* image = loadedImage(id)) recorder->ids[image] = id;
+        beginPaint(Ref<Graphics>(recorder.get()));
+        paintBackdrop(c.type);
+        endPaint();
+        for (std::int32_t id : c.present) EXPECT_FALSE(sprites(recorder->calls, id).empty()) << c.type << " sprite " << id;
+        for (std::int32_t id : c.absent) EXPECT_TRUE(sprites(recorder->calls, id).empty()) << c.type << " sprite " << id;
+        ASSERT_FALSE(recorder->calls.empty());
+        EXPECT_EQ(recorder->calls.front().what, "fill") << "every backdrop starts from the fill";
+        EXPECT_EQ(recorder->calls.front().colour, kBackdropFill);
+        EXPECT_EQ(backdropShiftX, 0);
+        EXPECT_EQ(backdropShiftY, 0);
+    }
+}
+
+TEST_F(MenuPageKitTest, ValuablesPileGrowsWithTheCollectedValue) {
+    struct Case {
+        std::int32_t taken, frames;
+    };
+    // World values 1000..4000 in the fixture: a pile frame per 50000 taken, at most ten.
+    for (Case c : {Case{0, 1}, Case{49999, 1}, Case{50000, 2}, Case{2000000, 10}}) {
+        resetCampaign();
+        worldValues->data[0] -= c.taken;
+        Ref<Image> target = Image::createMutableImageInFormat(64, 64, 24);
+        recorder = Ref<DrawRecorder>(new DrawRecorder(target));
+        for (std::int32_t id = 0; id < kSpriteCount; ++id)
+            if (Image* image = loadedImage(id)) recorder->ids[image] = id;
+        paintValuablesPile(Ref<Graphics>(recorder.get()), 80, 0, 0);
+        auto pile = sprites(recorder->calls, 80);
+        ASSERT_EQ(static_cast<std::int32_t>(pile.size()), c.frames) << c.taken;
+        EXPECT_EQ(pile.back().frame, c.frames - 1);
+    }
+}
+
+}  // namespace
+}  // namespace gild::test
