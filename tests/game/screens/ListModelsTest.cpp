@@ -81,7 +81,7 @@ TEST_F(ListModelsTest, SettingsLabelsShowOnAndOff) {
 TEST_F(ListModelsTest, GoalTexts) {
     EXPECT_EQ(utf8(goalTextWithProgress(0, 7)), "7/120 t197");
     EXPECT_EQ(utf8(goalTextWithProgress(1, -1)), "70 t206");
-    EXPECT_EQ(utf8(goalText(4)), "6 t198");
+    EXPECT_EQ(utf8(goalText(35)), "7 t200");
     EXPECT_EQ(utf8(goalTextWithProgress(5, 0)), "0/15 t195");
     selectedWorld = 1;
     selectedLevel = 2;
@@ -95,12 +95,12 @@ TEST_F(ListModelsTest, CompletionRoundsTheShareUp) {
         std::int32_t challenge;
         std::string text;
     } cases[] = {
-        {2, u"en", 0, "t181: 67%"},  {1, u"en", 0, "t181: 34%"},  {0, u"en", 0, "t181: 0%"},
-        {3, u"en", 0, "t181: 100%"}, {4, u"de", 0, "t181: 100%"}, {2, u"fr", 0, "t181 : 67%"},
-        {2, u"en", 1, "t181"},
+        {14, u"en", 0, "t181: 67%"},  {7, u"en", 0, "t181: 34%"},  {0, u"en", 0, "t181: 0%"},
+        {21, u"en", 0, "t181: 100%"}, {22, u"de", 0, "t181: 100%"}, {14, u"fr", 0, "t181 : 67%"},
+        {14, u"en", 1, "t181"},
     };
     for (const Case& c : cases) {
-        (*levelCollectedCounts.get())[1] = c.got;  // level 1 of world 0 has 3 objects
+        (*levelCollectedCounts.get())[1] = c.got;  // level 1 of world 0 has 21 objects
         languageCode = c.language;
         ChallengeMode = c.challenge;
         EXPECT_EQ(utf8(completionText(1)), c.text) << c.got;

@@ -1,6 +1,5 @@
 #pragma once
-// The screen flow's tests: fresh statics, a small game database (level goals, level parameters,
-// worlds and rank thresholds), texts "t<id>" with placeholders where the screens fill them, the
+// The screen flow's tests: fresh statics, the campaign tests' game database with rank thresholds, texts "t<id>" with placeholders where the screens fill them, the
 // monospaced fonts of the drawing tests, the real application object over a properties file, and
 // recorders standing in for sound and gameplay.
 
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/game/frame/CampaignFixture.h"
 #include "game/frame/CampaignProgress.h"
 #include "game/frame/FrameStatics.h"
 #include "game/frame/GameDatabase.h"
@@ -41,26 +41,10 @@
 
 namespace gild::test {
 
-// Goal row t: amount 10 + t, kind 0, but row 0 (40 of kind 2), row 1 (2 of kind 11) and row 4
-// (6 of kind 3); level i: 20 + i objects, but level 1 of world 0 with 3; world w: kind w, value
-// 1000 × (w + 1); ranks 5000, 2000, 1000, 500.
+// The campaign tests' database (goals, levels, worlds) with the rank thresholds 5000, 2000, 1000
+// and 500 after it.
 inline std::string screenFlowDatabase() {
-    std::string db;
-    for (int t = 0; t < 10; ++t) db += "table t" + std::to_string(t) + " base\ncolumns 1\nrow 0\n";
-    db += "table goals base\ncolumns 2 1\n";
-    for (int t = 0; t < 36; ++t) {
-        int amount = 10 + t, kind = 0;
-        if (t == 0) amount = 40, kind = 2;
-        if (t == 1) amount = 2, kind = 11;
-        if (t == 4) amount = 6, kind = 3;
-        db += "row " + std::to_string(amount) + " " + std::to_string(kind) + "\n";
-    }
-    db += "table levels base\ncolumns 2 2\n";
-    for (int i = 0; i < 13; ++i) db += "row " + std::to_string(i == 1 ? 3 : 20 + i) + " " + std::to_string(100 * i) + "\n";
-    db += "table worlds base\ncolumns 1 4\n";
-    for (int w = 0; w < 5; ++w) db += "row " + std::to_string(w) + " " + std::to_string(1000 * (w + 1)) + "\n";
-    db += "table ranks base\ncolumns 4\nrow 5000\nrow 2000\nrow 1000\nrow 500\n";
-    return db;
+    return campaignDatabase() + "table ranks base\ncolumns 4\nrow 5000\nrow 2000\nrow 1000\nrow 500\n";
 }
 
 inline std::string utf8(const StringRef& s) { return s ? ce::toUtf8(s->view()) : std::string("null"); }
