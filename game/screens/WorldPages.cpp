@@ -349,6 +349,7 @@ void registerWorldPageCallbacks() {
     registerCondition(10, hasUnannouncedUnlock);
     registerCondition(39, isTrainingWorldWithoutBonus);
     registerCondition(40, isRevealDone);
+    registerCondition(29, titleSlideDone);
     gameHooks().screenTexts[kWorldPageTextOperation] = worldPageText;
 }
 
