@@ -9,6 +9,7 @@
 #include "game/frame/LayerHooks.h"
 #include "game/frame/LevelSession.h"
 #include "game/screens/ListModels.h"
+#include "game/screens/MenuPageKit.h"
 #include "game/screens/ScreenActions.h"
 #include "game/screens/ScreenConditions.h"
 #include "game/screens/ScreenEngine.h"
@@ -190,6 +191,7 @@ void wireGame() {
     wireScreenFlow();
     wireFrameActions();
     wireToolkit();
+    kitLinks().paintBackdrop.install(paintBackdrop);
     registerPainter(35, paintLanguageScreen);
     MIDletEnvironment::install({initClassesOnce, releaseClasses, [] { return Ref<MIDlet>(new GameMidlet()); },
                                 [] { return codeName.ref(); }});

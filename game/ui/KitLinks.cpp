@@ -1,11 +1,21 @@
 #include "game/ui/KitLinks.h"
 
 #include "game/frame/GameHooks.h"
+#include "game/ui/FontFile.h"
 #include "game/ui/InterfaceKit.h"
+#include "game/ui/TextDrawing.h"
+#include "game/ui/TextPanel.h"
+#include "game/ui/TextTable.h"
+#include "game/ui/Viewport.h"
 #include "game/ui/MenuEffects.h"
 #include "game/ui/TextFitCheck.h"
 
 namespace gild {
+
+// The built-in texts and the language names (game/ui/Languages.h, whose hook table shares its
+// name with the frame's).
+StringRef builtInText(std::int32_t n);
+StringRef languageName(std::int32_t i);
 
 KitLinks& kitLinks() {
     static KitLinks links;
@@ -14,6 +24,28 @@ KitLinks& kitLinks() {
 
 void wireToolkit() {
     PresentationHooks& p = gameHooks().presentation;
+    p.initTextPanelStatics = TextPanel::initStatics;
+    p.releaseTextPanelStatics = TextPanel::releaseStatics;
+    p.beginPaint = beginPaint;
+    p.endPaint = endPaint;
+    p.pushViewport = pushViewport;
+    p.popViewport = popViewport;
+    p.clearViewport = clearViewport;
+    p.viewportWidth = [] { return viewportWidth; };
+    p.viewportHeight = [] { return viewportHeight; };
+    p.viewportOriginX = [] { return viewportOriginX; };
+    p.viewportOriginY = [] { return viewportOriginY; };
+    p.builtInText = builtInText;
+    p.getUiText = getUiText;
+    p.drawTextAnchored = [](std::int32_t font, StringRef text, std::int32_t anchor) {
+        return drawTextAnchored(font, text, anchor);
+    };
+    p.textWidth = [](std::int32_t font, StringRef text) { return textWidth(font, text); };
+    p.fontHeight = fontHeight;
+    p.languageName = languageName;
+    p.toggleTestBanner = toggleTestBanner;
+    p.stepFontViewer = stepFontViewer;
+    p.paintFontViewer = paintFontViewer;
     p.runTextCheck = runTextCheck;
     p.hasTextCheckReport = hasTextCheckReport;
     p.dropTextCheckReport = dropTextCheckReport;

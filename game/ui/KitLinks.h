@@ -25,8 +25,9 @@ struct KitLinks {
 
 KitLinks& kitLinks();
 
-// Puts the kit's bodies into the frame's hooks: the text-fit check, the play view's refresh after a
-// size change and screen condition 29 (the title slide is over).
+// Puts the toolkit's bodies into the frame's hooks: the viewport stack, texts and fonts, the debug
+// views with the text-fit check, the play view's refresh after a size change, and screen
+// condition 29 (the title slide is over).
 void wireToolkit();
 
 }  // namespace gild
