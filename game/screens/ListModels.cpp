@@ -235,8 +235,8 @@ void flipInfoPage() {
     if (right == left) return;
     const std::int32_t n = infoPageCount();
     pageIndex = ((n + pageIndex + (right ? 1 : -1)) % n + n) % n;
-    clearPressedKeys();
-    actionsPressed = 0;
+    // The key is used up: a held key turns one page.
+    clearKeyState();
     pendingEvent = kPageChangedEvent;
     if (playState != kPlayPaused) layerHooks().queueEffect(0, 100);
 }

@@ -45,11 +45,8 @@ constexpr std::int32_t kMaxTallySteps = 100000;
 
 void click() { layerHooks().queueEffect(kClickSound, kClickVolume); }
 
-// Keys pressed in this frame count as used.
-void dropPressedKeys() {
-    clearPressedKeys();
-    actionsPressed = 0;
-}
+// Every key counts as released, so the next screen does not act on the same press.
+void dropPressedKeys() { clearKeyState(); }
 
 // -1, 0 or +1 from the right and left keys; both or neither give 0.
 std::int32_t sidewaysStep(std::int32_t directions) {

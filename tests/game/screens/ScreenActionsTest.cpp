@@ -16,17 +16,20 @@ class ScreenActionsTest : public ScreenFlowTest {};
 TEST_F(ScreenActionsTest, PlayStopwatchLeavesOutPausesAndStopResetsIt) {
     playStopwatch = GameClock::construct(gameClock.ref());
     gameClock->elapsed = 1000;
+    press(8);
     startPlay();
     EXPECT_EQ(playState, kPlayRunning);
+    EXPECT_FALSE(isActionHeld(8));
     EXPECT_EQ(take(), (Calls{"reset level", "hud slide 0"}));
     gameClock->elapsed = 1400;
     pausePlay();
     EXPECT_EQ(playState, kPlayPaused);
     EXPECT_EQ(take(), (Calls{"pause time 1400"}));
     gameClock->elapsed = 5000;  // paused for 3600 ms
-    press(5);
+    press(8);
     resumePlay();
     EXPECT_EQ(playState, kPlayRunning);
+    EXPECT_FALSE(isActionHeld(8));
     gameClock->elapsed = 5100;
     playStopwatch->update();
     EXPECT_EQ(playStopwatch->elapsed, 500);
@@ -119,6 +122,8 @@ TEST_F(ScreenActionsTest, SidewaysKeysStepToolsPagesAndClick) {
         for (std::int32_t k : c.keys) press(k);
         flipInfoPage();
         EXPECT_EQ(pageIndex, (3 + c.step) % 3);
+        // A page turned uses the key up; an ignored key stays held.
+        EXPECT_EQ(pressedDirections(0) != 0, c.step == 0 && !c.keys.empty());
         EXPECT_EQ(pendingEvent, c.step != 0 ? 61 : -1);
         EXPECT_EQ(take(), c.step != 0 ? Calls{"effect 0 100"} : Calls{});
     }
