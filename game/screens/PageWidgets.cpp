@@ -122,6 +122,8 @@ void stepWorld(std::int32_t direction) {
 
 void paintTiledBorder(LayoutPair area, std::int32_t tailVariant, bool showTail) {
     const std::int32_t w = area.width(), h = area.height(), t = kBorderTile;
+    // The tail is placed in the caller's viewport.
+    const std::int32_t left = area.x() - viewportOriginX, top = area.y() - viewportOriginY;
     pushArea(area);
     tile(0, 0, 0);
     tile(1, w - t, 0);
@@ -143,7 +145,6 @@ void paintTiledBorder(LayoutPair area, std::int32_t tailVariant, bool showTail) 
         setColor(frame(), kWhite);
         fillRect(frame(), t, t, w - 2 * t, h - 2 * t);
     }
-    std::int32_t left = area.x() - viewportOriginX, top = area.y() - viewportOriginY;
     popViewport();
     if (showTail) tile(tailVariant == 0 ? 9 : 8, left + w / 2, top + h - 2);
 }
