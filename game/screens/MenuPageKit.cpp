@@ -317,7 +317,7 @@ void paintListPanel(std::int32_t type) {
             keepSelectionVisible = 0;
             free = scrollListUp(type);
         }
-        paintScrollArrow(1, (bits & 1) != 0, type == 0);
+        paintScrollArrow(1, (bits & 1) != 0, type != 0);
         popViewport();
     }
     if (firstVisibleItem + visibleItemCount < itemCount() && !splashLeft) {
@@ -329,7 +329,7 @@ void paintListPanel(std::int32_t type) {
             keepSelectionVisible = 0;
             free = scrollListDown(type);
         }
-        paintScrollArrow(4, (bits & 1) != 0, type == 0);
+        paintScrollArrow(4, (bits & 1) != 0, type != 0);
         popViewport();
     }
     std::int32_t last = std::min(firstVisibleItem + visibleItemCount, itemCount());

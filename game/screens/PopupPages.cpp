@@ -27,10 +27,14 @@ void textIn(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std:
     popViewport();
 }
 
+// The arrow's picture sits in a small box by the screen's side; the pointer is taken on the
+// larger world-arrow rectangle around it.
 void toolArrow(LayoutPair image, LayoutPair target, std::int32_t step, std::int32_t direction) {
-    pushViewportAt(image.size, image.position);
+    pushViewportAt(target.size, target.position);
     std::int32_t bits = hitTestButton(target, target, false, false, false, true, 15);
+    popViewport();
     if (bits & 2) screenLinks().cycleTool(step);
+    pushViewportAt(image.size, image.position);
     paintScrollArrow(direction, (bits & 1) != 0, true);
     popViewport();
 }

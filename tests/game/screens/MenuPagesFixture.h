@@ -109,7 +109,7 @@ protected:
         placeMenuColumns(w);
     }
 
-    // Sprite 0 keeps the monospaced glyphs of the fonts; every other sprite is a ten-cell sheet.
+    // Sprite 0 keeps the glyph sheet of the flow's fixture; every other sprite is a ten-cell sheet.
     void loadAllSprites() {
         tools::OutfitSet set;
         set.sources[0] = cellSheet(128, 60, 8, 10, std::vector<std::uint32_t>(96, 0xFFFFFF));
@@ -134,16 +134,10 @@ protected:
         for (std::int32_t id = 0; id < kSpriteCount; ++id) ids.push_back(id);
         needSprites(ids);
         loadImages();
+        // System fonts, so the recorder sees every text as one call.
         tools::FontSet fonts;
         fonts.languages = {"en"};
-        fonts.maps.resize(1);
-        for (char16_t c = 33; c < 127; ++c) fonts.maps[0].glyphs[c] = c - 32;
-        tools::BitmapFontSpec body;
-        body.defaultWidth = 10, body.spaceWidth = 5;
-        tools::BitmapFontSpec heading = body;
-        heading.top = 2, heading.bottom = 2;
-        for (int slot = 0; slot < 9; ++slot)
-            fonts.slots.push_back({tools::bitmapFontDescriptor(slot % 2 == 0 ? body : heading), {}});
+        for (int slot = 0; slot < 9; ++slot) fonts.slots.push_back({tools::systemFontDescriptor(0xFFFFFF, 0, 0, 0), {}});
         artPack->files["/fnt"] = fontFileOf(fonts);
         loadFonts(1, 0);
     }
@@ -151,6 +145,19 @@ protected:
     void installLinks() {
         gameHooks().engine.leftSoftKeyLabel = [] { return leftSoftKeyLabel(); };
         gameHooks().engine.rightSoftKeyLabel = [] { return rightSoftKeyLabel(); };
+        // Every list the menu screens show, as the game wires them.
+        ListQuery* q = gameHooks().listQueries;
+        auto count = [](std::int32_t (*f)()) { return ListQuery{[f](std::int32_t) { return f(); }, nullptr}; };
+        q[2] = count(infoPageCount);
+        q[4] = count(topicCount);
+        q[5].text = topicTitle;
+        q[6] = count(modeCount);
+        q[7].text = modeText;
+        q[8] = count(fixedCountTwo);
+        q[9] = count(languageListCount);
+        q[10].text = languageListName;
+        gameHooks().presentation.viewportWidth = [] { return viewportWidth; };
+        gameHooks().presentation.viewportHeight = [] { return viewportHeight; };
         gameHooks().presentation.getUiText = [](std::int32_t e) { return String::concatInt(String::fromLiteral(u"e"), e); };
         PageLinks& p = pageLinks();
         p.paintPlayScreen.install([this] { log("play screen"); });
@@ -166,6 +173,7 @@ protected:
     std::vector<Drawn> paint(std::int32_t screen, std::int32_t t) {
         currentScreen = screen;
         Ref<Image> target = Image::createMutableImageInFormat(layoutWidth, layoutHeight, 24);
+        canvas = target;
         recorder = Ref<DrawRecorder>(new DrawRecorder(target));
         for (std::int32_t id = 0; id < kSpriteCount; ++id)
             if (Image* image = loadedImage(id)) recorder->ids[image] = id;
@@ -191,6 +199,14 @@ protected:
         return out;
     }
 
+    // The last painted picture's pixel.
+    std::uint32_t pixel(int x, int y) {
+        Ref<IntArray> argb(new IntArray(1));
+        canvas->getRGB(argb, 0, 1, x, y, 1, 1);
+        return static_cast<std::uint32_t>(argb->data[0]) & 0xFFFFFF;
+    }
+
+    Ref<Image> canvas;
     std::unique_ptr<FakePack> artPack;
     bool hudShown = false;
     Ref<DrawRecorder> recorder;

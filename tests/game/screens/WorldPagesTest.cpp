@@ -5,6 +5,8 @@
 #include <climits>
 
 #include "game/frame/LevelSession.h"
+#include "game/ui/TextDrawing.h"
+#include "game/ui/TextTable.h"
 #include "tests/game/screens/MenuPagesFixture.h"
 
 namespace gild::test {
@@ -195,15 +197,18 @@ TEST_F(WorldPagesTest, WorldAndToolActionsAndConditions) {
 }
 
 TEST_F(WorldPagesTest, WorldNameFontFitsTheWidestName) {
-    // Names "t271".."t275" are 40 pixels in the fixture's font; a narrow info column takes font 2.
+    // A name wider than the info column, or too wide beside the picture, takes font 2.
     struct Case {
         std::int32_t width, height;
     };
     for (Case c : {Case{480, 800}, Case{800, 480}}) {
         screenSize(c.width, c.height);
         gameHooks().actions[51]();
-        bool fits = worldInfoWidth >= 40 &&
-                    (c.height - worldInfoTop > 472 || c.width - worldInfoLeft - 184 >= 40);
+        std::int32_t widest = 0;
+        for (std::int32_t n = 271; n <= 275; ++n) widest = std::max(widest, textWidth(0, getText(n)));
+        ASSERT_GT(widest, 0);
+        bool fits = worldInfoWidth >= widest &&
+                    (c.height - worldInfoTop > 472 || c.width - worldInfoLeft - 184 >= widest);
         EXPECT_EQ(worldNameCompact, fits ? 0 : 1) << c.width << "x" << c.height;
     }
 }
