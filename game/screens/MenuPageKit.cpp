@@ -336,10 +336,11 @@ void paintListPanel(std::int32_t type) {
     std::int32_t y = 0;
     for (std::int32_t i = firstVisibleItem; i < last; ++i) {
         bool tall = isTwoLineItem(type, listItemText(i));
+        // Each item's box is its own button: the pair moved down to the item.
         LayoutPair box = listItemBoxPair(type, tall);
-        std::int32_t bx = box.x() - viewportOriginX, by = box.y() - viewportOriginY;
-        pushViewport(bx, by + y, box.width(), box.height(), bx, by);
-        std::int32_t bits = hitTestButton(box, box, false, false, false, true, 0);
+        LayoutPair item = LayoutPair::at(box.x(), box.y() + y, box.width(), box.height());
+        pushViewportAt(item.size, item.position);
+        std::int32_t bits = hitTestButton(item, item, false, false, false, true, 0);
         if (isInViewport(pointerX, pointerY)) {
             if (bits & 2)
                 pendingEvent = leftSoftKeyElement();

@@ -175,5 +175,74 @@ TEST_F(MenuPageKitTest, ValuablesPileGrowsWithTheCollectedValue) {
     }
 }
 
+
+// The main menu's list: twelve entries, more than a page holds.
+class ListPanelTest : public MenuPageKitTest {
+protected:
+    void SetUp() override {
+        MenuPageKitTest::SetUp();
+        showList(31, {30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41}, 0);
+        listPanelLastSelection = 0;
+    }
+    // The list items' boxes (sprite 5 plain, 8 selected) from top to bottom.
+    static std::vector<std::int32_t> itemTops(const std::vector<Drawn>& calls) {
+        std::vector<std::int32_t> tops;
+        for (const Drawn& d : calls)
+            if ((d.id == kListBoxSet || d.id == kSelectedBoxSet) && d.what == "sprite" && d.frame == 0) tops.push_back(d.y);
+        std::sort(tops.begin(), tops.end());  // drawn from the last item up
+        return tops;
+    }
+    static std::size_t arrows(const std::vector<Drawn>& calls) { return sprites(calls, 2).size() + sprites(calls, 3).size(); }
+};
+
+TEST_F(ListPanelTest, ItemsSlideInFromTheTopAndTheArrowsWait) {
+    auto rest = paint(31, 2000);
+    auto restTops = itemTops(rest);
+    ASSERT_GE(restTops.size(), 2u);
+    ASSERT_LT(firstVisibleItem + visibleItemCount, itemCount());
+    EXPECT_EQ(arrows(rest), 1u) << "the down arrow of a longer list";
+
+    splashLeft = 1;
+    auto sliding = paint(31, 350);
+    auto slidTops = itemTops(sliding);
+    ASSERT_EQ(slidTops.size(), restTops.size());
+    EXPECT_LT(slidTops.back(), restTops.back()) << "the items spread down from the panel's top";
+    EXPECT_EQ(slidTops.front(), restTops.front()) << "the first item is at the top either way";
+    EXPECT_EQ(arrows(sliding), 0u);
+    paint(31, 720);
+    EXPECT_EQ(splashLeft, 1) << "still sliding until 750 ms";
+    EXPECT_EQ(itemTops(recorder->calls), restTops) << "the items are in place after 700 ms";
+    paint(31, 751);
+    EXPECT_EQ(splashLeft, 0);
+    EXPECT_EQ(arrows(paint(31, 800)), 1u);
+}
+
+TEST_F(ListPanelTest, AnotherScreenStartsAtTheFirstItem) {
+    paint(31, 100);
+    firstVisibleItem = 3;
+    paint(31, 100);
+    EXPECT_EQ(firstVisibleItem, 3) << "the same screen keeps its page";
+    showList(54, {30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41}, 0);
+    paint(54, 100);
+    EXPECT_EQ(firstVisibleItem, 0);
+}
+
+TEST_F(ListPanelTest, TappingAnItemSelectsItAndReleasingActsOnIt) {
+    paint(31, 100);
+    auto tops = itemTops(recorder->calls);
+    ASSERT_GE(tops.size(), 3u);
+    LayoutPair box = listItemBox[0];
+    pointerX = box.x() + box.width() / 2;
+    pointerY = tops[2] + 4;
+    pointerState = 1;
+    paint(31, 200);
+    EXPECT_EQ(selectedItem(), 2);
+    pointerState = 3;
+    pendingEvent = -1;
+    paint(31, 300);
+    EXPECT_EQ(pendingEvent, leftSoftKeyElement());
+    pointerState = 0;
+}
+
 }  // namespace
 }  // namespace gild::test
