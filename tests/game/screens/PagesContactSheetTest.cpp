@@ -24,21 +24,7 @@ class PagesContactSheet : public ResultFixture {
 protected:
     void SetUp() override {
         ResultFixture::SetUp();
-        // Screen 27's record names text panel 3.
-        std::string db = campaignDatabase();
-        std::string screens = "table screens base\ncolumns 4 4 4\n";
-        for (int s = 0; s < 126; ++s) screens += s == kDialogScreen ? "row 0 0 1|3<<8\n" : "row 0 0 0\n";
-        db.replace(0, std::string("table t0 base\ncolumns 1\nrow 0\n").size(), screens);
-        db += "table ranks base\ncolumns 4\nrow 5000\nrow 2000\nrow 1000\nrow 500\n";
-        std::vector<tools::DatabaseTable> tables;
-        tools::DatabaseFiles files;
-        std::string error;
-        ASSERT_TRUE(tools::parseDatabaseSource(db, tables, error)) << error;
-        ASSERT_TRUE(tools::writeDatabase(tables, files, error)) << error;
-        pack.files["/dbmeta"] = files.schema;
-        pack.files["/db"] = files.base;
-        pack.files["/dbgame"] = files.game;
-        loadDatabase();
+        useDatabase(kDialogScreen, 3);
         endPaint();
         kitLinks().paintBackdrop.install([](std::int32_t type) { paintBackdrop(type); });
         left = String::fromLiteral(u"Back");

@@ -19,17 +19,7 @@ class ResultFixture : public KitFixture {
 protected:
     void SetUp() override {
         KitFixture::SetUp();
-        std::vector<tools::DatabaseTable> tables;
-        tools::DatabaseFiles files;
-        std::string error;
-        const std::string db =
-            campaignDatabase() + "table ranks base\ncolumns 4\nrow 5000\nrow 2000\nrow 1000\nrow 500\n";
-        ASSERT_TRUE(tools::parseDatabaseSource(db, tables, error)) << error;
-        ASSERT_TRUE(tools::writeDatabase(tables, files, error)) << error;
-        pack.files["/dbmeta"] = files.schema;
-        pack.files["/db"] = files.base;
-        pack.files["/dbgame"] = files.game;
-        loadDatabase();
+        useDatabase(-1, 0);
         initColourTable();
         for (int id = 0; id < kTextCount; ++id) {
             std::u16string t = u"t";
@@ -41,6 +31,25 @@ protected:
         pendingEvent = kNoEvent;
         fixedElementSlots->data[0] = fixedElementSlots->data[1] = kNoElement;
         for (int s = 2; s < 6; ++s) fixedElementSlots->data[s] = kNoElement;
+    }
+    // The campaign tests' database with the rank thresholds; screen panelScreen's record names text
+    // panel panelIndex.
+    void useDatabase(int panelScreen, int panelIndex) {
+        std::string db = campaignDatabase();
+        std::string screens = "table screens base\ncolumns 4 4 4\n";
+        for (int s = 0; s < 126; ++s)
+            screens += s == panelScreen ? "row 0 0 1|" + std::to_string(panelIndex) + "<<8\n" : "row 0 0 0\n";
+        db.replace(0, std::string("table t0 base\ncolumns 1\nrow 0\n").size(), screens);
+        db += "table ranks base\ncolumns 4\nrow 5000\nrow 2000\nrow 1000\nrow 500\n";
+        std::vector<tools::DatabaseTable> tables;
+        tools::DatabaseFiles files;
+        std::string error;
+        ASSERT_TRUE(tools::parseDatabaseSource(db, tables, error)) << error;
+        ASSERT_TRUE(tools::writeDatabase(tables, files, error)) << error;
+        pack.files["/dbmeta"] = files.schema;
+        pack.files["/db"] = files.base;
+        pack.files["/dbgame"] = files.game;
+        loadDatabase();
     }
     void TearDown() override {
         releaseColourTable();
