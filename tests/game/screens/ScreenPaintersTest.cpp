@@ -205,9 +205,12 @@ TEST_F(ScreenPaintersTest, ScreensSharingAPainterDrawAlike) {
         menuScrollOffset = menuScrollTarget = 0;
         worldPageSlide = 0;
         std::string s;
-        for (const Drawn& d : paint(screen, 400))
+        for (const Drawn& d : paint(screen, 400)) {
+            // Sparkles, clouds and the band run on the menu stopwatch's own clock.
+            if (d.id == kSparkleSprite || d.id == kCloudSprite || d.id == kBandSprite) continue;
             s += d.what + std::to_string(d.id) + "/" + std::to_string(d.frame) + "@" + std::to_string(d.x) + "," +
                  std::to_string(d.y) + ";";
+        }
         return s;
     };
     for (const auto& group : groups) {
