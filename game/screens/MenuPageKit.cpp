@@ -143,20 +143,19 @@ void paintScatterTile(std::int32_t x0) {
     }
 }
 
-void paintMenuBackdrop(bool withoutMiddleLayer) {
-    std::int32_t h = viewportHeight, w = viewportWidth;
+void paintBackLayers() {
     easeFigureShift();
     updateMenuStopwatch();
     clearViewport(kBackdropFill);
     setLayerDepth(0, 8);
-    paintSpriteRow(kBottomRow, h);
+    paintSpriteRow(kBottomRow, viewportHeight);
     paintSparkles();
     setLayerDepth(0, 6);
-    drawSpriteAt(frame(), kHills, 38, h - 246);
-    if (!withoutMiddleLayer) {
-        setLayerDepth(0, 4);
-        drawSpriteAt(frame(), kWorldLayer, w, h);
-    }
+    drawSpriteAt(frame(), kHills, 38, viewportHeight - 246);
+}
+
+void paintFrontLayers() {
+    std::int32_t h = viewportHeight;
     setLayerDepth(0, 3);
     paintClouds();
     setLayerDepth(26, 2);
@@ -165,27 +164,21 @@ void paintMenuBackdrop(bool withoutMiddleLayer) {
     paintScatterRow();
     setLayerDepth(10, 1);
     paintSpriteRow(kFrontRow, h);
+}
+
+void paintMenuBackdrop(bool withoutMiddleLayer) {
+    paintBackLayers();
+    if (!withoutMiddleLayer) {
+        setLayerDepth(0, 4);
+        drawSpriteAt(frame(), kWorldLayer, viewportWidth, viewportHeight);
+    }
+    paintFrontLayers();
     setLayerDepth(0, 0);
 }
 
 void paintTopicBackdrop() {
-    std::int32_t h = viewportHeight;
-    easeFigureShift();
-    updateMenuStopwatch();
-    clearViewport(kBackdropFill);
-    setLayerDepth(0, 8);
-    paintSpriteRow(kBottomRow, h);
-    paintSparkles();
-    setLayerDepth(0, 6);
-    drawSpriteAt(frame(), kHills, 38, h - 246);
-    setLayerDepth(0, 3);
-    paintClouds();
-    setLayerDepth(26, 2);
-    paintSpriteRow(kMidRow, h - 30);
-    setLayerDepth(16, 1);
-    paintScatterRow();
-    setLayerDepth(10, 1);
-    paintSpriteRow(kFrontRow, h);
+    paintBackLayers();
+    paintFrontLayers();
     setLayerDepth(0, 1);
     paintTopicFigures(menuCameraX - slideOrigin);
     setLayerDepth(0, 0);

@@ -45,6 +45,10 @@ void paintMenuBackdrop(bool withoutMiddleLayer);
 void paintPlainMenuBackdrop();
 void paintTopicBackdrop();
 void paintPlayBackdrop();
+// The layers behind a world and in front of it: the easing, the fill, the bottom row with the
+// sparkles and the hills; then the clouds, the middle row, the scatter and the front row.
+void paintBackLayers();
+void paintFrontLayers();
 // Moves frameGraphics to the parallax of a layer: 8 follows the camera, smaller depths faster, 0
 // not at all; (0, 0) takes the layer's translation away again.
 void setLayerDepth(std::int32_t dx, std::int32_t dy);

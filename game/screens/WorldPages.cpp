@@ -83,14 +83,7 @@ void paintWorldBackground(bool slideLayer, bool slideFrame, bool fromSide) {
     std::int32_t vw = viewportWidth, vh = viewportHeight;
     std::int32_t f = menuCameraX - slideOrigin;
     std::int32_t dir = worldPageSlide;
-    easeFigureShift();
-    if (menuStopwatch) menuStopwatch->update();
-    clearViewport(kBackdropFill);
-    setLayerDepth(0, 8);
-    paintSpriteRow(69, vh);
-    paintSparkles();
-    setLayerDepth(0, 6);
-    drawSpriteAt(frame(), 64, 38, vh - 246);
+    paintBackLayers();
     if (currentScreen == kFinalRankScreen) paintFireworks(frame());
     if (slideLayer) {
         setLayerDepth(0, 4);
@@ -111,14 +104,7 @@ void paintWorldBackground(bool slideLayer, bool slideFrame, bool fromSide) {
             drawMarkerAt(selectedWorld, state, f - worldSlideDistance * dir);
         }
     }
-    setLayerDepth(0, 3);
-    paintClouds();
-    setLayerDepth(26, 2);
-    paintSpriteRow(67, vh - 30);
-    setLayerDepth(16, 1);
-    paintScatterRow();
-    setLayerDepth(10, 1);
-    paintSpriteRow(66, vh);
+    paintFrontLayers();
     if (slideFrame) {
         setLayerDepth(0, 1);
         paintTopicFigures(fromSide ? f : f - worldSlideDistance * dir);

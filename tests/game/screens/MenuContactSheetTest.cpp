@@ -3,7 +3,6 @@
 // for a person to look at: $GILD_SCREENS_CONTACT_SHEET with the orientation before the extension,
 // or screens-contact-sheet-portrait.png and -landscape.png in the working folder.
 
-#include <climits>
 #include <cstdlib>
 #include <set>
 
@@ -23,8 +22,6 @@ class MenuContactSheet : public MenuPagesTest {
 protected:
     void SetUp() override {
         MenuPagesTest::SetUp();
-        gameClock->elapsed = 100000;
-        screenTimeout = INT_MAX;
         showList(31, {30, 31, 32, 33, 34}, 1);
         worldStates->data[0] = 2;
     }

@@ -1,21 +1,13 @@
 // The menu page kit: the figures' easing, the parallax layers, the backdrops' use of the random
 // generators, list panels, the loading bar and the paged text.
 
-#include <climits>
 
 #include "tests/game/screens/MenuPagesFixture.h"
 
 namespace gild::test {
 namespace {
 
-class MenuPageKitTest : public MenuPagesTest {
-protected:
-    void SetUp() override {
-        MenuPagesTest::SetUp();
-        gameClock->elapsed = 100000;
-        screenTimeout = INT_MAX;
-    }
-};
+using MenuPageKitTest = MenuPagesTest;
 
 TEST_F(MenuPageKitTest, FigureShiftEasesHalfWayThenByOne) {
     struct Case {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <memory>
 #include <string>
@@ -87,6 +88,8 @@ protected:
         registerScreenPainters();
         createSparkles();
         screenSize(480, 800);
+        gameClock->elapsed = 100000;
+        screenTimeout = INT_MAX;
     }
     void TearDown() override {
         pageLinks().clearAll();

@@ -2,7 +2,6 @@
 // screens that draw only on a full repaint, the timed texts of the level-time, world-result and
 // final-rank pages, the tool page's arrows, the splash image, and screens that share a painter.
 
-#include <climits>
 
 #include "tests/game/screens/MenuPagesFixture.h"
 
@@ -11,11 +10,6 @@ namespace {
 
 class ScreenPaintersTest : public MenuPagesTest {
 protected:
-    void SetUp() override {
-        MenuPagesTest::SetUp();
-        gameClock->elapsed = 100000;
-        screenTimeout = INT_MAX;
-    }
     static bool has(const std::string& all, const std::string& part) { return all.find(part) != std::string::npos; }
     // The pointer at screen (x, y) in state s for the next paint.
     static void pointer(std::int32_t x, std::int32_t y, std::int32_t s) {

@@ -3,7 +3,6 @@
 // soft keys are pressed with the pointer. Nothing may stop the program (and, in the sanitizer
 // build, nothing may be reported).
 
-#include <climits>
 #include <filesystem>
 #include <set>
 
@@ -54,11 +53,6 @@ std::set<std::int32_t> reachableScreens(const std::vector<tools::DatabaseTable>&
 
 class ScreenWalkTest : public MenuPagesTest {
 protected:
-    void SetUp() override {
-        MenuPagesTest::SetUp();
-        gameClock->elapsed = 200000;
-        screenTimeout = INT_MAX;
-    }
 
     // Paints the screen over its time line and taps both soft keys.
     void walk(std::int32_t screen) {

@@ -2,7 +2,6 @@
 // marker and strip, and the menus' world and tool actions and conditions.
 
 #include <bit>
-#include <climits>
 
 #include "game/frame/LevelSession.h"
 #include "game/ui/TextDrawing.h"
@@ -14,11 +13,6 @@ namespace {
 
 class WorldPagesTest : public MenuPagesTest {
 protected:
-    void SetUp() override {
-        MenuPagesTest::SetUp();
-        gameClock->elapsed = 100000;
-        screenTimeout = INT_MAX;
-    }
     static std::int32_t lit(const std::vector<Drawn>& calls) { return static_cast<std::int32_t>(sprites(calls, 53).size()); }
     static std::int32_t unlit(const std::vector<Drawn>& calls) {
         return static_cast<std::int32_t>(sprites(calls, 52).size());
