@@ -8,6 +8,7 @@
 #include "game/frame/CampaignProgress.h"
 #include "game/frame/LayerHooks.h"
 #include "game/frame/LevelSession.h"
+#include "game/frame/SavedRecords.h"
 #include "game/screens/ListModels.h"
 #include "game/screens/MenuPageKit.h"
 #include "game/screens/ScreenActions.h"
@@ -182,6 +183,8 @@ void wireScreenFlow() {
     wireScreenTexts();
     wireListQueries();
     wireLanguageService();
+    // Primary slot 9: whether a typed number code ever took effect (saved with the settings).
+    gameHooks().loader.isNumberCodeUsed = [] { return std::int32_t{numberCodeUsed ? 1 : 0}; };
     registerScreenPainters();
 }
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "game/GameWiring.h"
 #include "game/frame/GameHooks.h"
+#include "game/frame/SavedRecords.h"
 
 namespace gild::test {
 namespace {
@@ -35,6 +36,13 @@ TEST_F(ScreenWiringTest, NumbersWithoutMeaningDoNothing) {
     for (std::int32_t n : {2, 7, 15, 16, 41, 44, 45, 72, 76, 77, 78, 79}) EXPECT_EQ(gameHooks().actions[n](), 0) << n;
     for (std::int32_t n : {12, 13, 14, 48, 49, 52}) EXPECT_FALSE(gameHooks().conditions[n]()) << n;
     for (std::int32_t n : {1, 11, 18, 47, 50, 53}) EXPECT_TRUE(gameHooks().conditions[n]()) << n;
+}
+
+TEST_F(ScreenWiringTest, NumberCodeFlagIsTheSavedOne) {
+    numberCodeUsed = true;
+    EXPECT_EQ(gameHooks().loader.isNumberCodeUsed(), 1);
+    numberCodeUsed = false;
+    EXPECT_EQ(gameHooks().loader.isNumberCodeUsed(), 0);
 }
 
 }  // namespace
