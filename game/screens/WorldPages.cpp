@@ -239,7 +239,8 @@ void paintWorldChooser() {
     }
     paintWorldForeground(true, false);
     paintWorldForeground(false, false);
-    if (!sliding) paintWorldArrows();
+    // A slide that has just ended gives the arrows back on this frame.
+    if (worldPageSlide == 0) paintWorldArrows();
     paintSoftKeyBar();
 }
 

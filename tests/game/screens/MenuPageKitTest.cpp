@@ -131,13 +131,7 @@ TEST_F(MenuPageKitTest, BackdropTypesDrawTheirLayers) {
     };
     for (const Case& c : cases) {
         currentScreen = 30;
-        Ref<Image> target = Image::createMutableImageInFormat(480, 800, 24);
-        recorder = Ref<DrawRecorder>(new DrawRecorder(target));
-        for (std::int32_t id = 0; id < kSpriteCount; ++id)
-            if (Image* image = loadedImage(id)) recorder->ids[image] = id;
-        beginPaint(Ref<Graphics>(recorder.get()));
-        paintBackdrop(c.type);
-        endPaint();
+        paintBackdropOnly(c.type);
         for (std::int32_t id : c.present) EXPECT_FALSE(sprites(recorder->calls, id).empty()) << c.type << " sprite " << id;
         for (std::int32_t id : c.absent) EXPECT_TRUE(sprites(recorder->calls, id).empty()) << c.type << " sprite " << id;
         ASSERT_FALSE(recorder->calls.empty());
@@ -167,6 +161,50 @@ TEST_F(MenuPageKitTest, ValuablesPileGrowsWithTheCollectedValue) {
     }
 }
 
+
+TEST_F(MenuPageKitTest, TopicFiguresFollowTheOpenSequence) {
+    const std::int32_t x0 = menuLeftColumnX;
+    // The left figure at x0 on the figure line: a sprite, the pile (80) or none (-1).
+    struct Case {
+        std::int32_t first, page, figure;
+    };
+    const Case cases[] = {
+        {-1, 0, 76}, {89, 2, 77}, {89, 3, 76}, {99, 1, 80}, {99, 3, 77}, {99, 2, -1}, {99, 5, -1}, {112, 0, 76},
+    };
+    auto leftFigures = [&](const std::vector<Drawn>& calls) {
+        std::vector<std::pair<std::int32_t, std::int32_t>> out;  // sprite, x
+        for (const Drawn& d : calls)
+            if (d.what == "sprite" && (d.id == 76 || d.id == 77 || d.id == 80) && d.y == figureLine() && d.x < 240)
+                out.push_back({d.id, d.x});
+        return out;
+    };
+    for (Case c : cases) {
+        sequenceFirstText = c.first;
+        sequencePage = c.page;
+        sequencePageTime = gameClock->elapsed - 5000;
+        auto figures = leftFigures(paintBackdropOnly(7));
+        if (c.figure < 0) {
+            EXPECT_TRUE(figures.empty()) << c.first << " page " << c.page;
+        } else {
+            ASSERT_EQ(figures.size(), 1u) << c.first << " page " << c.page;
+            EXPECT_EQ(figures[0], std::make_pair(c.figure, x0)) << c.first << " page " << c.page;
+        }
+    }
+    // A page turn that changes the figure slides the old one out and the new one in over 700 ms.
+    sequenceFirstText = 89;
+    sequencePage = 3;
+    sequencePageTime = gameClock->elapsed - 175;
+    auto turning = leftFigures(paintBackdropOnly(7));
+    std::int32_t o = 480 * ((175 * 1024) / 700) >> 10;
+    EXPECT_EQ(turning, (std::vector<std::pair<std::int32_t, std::int32_t>>{{77, x0 - o}, {76, x0 + o - 480}}));
+    // The right figure: the guide before the first level is played, then the pile.
+    hintCounter = 0;
+    EXPECT_FALSE(sprites(paintBackdropOnly(7), 78).empty());
+    hintCounter = 2;
+    auto later = paintBackdropOnly(7);
+    EXPECT_TRUE(sprites(later, 78).empty());
+    EXPECT_FALSE(sprites(later, 75).empty());
+}
 
 // The main menu's list: twelve entries, more than a page holds.
 class ListPanelTest : public MenuPageKitTest {

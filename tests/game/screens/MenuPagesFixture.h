@@ -188,6 +188,19 @@ protected:
         return recorder->calls;
     }
 
+    // Paints only a backdrop of the given type.
+    std::vector<Drawn> paintBackdropOnly(std::int32_t type) {
+        Ref<Image> target = Image::createMutableImageInFormat(layoutWidth, layoutHeight, 24);
+        canvas = target;
+        recorder = Ref<DrawRecorder>(new DrawRecorder(target));
+        for (std::int32_t id = 0; id < kSpriteCount; ++id)
+            if (Image* image = loadedImage(id)) recorder->ids[image] = id;
+        beginPaint(Ref<Graphics>(recorder.get()));
+        paintBackdrop(type);
+        endPaint();
+        return recorder->calls;
+    }
+
     // The cells of one sprite among the calls.
     static std::vector<Drawn> sprites(const std::vector<Drawn>& calls, std::int32_t id) {
         std::vector<Drawn> out;
