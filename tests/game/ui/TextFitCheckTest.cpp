@@ -198,7 +198,9 @@ TEST_F(DemoTextFit, TheDemoListPassesInEveryLanguageAndOrientation) {
             ASSERT_TRUE(textCheckReport) << codes[index];
             EXPECT_EQ(text(textCheckReport.ref()), "") << codes[index] << " " << w << "x" << h;
         }
-        EXPECT_TRUE(getText(6)) << codes[index];
+        // The texts are there and measured: a box one pixel wide is too narrow for them.
+        textBox5Area = LayoutPair::at(0, 0, 1, 1000);
+        EXPECT_EQ(checkText(getText(6), 7, 7, 5, false, false), kTooWide) << codes[index];
     }
 }
 
