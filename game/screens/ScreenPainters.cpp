@@ -20,7 +20,6 @@
 #include "game/screens/ScreenTexts.h"
 #include "game/screens/WorldPages.h"
 #include "game/ui/InterfaceKit.h"
-#include "game/ui/KitLinks.h"
 #include "game/ui/Markup.h"
 #include "game/ui/MenuEffects.h"
 #include "game/ui/Sprites.h"
@@ -346,7 +345,6 @@ std::function<void()> screenPainter(std::int32_t screen) {
 void registerScreenPainters() {
     for (std::int32_t screen = 1; screen < kPaintedScreens; ++screen)
         if (auto painter = screenPainter(screen)) registerPainter(screen, std::move(painter));
-    kitLinks().paintBackdrop.install(paintBackdrop);
     registerWorldPageCallbacks();
 }
 

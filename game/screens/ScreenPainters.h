@@ -14,8 +14,7 @@ inline constexpr std::int32_t kSplashImage = 63;
 
 // The painter of screen n, or an empty function for the screens painted elsewhere.
 std::function<void()> screenPainter(std::int32_t screen);
-// Registers every painter of screenPainter, the backdrops the interface kit draws through, and
-// the world pages' actions, conditions and text.
+// Registers every painter of screenPainter and the world pages' actions, conditions and text.
 void registerScreenPainters();
 
 // The splash image centred in the viewport, moved by the menu camera's height off its rest; a

@@ -336,7 +336,6 @@ void registerWorldPageCallbacks() {
     registerCondition(10, hasUnannouncedUnlock);
     registerCondition(39, isTrainingWorldWithoutBonus);
     registerCondition(40, isRevealDone);
-    registerCondition(29, titleSlideDone);
     gameHooks().screenTexts[kWorldPageTextOperation] = worldPageText;
 }
 

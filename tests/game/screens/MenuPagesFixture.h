@@ -86,6 +86,8 @@ protected:
         loadAllSprites();
         installLinks();
         registerScreenPainters();
+        kitLinks().paintBackdrop.install(paintBackdrop);
+        registerCondition(29, titleSlideDone);
         createSparkles();
         screenSize(480, 800);
         gameClock->elapsed = 100000;
