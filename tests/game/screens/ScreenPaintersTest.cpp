@@ -3,6 +3,7 @@
 // final-rank pages, the tool page's arrows, the splash image, and screens that share a painter.
 
 
+#include "game/screens/ListModels.h"
 #include "tests/game/screens/MenuPagesFixture.h"
 
 namespace gild::test {
@@ -188,6 +189,41 @@ TEST_F(ScreenPaintersTest, TopicSideWaitsForTheFiguresOrStepsOn) {
     pendingEvent = -1;
     EXPECT_TRUE(paint(61, 0).empty());
     EXPECT_EQ(pendingEvent, kTimedStepDone);
+}
+
+// The page arrows of the information pages turn the page on screen 6; on screen 5 they are only
+// drawn (action 3 turns the page there).
+TEST_F(ScreenPaintersTest, PageArrowsTurnThePageOnlyOnScreenSix) {
+    ASSERT_GE(infoPageCount(), 2);
+    LayoutPair right = pageRightArrow;
+    for (std::int32_t screen : {5, 6}) {
+        pageIndex = 0;
+        pendingEvent = -1;
+        pointer(right.x() + 4, right.y() + 4, 1);
+        paint(screen, 100);
+        pointer(right.x() + 4, right.y() + 4, 3);
+        paint(screen, 200);
+        pointer(0, 0, 0);
+        EXPECT_EQ(pageIndex, screen == 6 ? 1 : 0) << screen;
+        EXPECT_EQ(pendingEvent, screen == 6 ? 61 : -1) << screen;
+    }
+    // The counter names the page out of the count; the last page has no forward arrow.
+    pageIndex = infoPageCount() - 1;
+    std::string all = texts(paint(6, 100));
+    EXPECT_TRUE(has(all, "t269")) << all;
+}
+
+TEST_F(ScreenPaintersTest, PlayingOrPausedPagesShowThePlayUnderneath) {
+    for (std::int32_t screen : {18, 19, 20}) {
+        for (std::int32_t play : {kPlayStopped, kPlayPaused}) {
+            playState = play;
+            take();
+            paint(screen, 100);
+            auto log = take();
+            bool underneath = std::find(log.begin(), log.end(), "play screen") != log.end();
+            EXPECT_EQ(underneath, play != kPlayStopped) << screen;
+        }
+    }
 }
 
 TEST_F(ScreenPaintersTest, ScreensSharingAPainterDrawAlike) {
