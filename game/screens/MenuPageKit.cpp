@@ -77,6 +77,11 @@ void updateMenuStopwatch() {
 
 }  // namespace
 
+std::int32_t worldValueLeft(std::int32_t world) {
+    if (!worldValues || world < 0 || world >= worldValues->length) return 0;
+    return worldValues->data[world];
+}
+
 void placeMenuColumns(std::int32_t width) {
     menuLeftColumnX = width / 2 - 149;
     menuRightColumnX = width / 2 + 114;
@@ -262,7 +267,7 @@ void paintTopicFigures(std::int32_t a) {
 
 void paintValuablesPile(Ref<Graphics> g, std::int32_t sprite, std::int32_t x, std::int32_t y) {
     std::int64_t v = 0;
-    for (std::int32_t w = 0; w < 4; ++w) v += dbValue(12, w, 1) - (worldValues ? worldValues->data[w] : 0);
+    for (std::int32_t w = 0; w < 4; ++w) v += dbValue(12, w, 1) - worldValueLeft(w);
     std::int32_t n = static_cast<std::int32_t>(std::min<std::int64_t>(v / 50000, 9));
     for (std::int32_t i = 0; i <= n; ++i) drawSprite(g, sprite, x, y, i);
 }
@@ -495,14 +500,15 @@ void paintTitledLoadingPage(const StringRef& title, const StringRef& text, std::
 }
 
 void paintPagedText(const StringRef& text, std::int32_t page, std::int32_t pageCount) {
-    StringBufferRef counter = startTextFormat(getText(269));
-    insertPlaceholder(counter, 0, String::concatInt(String::fromLiteral(u""), page + 1));
-    insertPlaceholder(counter, 1, String::concatInt(String::fromLiteral(u""), pageCount));
-    LayoutPair c = pageCounterArea;
-    std::int32_t cx = c.x() - viewportOriginX, cy = c.y() - viewportOriginY + pageCounterDrop / 4;
-    pushViewport(cx, cy, c.width(), c.height(), cx, cy);
-    drawTextAnchored(7, counter->toString(), 3);
-    popViewport();
+    if (StringBufferRef counter = startTextFormat(getText(269))) {
+        insertPlaceholder(counter, 0, String::concatInt(String::fromLiteral(u""), page + 1));
+        insertPlaceholder(counter, 1, String::concatInt(String::fromLiteral(u""), pageCount));
+        LayoutPair c = pageCounterArea;
+        std::int32_t cx = c.x() - viewportOriginX, cy = c.y() - viewportOriginY + pageCounterDrop / 4;
+        pushViewport(cx, cy, c.width(), c.height(), cx, cy);
+        drawTextAnchored(7, counter->toString(), 3);
+        popViewport();
+    }
 
     pushViewportAt(pageTextArea.size, pageTextArea.position);
     drawWrappedText(frame(), 0, viewportWidth, viewportHeight, text, 1, 1, 3);

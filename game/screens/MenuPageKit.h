@@ -87,6 +87,9 @@ void paintLoadingBar(const StringRef& text, std::int32_t done, std::int32_t tota
 // The soft-key strip of screen 13 alone.
 void paintSoftKeyOverlay();
 
+// What is left of a world's value; 0 for a number that names no world.
+std::int32_t worldValueLeft(std::int32_t world);
+
 // A screen condition by number, through the game's table.
 bool screenCondition(std::int32_t n);
 

@@ -158,7 +158,7 @@ void paintWorldResultPage() {
     paintWorldBackground(false, false, false);
     paintWorldForeground(false, false);
     paintWorldFooter();
-    if (worldValues->data[selectedWorld] - resultTotal >= 1 && !isWorldFullyCollected(selectedWorld) && t >= 801 &&
+    if (worldValueLeft(selectedWorld) - resultTotal >= 1 && !isWorldFullyCollected(selectedWorld) && t >= 801 &&
         t <= 4299) {
         std::int32_t s = worldState(selectedWorld);
         std::int32_t text = s < resultWorldState ? 265 : s > resultWorldState ? 266 : -1;

@@ -187,8 +187,9 @@ void paintWorldFooter() {
     pushViewportAt(worldProgressArea.size, worldProgressArea.position);
     std::int32_t total = dbValue(12, world, 1);
     std::int64_t v = 0, c = 0;
-    if (!(worldBonusBits >> world & 1)) {
-        v = worldValues->data[world];
+    bool bonus = world >= 0 && world < 32 && (worldBonusBits >> world & 1);
+    if (!bonus) {
+        v = worldValueLeft(world);
         c = total / 18;
     }
     if (currentScreen == kWorldResultScreen) {
