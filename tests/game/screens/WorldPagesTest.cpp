@@ -72,6 +72,34 @@ TEST_F(WorldPagesTest, ChooserSlideMovesThePicturesAndEndsOnTheNextPage) {
     EXPECT_EQ(menuCameraX, worldSlideDistance);
 }
 
+// The slide frames and the popup slide are timed from the screen's entry and end with event 67.
+TEST_F(WorldPagesTest, SlideScreensRunFromTheirEntryAndPostTheEnd) {
+    struct Case {
+        std::int32_t screen, direction, ms;
+        bool ended;
+    };
+    const Case cases[] = {
+        {71, 1, 200, false}, {71, -1, 500, false}, {86, 1, 999, false}, {69, -1, 1001, true}, {88, 1, 1500, true},
+    };
+    for (Case c : cases) {
+        slideOrigin = 1000;
+        worldPageSlide = c.direction;
+        pendingEvent = -1;
+        paint(c.screen, c.ms);
+        if (c.ended) {
+            EXPECT_EQ(pendingEvent, 67) << c.screen;
+            EXPECT_EQ(worldPageSlide, 0);
+            EXPECT_EQ(menuCameraX, 1000 + c.direction * worldSlideDistance) << c.screen;
+        } else {
+            EXPECT_EQ(pendingEvent, -1) << c.screen;
+            EXPECT_EQ(menuCameraX, 1000 + c.direction * (easeCurve(c.ms) * worldSlideDistance >> 12)) << c.screen;
+        }
+    }
+    // The popup slide ends on the popup's white box.
+    LayoutPair box = popupBoxArea;
+    EXPECT_EQ(pixel(box.x() + box.width() / 2, box.y() + box.height() / 2), 0xFFFFFFu);
+}
+
 TEST_F(WorldPagesTest, WorldPictureLightsTheMarksOfItsState) {
     struct Case {
         std::int32_t world, state, lit;
