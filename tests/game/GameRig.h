@@ -252,12 +252,12 @@ private:
     std::int32_t originY_ = 0;
 };
 
-// gild.cfg and gild.res, with the database of the flow, in the folder.
-inline void writeInstallFolder(const std::filesystem::path& folder, const FlowSource& flow) {
+// gild.cfg and gild.res, with the database of the source (the database writer's text), in the folder.
+inline void writeInstallFolder(const std::filesystem::path& folder, const std::string& databaseSource) {
     std::vector<tools::DatabaseTable> tables;
     tools::DatabaseFiles files;
     std::string error;
-    ASSERT_TRUE(tools::parseDatabaseSource(flow.text(), tables, error)) << error;
+    ASSERT_TRUE(tools::parseDatabaseSource(databaseSource, tables, error)) << error;
     ASSERT_TRUE(tools::writeDatabase(tables, files, error)) << error;
     tools::ResourcePackWriter pack;
     pack.add("dbmeta", files.schema);
@@ -265,6 +265,10 @@ inline void writeInstallFolder(const std::filesystem::path& folder, const FlowSo
     pack.add("dbgame", files.game);
     ASSERT_TRUE(tools::writeFile(folder / "gild.res", pack.bytes()));
     ASSERT_TRUE(tools::writeFile(folder / "gild.cfg", tools::writeProperties({{"MIDlet-Name", "Gildmoor Run"}})));
+}
+
+inline void writeInstallFolder(const std::filesystem::path& folder, const FlowSource& flow) {
+    writeInstallFolder(folder, flow.text());
 }
 
 inline int& rigCounter() {

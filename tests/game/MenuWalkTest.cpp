@@ -28,18 +28,7 @@ protected:
     void installDemoDatabase() {
         tools::Bytes source;
         ASSERT_TRUE(tools::readFile(kContent / "db/gild.db", source));
-        std::vector<tools::DatabaseTable> tables;
-        tools::DatabaseFiles files;
-        std::string error;
-        ASSERT_TRUE(tools::parseDatabaseSource(std::string(source.begin(), source.end()), tables, error)) << error;
-        ASSERT_TRUE(tools::writeDatabase(tables, files, error)) << error;
-        tools::ResourcePackWriter pack;
-        pack.add("dbmeta", files.schema);
-        pack.add("db", files.base);
-        pack.add("dbgame", files.game);
-        ASSERT_TRUE(tools::writeFile(device->installFolder() / "gild.res", pack.bytes()));
-        ASSERT_TRUE(tools::writeFile(device->installFolder() / "gild.cfg",
-                                     tools::writeProperties({{"MIDlet-Name", "Gildmoor Run"}})));
+        writeInstallFolder(device->installFolder(), std::string(source.begin(), source.end()));
     }
 
     // The real toolkit, layout and menu painters over the rig's stand-ins; each painter notes its
