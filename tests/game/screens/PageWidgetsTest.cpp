@@ -5,6 +5,7 @@
 
 #include "ResultFixture.h"
 #include "game/frame/CampaignProgress.h"
+#include "game/frame/KeyInput.h"
 #include "game/frame/LayerHooks.h"
 #include "game/screens/Fireworks.h"
 #include "game/screens/PageWidgets.h"
@@ -128,6 +129,49 @@ TEST_F(PageWidgetsTest, TheTiledBorderFramesAWhiteInsideWithItsTail) {
     rec->draws.clear();
     paintTiledBorder(LayoutPair::at(0, 0, 28, 40), 1, false);
     EXPECT_TRUE(rec->of("fill").empty());  // too narrow for an inside
+}
+
+TEST_F(PageWidgetsTest, TheNoticePageDrawsItsImageOnlyWhileItIsThere) {
+    paintNoticeImage();
+    EXPECT_TRUE(rec->draws.empty());  // released or never loaded: nothing
+    splashImage = Ref<Image>(spriteImage(5));
+    paintNoticeImage();
+    auto images = rec->of("image");
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(std::make_pair(images[0].x, images[0].y),
+              std::make_pair(noticeImageX + noticeImageWidth / 2, noticeImageY + noticeImageHeight / 2));  // centred
+    splashImage.ref().clear();
+    rec->draws.clear();
+    paintNoticeTitle();
+    paintNoticeMessage();
+    EXPECT_EQ(drawnTexts().front(), u"t281");
+    auto fills = rec->of("fill");
+    ASSERT_FALSE(fills.empty());
+    EXPECT_EQ(std::make_tuple(fills[0].x, fills[0].y, fills[0].colour),
+              std::make_tuple(noticeBoxArea.x(), noticeBoxArea.y(), 0x0071B2));
+}
+
+TEST_F(PageWidgetsTest, OneOfLeftAndRightStepsTheWorldAndBothTogetherDoNothing) {
+    layerHooks().queueEffect.install([](std::int32_t, std::int32_t) {});
+    gameHooks().engine.refreshScreenElements = [](std::int32_t v) { return v; };
+    struct Case {
+        std::int32_t held;
+        int world;
+    };
+    // Held game actions: 2 left, 5 right.
+    const Case cases[] = {{1 << 2, 3}, {1 << 5, 1}, {1 << 2 | 1 << 5, 0}, {0, 0}};
+    pointerX = pointerY = -1000;
+    for (const Case& c : cases) {
+        selectedWorld = 0;
+        worldPageSlide = 0;
+        actionsHeld = c.held;
+        paintWorldArrows();
+        EXPECT_EQ(selectedWorld, c.world) << c.held;
+        EXPECT_EQ(rec->of("cell", 1).size() + rec->of("cell", 0).size(), 2u);  // both arrows drawn
+        rec->draws.clear();
+    }
+    actionsHeld = 0;
+    layerHooks().queueEffect.clear();
 }
 
 using FireworksTest = ResultFixture;
