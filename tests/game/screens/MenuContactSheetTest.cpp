@@ -1,9 +1,10 @@
 // Paints the main menu, a list page, a world page and a popup in portrait and in landscape, checks
 // what each picture must get right, and writes each orientation's pictures side by side as a PNG
-// for a person to look at: $GILD_SCREENS_CONTACT_SHEET with the orientation before the extension,
-// or screens-contact-sheet-portrait.png and -landscape.png in the working folder.
+// for a person to look at: $GILD_SCREENS_CONTACT_SHEET with the orientation put before it, or
+// screens-portrait-contact-sheet.png and screens-landscape-contact-sheet.png in the working folder.
 
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 
 #include "tests/game/screens/MenuPagesFixture.h"
@@ -71,9 +72,9 @@ protected:
             }
         }
         const char* env = std::getenv("GILD_SCREENS_CONTACT_SHEET");
-        std::string path = env ? std::string(env) : std::string("screens-contact-sheet.png");
-        std::size_t dot = path.rfind(".png");
-        path = path.substr(0, dot == std::string::npos ? path.size() : dot) + "-" + orientation + ".png";
+        std::filesystem::path given = env ? std::filesystem::path(env) : std::filesystem::path("contact-sheet.png");
+        std::filesystem::path path =
+            given.parent_path() / (std::string("screens-") + orientation + "-" + given.filename().string());
         EXPECT_TRUE(tools::writeFile(path, tools::encodeRgbaPng(sheetW, sheetH, rgba))) << path;
     }
 };
