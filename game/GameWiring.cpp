@@ -133,8 +133,6 @@ void wireScreenConditions() {
         if (answersScreenCondition(n)) registerCondition(n, [n] { return testScreenCondition(n); });
     registerCondition(45, [] { return isLanguageChoicePending() != 0; });
     registerCondition(54, []() -> bool { missing("GameMidlet.isStartupComplete"); });
-    // The campaign's queries ask conditions 8, 37 and 38 by number.
-    layerHooks().screenCondition.install([](std::int32_t n) { return evaluateConditionCode(n); });
 }
 
 void wireScreenTexts() {

@@ -4,6 +4,7 @@
 #include "tools/OutfitWriter.h"
 #include "tools/TextCheckWriter.h"
 #include "tools/TextFileWriter.h"
+#include "tools/audio/AudioWriter.h"
 #include "tools/db/DatabaseWriter.h"
 
 namespace gild::tools {
@@ -20,6 +21,7 @@ constexpr ContentKind kKinds[] = {
     {"fnt", buildFontEntry},
     {"text", buildTextEntry},
     {"check", buildTextCheckEntry},
+    {"audio", buildAudioEntry},
 };
 }  // namespace
 

@@ -35,15 +35,14 @@ protected:
     // screen before it draws. The play screen stays a stand-in.
     void realPages() {
         wireToolkit();
+        // The frame lays the screen out itself; the menu columns follow every new size.
         PresentationHooks& p = gameHooks().presentation;
-        auto standIn = p.computeLayout;
-        p.computeLayout = [standIn](std::int32_t w, std::int32_t h) {
-            standIn(w, h);
-            computeLayout(w, h);
-            layoutWidth = w;
-            layoutHeight = h;
-            placeMenuColumns(w);
+        auto refresh = p.refreshPlayView;
+        p.refreshPlayView = [refresh] {
+            refresh();
+            placeMenuColumns(layoutWidth);
         };
+        placeMenuColumns(layoutWidth);
         registerScreenPainters();
         for (std::int32_t screen = 1; screen < kPaintedScreens; ++screen) {
             if (!screenPainter(screen)) continue;

@@ -158,8 +158,6 @@ protected:
         layer.queueEffect.install([this](std::int32_t id, std::int32_t volume) {
             log("effect " + std::to_string(id) + " " + std::to_string(volume));
         });
-        layer.screenCondition.install([](std::int32_t n) { return evaluateConditionCode(n); });
-        layer.refreshScreenElements.install([this] { log("refresh"); });
         for (std::int32_t n = 1; n <= kConditionCount; ++n)
             if (answersScreenCondition(n)) registerCondition(n, [n] { return testScreenCondition(n); });
         GameHooks& h = gameHooks();

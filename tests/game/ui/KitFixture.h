@@ -88,6 +88,11 @@ protected:
     void SetUp() override {
         DrawingFixture::SetUp();
         resetGameHooks();
+        // The element refreshes keep counting, as in the drawing tests.
+        gameHooks().engine.refreshScreenElements = [](std::int32_t) {
+            ++elementRefreshes;
+            return 0;
+        };
         kitLinks().clearAll();
         computeLayout(480, 800);
         tools::OutfitSet set;
