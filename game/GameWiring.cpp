@@ -20,6 +20,8 @@
 #include "game/ui/KitLinks.h"
 #include "game/ui/LanguageScreen.h"
 #include "host/MIDletEnvironment.h"
+#include "sound/MusicSettings.h"
+#include "sound/SoundQueue.h"
 
 namespace gild {
 
@@ -175,12 +177,31 @@ void wireLanguageService() {
     l.selectLanguage = [](std::int32_t n) { selectLanguage(n); };
 }
 
+// The sound the screen actions cue, and the play state the music reads.
+void wireScreenSound() {
+    ScreenLinks& l = screenLinks();
+    l.stopMusic.install(stopMusic);
+    l.playMenuMusic.install(playMenuMusic);
+    l.playWorldMusic.install(playWorldMusic);
+    l.playLevelMusic.install(playLevelMusic);
+    l.queueMusic.install([](std::int32_t track) { queueMusic(track); });
+    l.toggleMusic.install(toggleMusic);
+    l.toggleEffects.install(toggleEffects);
+    l.applySoundSettings.install(applySoundSettings);
+    l.setMusicRunning.install([](bool on) { musicRunning = on ? 1 : 0; });
+    l.setLevelMusicChoice.install([](std::int32_t choice) { levelMusicChoice = static_cast<std::int8_t>(choice); });
+    // Effects are always queued at full volume.
+    layerHooks().queueEffect.install([](std::int32_t id, std::int32_t) { queueEffect(id); });
+    soundGameLinks().playState = [] { return playState; };
+}
+
 void wireScreenFlow() {
     wireScreenActions();
     wireScreenConditions();
     wireScreenTexts();
     wireListQueries();
     wireLanguageService();
+    wireScreenSound();
     // Primary slot 9: whether a typed number code ever took effect (saved with the settings).
     gameHooks().loader.isNumberCodeUsed = [] { return std::int32_t{numberCodeUsed ? 1 : 0}; };
     registerScreenPainters();

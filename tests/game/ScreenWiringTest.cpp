@@ -5,7 +5,11 @@
 
 #include "game/GameWiring.h"
 #include "game/frame/GameHooks.h"
+#include "game/frame/GameStatics.h"
 #include "game/frame/SavedRecords.h"
+#include "game/screens/ScreenActions.h"
+#include "sound/MusicSettings.h"
+#include "sound/SoundQueue.h"
 
 namespace gild::test {
 namespace {
@@ -36,6 +40,22 @@ TEST_F(ScreenWiringTest, NumbersWithoutMeaningDoNothing) {
     for (std::int32_t n : {2, 7, 15, 16, 41, 44, 45, 72, 76, 77, 78, 79}) EXPECT_EQ(gameHooks().actions[n](), 0) << n;
     for (std::int32_t n : {12, 13, 14, 48, 49, 52}) EXPECT_FALSE(gameHooks().conditions[n]()) << n;
     for (std::int32_t n : {1, 11, 18, 47, 50, 53}) EXPECT_TRUE(gameHooks().conditions[n]()) << n;
+}
+
+TEST_F(ScreenWiringTest, SoundCuesReachTheSound) {
+    initGameStatics();
+    soundQueueCount = 0;
+    musicRunning = 0;
+    gameHooks().actions[26]();
+    EXPECT_EQ(musicRunning, 1);
+    gameHooks().actions[1]();  // stop music: queued whether or not a track plays
+    EXPECT_EQ(musicRunning, 0);
+    EXPECT_EQ(soundQueueCount, 1);
+    playState = kPlayPaused;
+    EXPECT_EQ(soundGameLinks().playState(), kPlayPaused);
+    playState = kPlayStopped;
+    soundQueueCount = 0;
+    releaseGameStatics();
 }
 
 TEST_F(ScreenWiringTest, NumberCodeFlagIsTheSavedOne) {
