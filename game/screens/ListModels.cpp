@@ -39,8 +39,6 @@ constexpr std::int32_t kFirstLevelNameText = 180;
 constexpr std::int32_t kGoalListScreen = 39;
 constexpr std::int32_t kItemFont = 1;
 constexpr std::int32_t kPageChangedEvent = 61;
-constexpr std::int32_t kRight = 2;
-constexpr std::int32_t kLeft = 8;
 
 std::int32_t goalRow(std::int32_t category) { return selectedWorld * 9 + selectedLevel * 3 + category; }
 
@@ -229,12 +227,10 @@ std::int32_t scrollListDown(std::int32_t type) {
 }
 
 void flipInfoPage() {
-    const std::int32_t directions = pressedDirections(0);
-    const bool right = (directions & kRight) != 0;
-    const bool left = (directions & kLeft) != 0;
-    if (right == left) return;
+    const std::int32_t step = sidewaysStep(pressedDirections(0));
+    if (step == 0) return;
     const std::int32_t n = infoPageCount();
-    pageIndex = ((n + pageIndex + (right ? 1 : -1)) % n + n) % n;
+    pageIndex = ((n + pageIndex + step) % n + n) % n;
     // The key is used up: a held key turns one page.
     clearKeyState();
     pendingEvent = kPageChangedEvent;

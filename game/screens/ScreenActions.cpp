@@ -48,14 +48,6 @@ void click() { layerHooks().queueEffect(kClickSound, kClickVolume); }
 // Every key counts as released, so the next screen does not act on the same press.
 void dropPressedKeys() { clearKeyState(); }
 
-// -1, 0 or +1 from the right and left keys; both or neither give 0.
-std::int32_t sidewaysStep(std::int32_t directions) {
-    const bool right = (directions & kRight) != 0;
-    const bool left = (directions & kLeft) != 0;
-    if (right == left) return 0;
-    return right ? 1 : -1;
-}
-
 std::int32_t& worldEntry(const Static<Ref<IntArray>>& array, std::int32_t w) { return (*array.get())[w]; }
 
 }  // namespace
@@ -275,6 +267,13 @@ void resetTally() {
     playFrame = 0;
     animFrame = -1;
     animLength = -1;
+}
+
+std::int32_t sidewaysStep(std::int32_t directions) {
+    const bool right = (directions & kRight) != 0;
+    const bool left = (directions & kLeft) != 0;
+    if (right == left) return 0;
+    return right ? 1 : -1;
 }
 
 std::int32_t rankOfTotal(std::int32_t total) {

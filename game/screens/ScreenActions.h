@@ -90,6 +90,10 @@ void updateBestRank();
 // Action 75.
 void startChallenge();
 
+// -1, 0 or +1 from the right and left keys among directions (pressedDirections' bits); both or
+// neither give 0.
+std::int32_t sidewaysStep(std::int32_t directions);
+
 // The rank of a total: the first of the four thresholds (falling) below it, else 4.
 std::int32_t rankOfTotal(std::int32_t total);
 
