@@ -2,6 +2,7 @@
 
 #include "tools/FontWriter.h"
 #include "tools/OutfitWriter.h"
+#include "tools/TextCheckWriter.h"
 #include "tools/TextFileWriter.h"
 #include "tools/audio/AudioWriter.h"
 #include "tools/db/DatabaseWriter.h"
@@ -19,6 +20,7 @@ constexpr ContentKind kKinds[] = {
     {"images", buildImagesEntry},
     {"fnt", buildFontEntry},
     {"text", buildTextEntry},
+    {"check", buildTextCheckEntry},
     {"audio", buildAudioEntry},
 };
 }  // namespace
