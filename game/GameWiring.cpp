@@ -9,6 +9,8 @@
 #include "game/frame/LevelSession.h"
 #include "game/frame/MenuWidgets.h"
 #include "game/frame/SavedRecords.h"
+#include "game/play/Neighbours.h"
+#include "game/play/NumberCodes.h"
 #include "game/screens/ListModels.h"
 #include "game/screens/MenuPageKit.h"
 #include "game/screens/ScreenActions.h"
@@ -155,7 +157,7 @@ void wireListQueries() {
     q[16] = numbers(levelState);
 }
 
-// The sound the screen actions cue, and the play state the music reads.
+// The sound the screen actions cue.
 void wireScreenSound() {
     ScreenLinks& l = screenLinks();
     l.stopMusic.install(stopMusic);
@@ -168,7 +170,6 @@ void wireScreenSound() {
     l.applySoundSettings.install(applySoundSettings);
     l.setMusicRunning.install([](bool on) { musicRunning = on ? 1 : 0; });
     l.setLevelMusicChoice.install([](std::int32_t choice) { levelMusicChoice = static_cast<std::int8_t>(choice); });
-    soundGameLinks().playState = [] { return playState; };
 }
 
 // First start, before the database is read: the built-in texts, and the system font in the
@@ -243,6 +244,8 @@ void wireGame() {
     wireSound();
     gameHooks().loader.prepareBuiltInTexts = &prepareBuiltInTexts;
     kitLinks().paintBackdrop.install(paintBackdrop);
+    installPlayHooks();
+    gameHooks().applyNumberCode = applyNumberCode;
     registerPainter(35, paintLanguageScreen);
     MIDletEnvironment::install({initClassesOnce, releaseClasses, [] { return Ref<MIDlet>(new GameMidlet()); },
                                 [] { return codeName.ref(); }});

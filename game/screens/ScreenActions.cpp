@@ -20,7 +20,6 @@
 
 namespace gild {
 
-std::int32_t playState = kPlayStopped;
 std::int8_t revealDone = 0;
 std::int32_t worldPageSlide = 0;
 

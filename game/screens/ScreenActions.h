@@ -7,13 +7,9 @@
 
 #include <cstdint>
 
-namespace gild {
+#include "game/frame/FrameStatics.h"
 
-// 0 stopped, 1 playing, 2 paused.
-inline constexpr std::int32_t kPlayStopped = 0;
-inline constexpr std::int32_t kPlayRunning = 1;
-inline constexpr std::int32_t kPlayPaused = 2;
-extern std::int32_t playState;
+namespace gild {
 
 // Set once action 52 has worked out the world's new state; the result pages clear and set it
 // again to tell whether their soft keys may show.
