@@ -3,6 +3,7 @@
 #include "tools/LevelWriter.h"
 #include "tools/FontWriter.h"
 #include "tools/OutfitWriter.h"
+#include "tools/TextCheckWriter.h"
 #include "tools/TextFileWriter.h"
 #include "tools/audio/AudioWriter.h"
 #include "tools/db/DatabaseWriter.h"
@@ -21,6 +22,7 @@ constexpr ContentKind kKinds[] = {
     {"images", buildImagesEntry},
     {"fnt", buildFontEntry},
     {"text", buildTextEntry},
+    {"check", buildTextCheckEntry},
     {"audio", buildAudioEntry},
 };
 }  // namespace

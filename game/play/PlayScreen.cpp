@@ -19,6 +19,8 @@
 #include "game/play/PlayView.h"
 #include "game/play/Tools.h"
 #include "game/play/Valuables.h"
+#include "game/frame/FixedTexts.h"
+#include "game/ui/InterfaceKit.h"
 #include "game/ui/Markup.h"
 #include "game/ui/Sprites.h"
 #include "game/ui/TextDrawing.h"
@@ -61,9 +63,7 @@ PlayScreenLinks missingPlayScreenLinks() {
     PlayScreenLinks l;
     l.paintTextBlock = [](Ref<Graphics>, std::int32_t, std::int32_t, std::int32_t) { missing("PageKit.paintTextBlock"); };
     l.paintTiledBorder = [](LayoutPair) { missing("PageKit.paintTiledBorder"); };
-    l.paintTextButton = [](StringRef, std::int32_t, std::int32_t, std::int32_t) -> bool {
-        missing("InterfaceKit.paintTextButton");
-    };
+    l.placeMenuColumns = [](std::int32_t) { missing("PageKit.placeMenuColumns"); };
     l.goalText = [](std::int32_t) -> StringRef { missing("Pages.goalText"); };
     return l;
 }
@@ -78,13 +78,6 @@ void resetHud() {
     hud.hudSlide = 0;
     hud.letterbox = false;
     hud.fadeMessage = -1;
-}
-
-void refreshPlayView() {
-    initDungeonView();
-    if (hud.hudShown && level.playerSlot >= 0 && objectType(level.playerSlot) != kFreeSlot) {
-        updateCamera(objX(level.playerSlot), objY(level.playerSlot), 256);
-    }
 }
 
 void paintPlayScreen() {
@@ -310,7 +303,9 @@ void paintPauseFade() {
         hud.fadeMessage = play.playMessage;
         hud.messageOpenedAt = now();
     }
-    const std::int32_t alpha = pauseFadeAlpha(now() - hud.messageOpenedAt);
+    // Under an open message the fade runs from its opening; under the pause pages from the pause.
+    const std::int32_t from = playState == kPlaying && play.playMessage != -1 ? hud.messageOpenedAt : hud.pauseTime;
+    const std::int32_t alpha = pauseFadeAlpha(now() - from);
     fillTranslucent(frame(), viewportWidth, viewportHeight, static_cast<std::int32_t>(static_cast<std::uint32_t>(alpha) << 24 | kFadeColour));
 }
 
@@ -338,7 +333,8 @@ void paintUseToolButton() {
     if (playState == kPaused) return;
     StringRef label = neighbours.getText(29);
     const std::int32_t width = softKeyWidthBase + textWidth(7, label) - softKeyLabelBase;
-    if (!playScreenLinks().paintTextButton(label, width, softKeyHeight, softKeyTop)) return;
+    const LayoutPair area = LayoutPair::at((layoutWidth - width) / 2, softKeyTop, width, softKeyHeight);
+    if (!paintTextButton(area, kNoElement, label)) return;
     if (play.lookMode) {
         stopToolUse();
     } else {

@@ -22,9 +22,13 @@ struct HudState {
     bool letterbox = false;       // the training level's bars; cleared by the level reset
     std::int32_t lastPlayerX = 0;  // where the player was last painted, view pixels
     std::int32_t lastPlayerY = 0;
-    // The message the pause fade last saw and the game-clock time it opened.
+    // The message the pause fade last saw and the game-clock time it opened; the time play was
+    // paused (the fade of the pause pages runs from it).
     std::int32_t fadeMessage = -1;
     std::int32_t messageOpenedAt = 0;
+    std::int32_t pauseTime = 0;
+    // The direction bits of the player's drawn pose, set when a level begins.
+    std::int32_t playerPoseDirection = 0;
 };
 
 extern HudState hud;
@@ -32,7 +36,7 @@ extern HudState hud;
 // The level reset's part of the painter's state.
 void resetHud();
 
-// Drawing the play screen reaches pieces of the menu kit; the program installs them at start
+// Drawing the play screen and setting the view up reach pieces of the menu kit; the program installs them at start
 // (game/GameWiring.cpp). Until then a call stops the program naming it.
 struct PlayScreenLinks {
     // The popup's dropping letters of a text id centred on x; advances play.dropTextFrame and
@@ -40,18 +44,14 @@ struct PlayScreenLinks {
     std::function<void(Ref<Graphics> g, std::int32_t textId, std::int32_t x, std::int32_t y)> paintTextBlock;
     // A white box with a tiled border at an area of the current viewport's screen.
     std::function<void(LayoutPair area)> paintTiledBorder;
-    // A button with a text, centred; true when pressed this frame.
-    std::function<bool(StringRef label, std::int32_t width, std::int32_t height, std::int32_t y)> paintTextButton;
+    // The menu pages' columns and world slide for a screen width.
+    std::function<void(std::int32_t width)> placeMenuColumns;
     // The goal text of a row of the goal table.
     std::function<StringRef(std::int32_t row)> goalText;
 };
 
 PlayScreenLinks& playScreenLinks();
 PlayScreenLinks missingPlayScreenLinks();
-
-// After a change of the screen size: the view for the new size, the camera back on the player
-// once a level has begun.
-void refreshPlayView();
 
 void paintPlayScreen();
 void paintOffscreenMarker(std::int32_t px, std::int32_t py, std::int32_t sprite, std::int32_t kind);

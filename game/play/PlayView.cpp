@@ -7,6 +7,7 @@
 #include "game/frame/GameHooks.h"
 #include "game/frame/GameplayStatics.h"
 #include "game/frame/ScreenLayout.h"
+#include "game/play/PlayScreen.h"
 #include "game/play/TileMap.h"
 #include "game/play/Valuables.h"
 #include "game/ui/Sprites.h"
@@ -290,14 +291,12 @@ void initDungeonView() {
     ViewLayout& v = viewLayout;
     v.bufferWidth = playView.viewColumns * T;
     v.bufferHeight = playView.viewRows * T;
-    v.menuLeftColumnX = w / 2 - 149;
-    v.menuRightColumnX = w / 2 + 114;
     v.hudControlsTop = playViewControlsTop + playViewControlsInset - 14;
     v.hudControlsLeft = playViewMarginLeft + 14;
     v.hudControlsInset = playViewControlsInset + 14;
     v.hudControlsRight = playViewMarginLeft + playViewControlsWidth - 14;
-    v.worldSlideDistance = worldSlideGap + w;
     v.screenHeight = h;
+    playScreenLinks().placeMenuColumns(w);
     viewTileDirty = Ref<ByteArray>(new ByteArray(playView.viewRows * playView.viewColumns));
     viewObjects = Ref<IntArray>(new IntArray(playView.viewColumns));
     level.mapExtentX = toFixed16(level.mapWidth);
@@ -423,18 +422,6 @@ std::int32_t tileLetterFrame(std::int32_t letter) {
     case 'm': return 24;
     default: return 0;
     }
-}
-
-std::int32_t easeCurve(std::int32_t x) {
-    if (x > 1000) return 4096;
-    const std::int64_t t = static_cast<std::int64_t>(x) * 4096 / 1000;
-    if (t < 819) {
-        const std::int64_t a = (15753 * t) >> 12;
-        return static_cast<std::int32_t>((a * t) >> 12);
-    }
-    if (t <= 2048) return static_cast<std::int32_t>(((6301 * t) >> 12) - 629);
-    const std::int64_t a = (-6300 * t) >> 12;
-    return static_cast<std::int32_t>(((a * t) >> 12) + ((12602 * t) >> 12) - 2204);
 }
 
 }  // namespace gild

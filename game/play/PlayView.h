@@ -37,18 +37,15 @@ void drawTileWindow(std::int32_t firstRow, std::int32_t firstColumn, std::int32_
 inline constexpr std::int32_t kTilePixels = 48;
 
 // The back buffer's geometry and the play screen's layout words, taken from the screen size by
-// initDungeonView.
+// initDungeonView (which also has the menu pages place their columns for the new width).
 struct ViewLayout {
     std::int32_t bufferWidth = 0;   // viewColumns cells
     std::int32_t bufferHeight = 0;  // viewRows cells
-    std::int32_t menuLeftColumnX = 0;
-    std::int32_t menuRightColumnX = 0;
     // The band inside which off-screen markers sit.
     std::int32_t hudControlsTop = 0;
     std::int32_t hudControlsLeft = 0;
     std::int32_t hudControlsInset = 0;
     std::int32_t hudControlsRight = 0;
-    std::int32_t worldSlideDistance = 0;
     std::int32_t screenHeight = 0;  // kept for the splash and menu painters
 };
 
@@ -68,8 +65,5 @@ std::int32_t bufferYOf(std::int32_t row);
 
 // The frame of a tile letter's piece picture; 0 for a letter without one.
 std::int32_t tileLetterFrame(std::int32_t letter);
-
-// Eases 0..1000 ms into 0..4096: quadratic to a fifth, linear to half, then slowing down.
-std::int32_t easeCurve(std::int32_t x);
 
 }  // namespace gild

@@ -54,11 +54,11 @@ protected:
         computeLayout(480, 800);
         viewLayout = ViewLayout{};
         hud = HudState{};
-        initDungeonView();
         PlayScreenLinks& links = playScreenLinks();
+        links.placeMenuColumns = [](std::int32_t) {};
+        initDungeonView();
         links.paintTextBlock = [this](Ref<Graphics>, std::int32_t id, std::int32_t, std::int32_t) { texts.push_back(id); };
         links.paintTiledBorder = [](LayoutPair) {};
-        links.paintTextButton = [](StringRef, std::int32_t, std::int32_t, std::int32_t) { return false; };
         links.goalText = [this](std::int32_t row) {
             goalRows.push_back(row);
             return StringRef();
@@ -184,6 +184,7 @@ TEST_F(PlayScreenTest, PauseFadeCoversTheViewFromTheMessagesOpening) {
     startLevel(chunkFromRows({"#####", "#P..#", "#####"}));
     Ref<test::RecordingGraphics> g = test::recorder();
     beginPaint(Ref<Graphics>(g));
+    playState = 1;
     play.playMessage = 12;
     gameClock->elapsed = 1000;
     paintPauseFade();  // opens at 1000
@@ -201,6 +202,16 @@ TEST_F(PlayScreenTest, PauseFadeCoversTheViewFromTheMessagesOpening) {
     for (std::uint32_t a : alphas)
         if (firsts.empty() || firsts.back() != a) firsts.push_back(a);
     EXPECT_EQ(firsts, (std::vector<std::uint32_t>{0, 102, 204}));
+
+    // Under the pause pages the fade runs from the pause.
+    g = test::recorder();
+    beginPaint(Ref<Graphics>(g));
+    playState = 2;
+    hud.pauseTime = 1450;
+    paintPauseFade();
+    endPaint();
+    ASSERT_FALSE(g->calls.empty());
+    EXPECT_EQ(static_cast<std::uint32_t>(g->calls.back().anchor) >> 24, 51u);
     for (const auto& c : g->calls) {
         if (c.what == "rgb") {
             EXPECT_EQ(static_cast<std::uint32_t>(c.anchor) & 0xFFFFFF, 0x193E4Eu);

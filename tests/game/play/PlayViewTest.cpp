@@ -6,6 +6,7 @@
 
 #include "game/frame/FixedTexts.h"
 #include "game/frame/GameplayStatics.h"
+#include "game/play/PlayScreen.h"
 #include "game/play/PlayState.h"
 #include "game/play/PlayView.h"
 #include "game/play/TileMap.h"
@@ -46,8 +47,10 @@ protected:
         viewLayout = ViewLayout{};
         savedW = layoutWidth, savedH = layoutHeight;
         DisplaySurface::getInstance()->depth = 24;
+        playScreenLinks().placeMenuColumns = [this](std::int32_t w) { columnsPlacedFor.push_back(w); };
     }
     void TearDown() override {
+        playScreenLinks() = missingPlayScreenLinks();
         layoutWidth = savedW, layoutHeight = savedH;
         DisplaySurface::destroyInstance();
         RulesTest::TearDown();
@@ -65,6 +68,7 @@ protected:
         return r;
     }
     std::int32_t savedW = 0, savedH = 0;
+    std::vector<std::int32_t> columnsPlacedFor;
 };
 
 std::vector<std::string> room(std::int32_t w, std::int32_t h) {
@@ -89,9 +93,7 @@ TEST_F(PlayViewTest, SetUpSizesTheBufferAndLayoutWords) {
     EXPECT_EQ(viewBufferImage->width(), 864);
     EXPECT_EQ(viewBufferImage->height(), 864);
     EXPECT_EQ(viewTileDirty->length, 11 * 18);
-    EXPECT_EQ(viewLayout.menuLeftColumnX, 240 - 149);
-    EXPECT_EQ(viewLayout.menuRightColumnX, 240 + 114);
-    EXPECT_EQ(viewLayout.worldSlideDistance, worldSlideGap + 480);
+    EXPECT_EQ(columnsPlacedFor, (std::vector<std::int32_t>{480}));
     EXPECT_EQ(viewLayout.screenHeight, 800);
     EXPECT_TRUE(playView.fullRedraw);
 
@@ -289,13 +291,6 @@ TEST_F(PlayViewTest, NoViewDrawsNothing) {
     drawTileWindow(0, 0, 3, 3);
     markCellDirty(1, 1, true, true);
     EXPECT_TRUE(screen->calls.empty());
-}
-
-TEST(EaseCurve, ChosenTimes) {
-    const std::pair<std::int32_t, std::int32_t> cases[] = {
-        {0, 0}, {100, 156}, {200, 630}, {500, 2521}, {800, 3844}, {1000, 4098}, {1001, 4096}, {60000, 4096},
-    };
-    for (auto [x, y] : cases) EXPECT_EQ(easeCurve(x), y) << x;
 }
 
 TEST(TileLetterFrame, Letters) {

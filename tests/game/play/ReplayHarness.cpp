@@ -136,13 +136,13 @@ ReplayResult runReplay(const Replay& replay) {
     layoutWidth = 480;
     layoutHeight = 800;
     computeLayout(layoutWidth, layoutHeight);
-    initDungeonView();
-    Ref<Image> screen = Image::createMutableImage(layoutWidth, layoutHeight);
     PlayScreenLinks& links = playScreenLinks();
     const PlayScreenLinks kept = links;
+    links.placeMenuColumns = [](std::int32_t) {};
+    initDungeonView();
+    Ref<Image> screen = Image::createMutableImage(layoutWidth, layoutHeight);
     links.paintTextBlock = [](Ref<Graphics>, std::int32_t, std::int32_t, std::int32_t) {};
     links.paintTiledBorder = [](LayoutPair) {};
-    links.paintTextButton = [](StringRef, std::int32_t, std::int32_t, std::int32_t) { return false; };
     links.goalText = [](std::int32_t) { return StringRef(); };
     startLevel(chunk, replay.world, replay.level, false, replay.world == 4, replay.seed);
     if (replay.setUp) replay.setUp();
