@@ -329,12 +329,16 @@ void paintMessageBox() {
     popViewport();
 }
 
+bool paintCentredTextButton(const StringRef& label) {
+    const std::int32_t width = softKeyWidthBase + textWidth(7, label) - softKeyLabelBase;
+    const LayoutPair area =
+        LayoutPair::at(viewportOriginX + (viewportWidth - width) / 2, softKeyTop, width, softKeyHeight);
+    return paintTextButton(area, kNoElement, label);
+}
+
 void paintUseToolButton() {
     if (playState == kPaused) return;
-    StringRef label = neighbours.getText(29);
-    const std::int32_t width = softKeyWidthBase + textWidth(7, label) - softKeyLabelBase;
-    const LayoutPair area = LayoutPair::at((layoutWidth - width) / 2, softKeyTop, width, softKeyHeight);
-    if (!paintTextButton(area, kNoElement, label)) return;
+    if (!paintCentredTextButton(neighbours.getText(29))) return;
     if (play.lookMode) {
         stopToolUse();
     } else {

@@ -54,6 +54,9 @@ PlayScreenLinks& playScreenLinks();
 PlayScreenLinks missingPlayScreenLinks();
 
 void paintPlayScreen();
+// A text button of the soft keys' height, centred in the viewport on the soft keys' row; true
+// when pressed.
+bool paintCentredTextButton(const StringRef& label);
 void paintOffscreenMarker(std::int32_t px, std::int32_t py, std::int32_t sprite, std::int32_t kind);
 void paintUseToolButton();
 void paintLevelTitle();

@@ -12,6 +12,7 @@
 #include "game/play/ActorPainters.h"
 #include "game/play/ActorRoutines.h"
 #include "game/play/Guards.h"
+#include "game/play/LockGame.h"
 #include "game/play/Neighbours.h"
 #include "game/play/ObjectFields.h"
 #include "game/play/ObjectTable.h"
@@ -444,6 +445,34 @@ TEST_F(PlayScreenTest, AlertIconsCountTheHuntAndTheSearchBlinks) {
         }
         EXPECT_EQ(xs, k.xs);
     }
+}
+
+}  // namespace
+}  // namespace gild
+
+namespace gild {
+namespace {
+
+TEST_F(PlayScreenTest, TheLockGamesButtonIsDrawnOnTheLockScreen) {
+    loadSheetSprites();
+    defineSystemFont(7, 0xFFFFFF);
+    startLevel(chunkFromRows({"#####", "#P..#", "#####"}));
+    // The lock game's button while pins remain, on the lock screen, with no message open.
+    const std::int32_t savedScreen = currentScreen;
+    currentScreen = 26;
+    lockGameState = 1;
+    lockGame.lockPins = 2;
+    lockGame.pinsSet = 0;
+    Ref<test::RecordingGraphics> g = test::recorder();
+    beginPaint(Ref<Graphics>(g));
+    paintLockButton(Ref<Graphics>(g));
+    endPaint();
+    currentScreen = savedScreen;
+    lockGameState = -1;
+    bool button = false;
+    for (const SpriteCall& c : spriteCalls(*g)) button |= c.sprite == 9;
+    EXPECT_TRUE(button) << "the button is drawn, and nothing stops the game";
+    EXPECT_EQ(lockGame.pinsSet, 0) << "not pressed: no pin tried";
 }
 
 }  // namespace
