@@ -130,7 +130,8 @@ bool parseSlot(std::istringstream& fields, const std::filesystem::path& folder, 
     BitmapFontSpec bitmapFont;
     bool good = number(values, "map", 0, bitmapFont.map) && number(values, "sprite", 0, bitmapFont.glyphSprite) &&
                 number(values, "overlay", bitmapFont.glyphSprite, bitmapFont.overlaySprite) &&
-                number(values, "draw-overlay", 0, bitmapFont.drawOverlay) && number(values, "default", 8, bitmapFont.defaultWidth) &&
+                number(values, "draw-overlay", 0, bitmapFont.drawOverlay) &&
+                number(values, "default", 8, bitmapFont.defaultWidth) &&
                 number(values, "space", 4, bitmapFont.spaceWidth) && number(values, "top", 0, bitmapFont.top) &&
                 number(values, "bottom", 0, bitmapFont.bottom) && number(values, "baseline", 0, bitmapFont.baseline) &&
                 number(values, "overlay-y", 0, bitmapFont.overlayY) && number(values, "overlap", 0, bitmapFont.overlap);

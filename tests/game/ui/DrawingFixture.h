@@ -75,7 +75,8 @@ inline tools::FontSet abcFont(std::int32_t overlap = 1) {
     pair.glyphs = {{u'a', 0}, {u'b', 1}, {u'c', 2}};
     fonts.maps.push_back(pair);
     tools::BitmapFontSpec bitmapFont;
-    bitmapFont.defaultWidth = 8, bitmapFont.spaceWidth = 4, bitmapFont.overlap = overlap, bitmapFont.glyphSprite = 0, bitmapFont.map = 0;
+    bitmapFont.defaultWidth = 8, bitmapFont.spaceWidth = 4, bitmapFont.overlap = overlap;
+    bitmapFont.glyphSprite = 0, bitmapFont.map = 0;
     fonts.slots.push_back({tools::bitmapFontDescriptor(bitmapFont), {}});
     fonts.slots.push_back({tools::systemFontDescriptor(0xFFFFFF, 0, 0, 0), {}});
     return fonts;
