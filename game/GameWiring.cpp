@@ -1,5 +1,7 @@
 #include "game/GameWiring.h"
 
+#include "game/StartupWiring.h"
+
 #include "game/frame/FixedTexts.h"
 #include "game/frame/FrameStatics.h"
 #include "game/frame/GameHooks.h"
@@ -39,6 +41,8 @@ void wireFrameActions() {
 
 void wireGame() {
     installScreenEngine();
+    wireToolkit();
+    wireStartup();
     wireFrameActions();
     registerPainter(35, paintLanguageScreen);
     MIDletEnvironment::install({initClassesOnce, releaseClasses, [] { return Ref<MIDlet>(new GameMidlet()); },

@@ -37,9 +37,9 @@ void loadLanguageRecord() {
 
 }  // namespace
 
-LanguageHooks& languageHooks() {
-    static LanguageHooks hooks = [] {
-        LanguageHooks h;
+LanguageLinks& languageHooks() {
+    static LanguageLinks hooks = [] {
+        LanguageLinks h;
         h.systemProperty = [](StringRef key) { return System::getProperty(std::move(key)); };
         return h;
     }();

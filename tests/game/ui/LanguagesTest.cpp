@@ -22,7 +22,7 @@ class LanguagesTest : public test::TextFixture {
 protected:
     void SetUp() override {
         TextFixture::SetUp();
-        LanguageHooks& hooks = languageHooks();
+        LanguageLinks& hooks = languageHooks();
         saved = hooks;
         hooks.appProperty = [this](StringRef key) -> StringRef {
             EXPECT_EQ(text(key), "Multi-Language-Options");
@@ -49,7 +49,7 @@ protected:
         ASSERT_EQ(initLanguage(), initLanguage());  // the same answer however often it runs
     }
 
-    LanguageHooks saved;
+    LanguageLinks saved;
     std::optional<std::u16string> property;
     std::optional<std::u16string> locale;
     std::int32_t savedIndex = -1;
