@@ -1,7 +1,6 @@
 // The desktop program: the game on the device's entry point, in an SDL2 window.
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "game/GameWiring.h"
@@ -11,9 +10,7 @@
 
 int main() {
     // The system font: DejaVu Sans unless GILD_FONT names another file; GILD_FONT_PIXELS sets its size.
-    if (const char* path = std::getenv("GILD_FONT")) ce::gdi::setSystemFontPath(path);
-    if (const char* pixels = std::getenv("GILD_FONT_PIXELS")) ce::gdi::setSystemFontPixelSize(std::atoi(pixels));
-    if (ce::gdi::startup() != ce::S_OK) return 1;  // startup() has said which file is missing
+    if (ce::gdi::startupFromEnvironment() != ce::S_OK) return 1;  // it has said which file is missing
 
     std::string error;
     auto desktop = ce::SdlBackend::create(&error);

@@ -27,6 +27,7 @@ public:
     std::int32_t read(Ref<ByteArray> b, std::int32_t off, std::int32_t len) override;
     std::int32_t read() override;
     std::int64_t skip(std::int64_t n) override;
+    bool handsOverRanges() override { return true; }
     virtual void setLimit(std::int32_t n) { remaining_ = n; }
 
     bool isOpen() const { return handle_ != nullptr; }

@@ -28,6 +28,11 @@ void FileOutputStream::close() {
     handle_ = nullptr;
 }
 
+bool FileOutputStream::sync() {
+    if (handle_ == nullptr || !ce::FlushFileBuffers(handle_)) failed_ = true;
+    return !failed_;
+}
+
 void FileOutputStream::put(const void* bytes, std::int32_t n) {
     ce::DWORD written = 0;
     if (handle_ == nullptr || !ce::WriteFile(handle_, bytes, static_cast<ce::DWORD>(n), &written, nullptr) ||

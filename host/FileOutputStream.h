@@ -23,7 +23,10 @@ public:
     void write(Ref<ByteArray> b, std::int32_t off, std::int32_t len) override;
     using OutputStream::write;
 
-    // True when the file could not be created or a write did not complete.
+    // Puts every byte written so far on lasting storage; false (and failed from then on) when
+    // that cannot be done.
+    bool sync();
+    // True when the file could not be created, a write did not complete or a sync failed.
     bool failed() const { return failed_; }
 
 private:

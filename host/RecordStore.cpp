@@ -45,8 +45,9 @@ Ref<ByteArray> readRecord(DataInputStream& in) {
     return bytes;
 }
 
-// Writes the store beside the old file and renames it over it only once every byte is out, so
-// a failed or interrupted save leaves the old store as it was.
+// Writes the store beside the old file and renames it over it only once every byte is on the
+// disk, so a failed or interrupted save, or a power loss, leaves the old store as it was. The
+// folder is synced after the rename so that the new name lasts too.
 bool writeStore(StringRef path, const RefArray<ByteArray>& records, std::int32_t count, ByteArray* data,
                 std::int32_t numBytes) {
     Ref<ResourceLocator> target = ResourceLocator::construct(path, 0);
@@ -69,13 +70,14 @@ bool writeStore(StringRef path, const RefArray<ByteArray>& records, std::int32_t
             out->writeShort(0);  // a record the old file had lost stays, empty
         }
     }
+    bool complete = file->sync();
     out->close();
-    bool complete = !file->failed();
     file.clear();
     out.clear();
     StringRef from = temp->path();
     StringRef to = target->path();
-    if (complete && ce::MoveFileExW(from->chars(), to->chars(), ce::MOVEFILE_REPLACE_EXISTING)) return true;
+    if (complete && ce::MoveFileExW(from->chars(), to->chars(), ce::MOVEFILE_REPLACE_EXISTING | ce::MOVEFILE_WRITE_THROUGH))
+        return true;
     ce::DeleteFileW(from->chars());
     return false;
 }

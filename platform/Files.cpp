@@ -1,27 +1,18 @@
 #include "platform/Files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
 
+#include "platform/FileVolume.h"
 #include "platform/Paths.h"
 
 namespace ce {
 
 namespace {
-
-struct FileId {
-    dev_t dev;
-    ino_t ino;
-    bool operator==(const FileId&) const = default;
-};
 
 class File;
 
@@ -36,31 +27,35 @@ bool allowed(FileCall call, const std::string& path) {
     FileFault hook;
     {
         std::lock_guard<std::mutex> guard(faultLock);
+        if (!faultHook) return true;
         hook = faultHook;
     }
-    return !hook || hook(call, path);
+    return hook(call, path);
 }
 
 class File : public KernelObject {
 public:
-    File(int fd, FileId id, DWORD access, DWORD share, std::string path)
-        : fd(fd), id(id), access(access), share(share), path(std::move(path)) {}
+    File(std::unique_ptr<files::OpenFile> data, DWORD access, DWORD share, std::string path)
+        : data(std::move(data)), key(this->data->key()), access(access), share(share), path(std::move(path)) {}
     ~File() override {
-        {
-            std::lock_guard<std::mutex> guard(openLock);
-            std::erase(openFiles, this);
-        }
-        ::close(fd);
+        std::lock_guard<std::mutex> guard(openLock);
+        std::erase(openFiles, this);
     }
 
-    const int fd;
-    const FileId id;
+    const std::unique_ptr<files::OpenFile> data;
+    const files::FileKey key;
     const DWORD access;
     const DWORD share;
     const std::string path;
 };
 
 std::string hostOf(LPCWSTR path) { return path == nullptr ? std::string() : hostPath(std::u16string(path)); }
+
+std::string folderOf(const std::string& host) {
+    std::size_t slash = host.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : host.substr(0, slash);
+}
 
 bool conflicts(const File& a, DWORD access, DWORD share) {
     if ((access & GENERIC_READ) && !(a.share & FILE_SHARE_READ)) return true;
@@ -70,63 +65,79 @@ bool conflicts(const File& a, DWORD access, DWORD share) {
     return false;
 }
 
-// True when some handle holds the file at host path open (a delete or rename must wait for it).
-bool isOpen(const std::string& host) {
-    struct stat st {};
-    if (::stat(host.c_str(), &st) != 0) return false;
-    FileId id{st.st_dev, st.st_ino};
+// True when some handle holds this file open (a delete or rename must wait for it).
+bool isOpen(const files::FileKey& key) {
     std::lock_guard<std::mutex> guard(openLock);
     for (const File* f : openFiles)
-        if (f->id == id) return true;
+        if (f->key == key) return true;
     return false;
 }
 
+bool isFile(files::Entry entry) { return entry == files::Entry::File || entry == files::Entry::ReadOnlyFile; }
+
 }  // namespace
+
+namespace files {
+
+namespace {
+std::mutex memoryLock;
+std::string memoryFolder;
+std::shared_ptr<Volume> memoryVolume;
+}  // namespace
+
+std::string normalPath(const std::string& path) {
+    std::string normal = std::filesystem::path(path).lexically_normal().string();
+    while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+    return normal;
+}
+
+bool isInside(const std::string& path, const std::string& folder) {
+    if (path.size() < folder.size() || path.compare(0, folder.size(), folder) != 0) return false;
+    return path.size() == folder.size() || path[folder.size()] == '/' || folder == "/";
+}
+
+Volume& volumeFor(const std::string& path) {
+    std::lock_guard<std::mutex> guard(memoryLock);
+    if (memoryVolume && isInside(normalPath(path), memoryFolder)) return *memoryVolume;
+    return diskVolume();
+}
+
+void setMemoryVolume(const std::string& folder, std::shared_ptr<Volume> volume) {
+    std::lock_guard<std::mutex> guard(memoryLock);
+    memoryFolder = normalPath(folder);
+    memoryVolume = std::move(volume);
+}
+
+}  // namespace files
 
 HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD shareMode, void*, DWORD disposition, DWORD, HANDLE) {
     std::string host = hostOf(path);
     if (host.empty() || !allowed(FileCall::Create, host)) return INVALID_HANDLE_VALUE;
 
-    int flags = O_CLOEXEC;
-    if ((access & GENERIC_READ) && (access & GENERIC_WRITE)) flags |= O_RDWR;
-    else if (access & GENERIC_WRITE) flags |= O_WRONLY;
-    else flags |= O_RDONLY;
+    files::OpenMode mode;
+    mode.read = (access & GENERIC_READ) != 0;
+    mode.write = (access & GENERIC_WRITE) != 0;
     bool truncate = false;
     switch (disposition) {
-        case CREATE_NEW: flags |= O_CREAT | O_EXCL; break;
-        case CREATE_ALWAYS: flags |= O_CREAT; truncate = true; break;
+        case CREATE_NEW: mode.create = mode.exclusive = true; break;
+        case CREATE_ALWAYS: mode.create = truncate = true; break;
         case OPEN_EXISTING: break;
-        case OPEN_ALWAYS: flags |= O_CREAT; break;
+        case OPEN_ALWAYS: mode.create = true; break;
         case TRUNCATE_EXISTING: truncate = true; break;
         default: return INVALID_HANDLE_VALUE;
     }
-    if (truncate && !(access & GENERIC_WRITE)) return INVALID_HANDLE_VALUE;
+    if (truncate && !mode.write) return INVALID_HANDLE_VALUE;
 
-    int fd = ::open(host.c_str(), flags, 0644);
-    if (fd < 0) return INVALID_HANDLE_VALUE;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return INVALID_HANDLE_VALUE;
-    }
-    FileId id{st.st_dev, st.st_ino};
-    {
-        std::lock_guard<std::mutex> guard(openLock);
-        for (const File* f : openFiles) {
-            if (f->id == id && conflicts(*f, access, shareMode)) {
-                ::close(fd);
-                return INVALID_HANDLE_VALUE;
-            }
-        }
-        // Truncate only once the sharing rules let us have the file.
-        if (truncate && ::ftruncate(fd, 0) != 0) {
-            ::close(fd);
-            return INVALID_HANDLE_VALUE;
-        }
-        File* file = new File(fd, id, access, shareMode, std::move(host));
-        openFiles.push_back(file);
-        return file;
-    }
+    std::unique_ptr<files::OpenFile> data = files::volumeFor(host).open(host, mode);
+    if (!data) return INVALID_HANDLE_VALUE;
+    std::lock_guard<std::mutex> guard(openLock);
+    for (const File* f : openFiles)
+        if (f->key == data->key() && conflicts(*f, access, shareMode)) return INVALID_HANDLE_VALUE;
+    // Truncate only once the sharing rules let us have the file.
+    if (truncate && !data->truncate()) return INVALID_HANDLE_VALUE;
+    File* file = new File(std::move(data), access, shareMode, std::move(host));
+    openFiles.push_back(file);
+    return file;
 }
 
 BOOL ReadFile(HANDLE handle, void* buffer, DWORD toRead, DWORD* read, void*) {
@@ -134,17 +145,10 @@ BOOL ReadFile(HANDLE handle, void* buffer, DWORD toRead, DWORD* read, void*) {
     File* file = handleAs<File>(handle);
     if (file == nullptr || !(file->access & GENERIC_READ) || (toRead > 0 && buffer == nullptr)) return FALSE;
     if (!allowed(FileCall::Read, file->path)) return FALSE;
-    DWORD total = 0;
-    auto* out = static_cast<std::uint8_t*>(buffer);
-    while (total < toRead) {
-        ssize_t n = ::read(file->fd, out + total, toRead - total);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return FALSE;
-        if (n == 0) break;
-        total += static_cast<DWORD>(n);
-    }
-    if (read != nullptr) *read = total;
-    return TRUE;
+    DWORD got = 0;
+    bool ok = file->data->read(buffer, toRead, got);
+    if (read != nullptr) *read = got;
+    return ok ? TRUE : FALSE;
 }
 
 BOOL WriteFile(HANDLE handle, const void* buffer, DWORD toWrite, DWORD* written, void*) {
@@ -152,31 +156,27 @@ BOOL WriteFile(HANDLE handle, const void* buffer, DWORD toWrite, DWORD* written,
     File* file = handleAs<File>(handle);
     if (file == nullptr || !(file->access & GENERIC_WRITE) || (toWrite > 0 && buffer == nullptr)) return FALSE;
     if (!allowed(FileCall::Write, file->path)) return FALSE;
-    DWORD total = 0;
-    const auto* in = static_cast<const std::uint8_t*>(buffer);
-    while (total < toWrite) {
-        ssize_t n = ::write(file->fd, in + total, toWrite - total);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (written != nullptr) *written = total;
-            return FALSE;
-        }
-        total += static_cast<DWORD>(n);
-    }
-    if (written != nullptr) *written = total;
-    return TRUE;
+    DWORD done = 0;
+    bool ok = file->data->write(buffer, toWrite, done);
+    if (written != nullptr) *written = done;
+    return ok ? TRUE : FALSE;
+}
+
+BOOL FlushFileBuffers(HANDLE handle) {
+    File* file = handleAs<File>(handle);
+    if (file == nullptr || !(file->access & GENERIC_WRITE)) return FALSE;
+    if (!allowed(FileCall::Sync, file->path)) return FALSE;
+    return file->data->sync() ? TRUE : FALSE;
 }
 
 DWORD SetFilePointer(HANDLE handle, LONG distance, LONG* distanceHigh, DWORD method) {
     File* file = handleAs<File>(handle);
-    if (file == nullptr) return INVALID_SET_FILE_POINTER;
+    if (file == nullptr || method > FILE_END) return INVALID_SET_FILE_POINTER;
     std::int64_t move = distanceHigh != nullptr
                             ? static_cast<std::int64_t>((static_cast<std::uint64_t>(static_cast<DWORD>(*distanceHigh)) << 32) |
                                                         static_cast<DWORD>(distance))
                             : distance;
-    int whence = method == FILE_BEGIN ? SEEK_SET : method == FILE_CURRENT ? SEEK_CUR : method == FILE_END ? SEEK_END : -1;
-    if (whence < 0) return INVALID_SET_FILE_POINTER;
-    off_t at = ::lseek(file->fd, static_cast<off_t>(move), whence);
+    std::int64_t at = file->data->seek(move, static_cast<int>(method));
     if (at < 0) return INVALID_SET_FILE_POINTER;
     if (distanceHigh != nullptr) *distanceHigh = static_cast<LONG>(static_cast<std::uint64_t>(at) >> 32);
     return static_cast<DWORD>(at);
@@ -184,27 +184,31 @@ DWORD SetFilePointer(HANDLE handle, LONG distance, LONG* distanceHigh, DWORD met
 
 DWORD GetFileSize(HANDLE handle, DWORD* sizeHigh) {
     File* file = handleAs<File>(handle);
-    struct stat st {};
-    if (file == nullptr || ::fstat(file->fd, &st) != 0) return INVALID_FILE_SIZE;
-    auto size = static_cast<std::uint64_t>(st.st_size);
-    if (sizeHigh != nullptr) *sizeHigh = static_cast<DWORD>(size >> 32);
+    std::int64_t size = file == nullptr ? -1 : file->data->size();
+    if (size < 0) return INVALID_FILE_SIZE;
+    if (sizeHigh != nullptr) *sizeHigh = static_cast<DWORD>(static_cast<std::uint64_t>(size) >> 32);
     return static_cast<DWORD>(size);
 }
 
 DWORD GetFileAttributesW(LPCWSTR path) {
     std::string host = hostOf(path);
-    struct stat st {};
-    if (host.empty() || ::stat(host.c_str(), &st) != 0) return INVALID_FILE_ATTRIBUTES;
-    if (S_ISDIR(st.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
-    return (st.st_mode & S_IWUSR) ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
+    if (host.empty()) return INVALID_FILE_ATTRIBUTES;
+    switch (files::volumeFor(host).entry(host, nullptr)) {
+        case files::Entry::None: return INVALID_FILE_ATTRIBUTES;
+        case files::Entry::Folder: return FILE_ATTRIBUTE_DIRECTORY;
+        case files::Entry::ReadOnlyFile: return FILE_ATTRIBUTE_READONLY;
+        default: return FILE_ATTRIBUTE_NORMAL;
+    }
 }
 
 BOOL DeleteFileW(LPCWSTR path) {
     std::string host = hostOf(path);
-    struct stat st {};
-    if (host.empty() || ::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return FALSE;
-    if (isOpen(host) || !allowed(FileCall::Delete, host)) return FALSE;
-    return ::unlink(host.c_str()) == 0 ? TRUE : FALSE;
+    if (host.empty()) return FALSE;
+    files::Volume& volume = files::volumeFor(host);
+    files::FileKey key;
+    if (!isFile(volume.entry(host, &key))) return FALSE;
+    if (isOpen(key) || !allowed(FileCall::Delete, host)) return FALSE;
+    return volume.remove(host) ? TRUE : FALSE;
 }
 
 BOOL MoveFileW(LPCWSTR from, LPCWSTR to) { return MoveFileExW(from, to, 0); }
@@ -212,13 +216,28 @@ BOOL MoveFileW(LPCWSTR from, LPCWSTR to) { return MoveFileExW(from, to, 0); }
 BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags) {
     std::string source = hostOf(from);
     std::string target = hostOf(to);
-    struct stat st {};
-    if (source.empty() || target.empty() || ::stat(source.c_str(), &st) != 0) return FALSE;
-    bool targetExists = ::lstat(target.c_str(), &st) == 0;
-    if (targetExists && (!(flags & MOVEFILE_REPLACE_EXISTING) || S_ISDIR(st.st_mode))) return FALSE;
-    if (isOpen(source) || (targetExists && isOpen(target))) return FALSE;
+    if (source.empty() || target.empty()) return FALSE;
+    files::Volume& volume = files::volumeFor(source);
+    if (&files::volumeFor(target) != &volume) return FALSE;  // no moves between the disk and memory
+    files::FileKey sourceKey;
+    files::FileKey targetKey;
+    files::Entry sourceEntry = volume.entry(source, &sourceKey);
+    files::Entry targetEntry = volume.entry(target, &targetKey);
+    if (sourceEntry == files::Entry::None) return FALSE;
+    bool targetExists = targetEntry != files::Entry::None;
+    if (targetExists && (!(flags & MOVEFILE_REPLACE_EXISTING) || targetEntry == files::Entry::Folder)) return FALSE;
+    if ((isFile(sourceEntry) && isOpen(sourceKey)) || (isFile(targetEntry) && isOpen(targetKey))) return FALSE;
     if (!allowed(FileCall::Move, target)) return FALSE;
-    return ::rename(source.c_str(), target.c_str()) == 0 ? TRUE : FALSE;
+    if (!volume.rename(source, target)) return FALSE;
+    if (!(flags & MOVEFILE_WRITE_THROUGH)) return TRUE;
+    // The new name and the old name's removal both have to last.
+    std::string targetFolder = folderOf(target);
+    std::string sourceFolder = folderOf(source);
+    for (const std::string* folder : {&targetFolder, &sourceFolder}) {
+        if (folder == &sourceFolder && sourceFolder == targetFolder) break;
+        if (!allowed(FileCall::SyncFolder, *folder) || !volume.syncFolder(*folder)) return FALSE;
+    }
+    return TRUE;
 }
 
 void setFileFault(FileFault fault) {

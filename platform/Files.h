@@ -1,6 +1,7 @@
 #pragma once
 // The device's file calls over host files. Paths are device paths (see Paths.h). As on the device,
 // a file opened without sharing cannot be opened, deleted or renamed again until its handle closes.
+// Paths inside a MemoryFolder (MemoryFolder.h) reach files held in memory instead of the disk.
 
 #include <functional>
 #include <string>
@@ -33,6 +34,7 @@ inline constexpr DWORD FILE_CURRENT = 1;
 inline constexpr DWORD FILE_END = 2;
 
 inline constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
+inline constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x8;
 
 // INVALID_HANDLE_VALUE when the file cannot be opened (missing, a folder, or open elsewhere
 // in a way the sharing modes forbid). The security and template arguments are not used.
@@ -40,6 +42,8 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD shareMode, void* security, 
                    DWORD flags, HANDLE templateFile);
 BOOL ReadFile(HANDLE file, void* buffer, DWORD toRead, DWORD* read, void* overlapped);
 BOOL WriteFile(HANDLE file, const void* buffer, DWORD toWrite, DWORD* written, void* overlapped);
+// Returns once every byte written through the handle is on lasting storage; FALSE when it cannot be.
+BOOL FlushFileBuffers(HANDLE file);
 // The new position's low 32 bits, or INVALID_SET_FILE_POINTER; a position before the start fails.
 DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD method);
 DWORD GetFileSize(HANDLE file, DWORD* sizeHigh);
@@ -48,12 +52,16 @@ BOOL DeleteFileW(LPCWSTR path);
 // Fails when the target exists.
 BOOL MoveFileW(LPCWSTR from, LPCWSTR to);
 // With MOVEFILE_REPLACE_EXISTING an existing target is replaced in one step: a reader sees the
-// old file or the new one, never neither.
+// old file or the new one, never neither. With MOVEFILE_WRITE_THROUGH the call returns once the
+// folders' changed entries are on lasting storage; when they cannot be made so it returns FALSE,
+// though the file has moved.
 BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags);
 
-// Tests: every call below asks the fault hook first (with the host path involved); when it
-// returns false the call fails without touching the file. An empty hook removes it.
-enum class FileCall { Create, Read, Write, Delete, Move };
+// Tests: CreateFileW, ReadFile, WriteFile, FlushFileBuffers, DeleteFileW and the moves ask the
+// fault hook first (with the host path involved: the target of a move, the folder of a folder
+// sync); when it returns false the call fails without touching the file (a refused folder sync
+// fails a move that has been made). An empty hook removes it.
+enum class FileCall { Create, Read, Write, Delete, Move, Sync, SyncFolder };
 using FileFault = std::function<bool(FileCall call, const std::string& hostPath)>;
 void setFileFault(FileFault fault);
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -50,6 +51,8 @@ struct Glyph {
 struct SystemFont {
     int pixelSize = gdi::kDefaultFontPixelSize;
     std::string path = gdi::kDefaultFontPath;
+    // The environment variable that named the file, when one did.
+    std::string namedBy;
     bool tried = false;
     FT_Library library = nullptr;
     FT_Face face = nullptr;
@@ -195,12 +198,32 @@ void setSystemFontPath(const char* path) {
 }
 
 HRESULT startup() {
-    if (systemFont().load()) return S_OK;
-    std::fprintf(stderr,
-                 "Gildmoor Run: cannot load the system font \"%s\".\n"
-                 "Install the DejaVu fonts (Debian package fonts-dejavu-core) and start again.\n",
-                 systemFont().path.c_str());
+    SystemFont& font = systemFont();
+    if (font.load()) return S_OK;
+    if (!font.namedBy.empty()) {
+        std::fprintf(stderr,
+                     "Gildmoor Run: cannot load the system font \"%s\" named by %s.\n"
+                     "Set %s to a font file, or leave it empty for the default font.\n",
+                     font.path.c_str(), font.namedBy.c_str(), font.namedBy.c_str());
+    } else {
+        std::fprintf(stderr,
+                     "Gildmoor Run: cannot load the system font \"%s\".\n"
+                     "Install the DejaVu fonts (Debian package fonts-dejavu-core) and start again.\n",
+                     font.path.c_str());
+    }
     return E_FAIL;
+}
+
+HRESULT startupFromEnvironment() {
+    SystemFont& font = systemFont();
+    const char* path = std::getenv("GILD_FONT");
+    if (path != nullptr && *path != '\0' && !font.tried) {
+        font.path = path;
+        font.namedBy = "GILD_FONT";
+    }
+    if (const char* pixels = std::getenv("GILD_FONT_PIXELS"); pixels != nullptr && *pixels != '\0')
+        setSystemFontPixelSize(std::atoi(pixels));
+    return startup();
 }
 
 HDC createTargetDC(const PixelTarget& target) {

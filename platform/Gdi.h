@@ -152,6 +152,10 @@ void setSystemFontPath(const char* path);
 // Loads the system font now. On failure it says so on stderr and returns E_FAIL; text then
 // measures 0 and draws nothing.
 HRESULT startup();
+// startup() with the settings of the environment: GILD_FONT names the font file (unset or empty:
+// the default) and GILD_FONT_PIXELS its pixel size (unset, empty or not above 0: the default).
+// A file named by GILD_FONT that cannot be loaded is reported with the variable's name.
+HRESULT startupFromEnvironment();
 
 // Pixels a device context draws into: `origin` is pixel (0, 0), rows `pitch` bytes apart and
 // pixels `xPitch` bytes apart (either may be negative); 16 (RGB565) or 32 (0x00RRGGBB) bits a pixel.

@@ -1,6 +1,8 @@
 #include "runtime/DataStreams.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "runtime/StringBuffer.h"
 
@@ -82,14 +84,19 @@ StringRef DataInputStream::readUTF() {
     if (count == 0) return String::emptyWithoutBlock();
     Ref<ByteArray> bytes(new ByteArray(count));
     if (!bytes || bytes->data == nullptr) return nullptr;
-    read(bytes);  // bytes the stream does not deliver stay 0
+    // Bytes the stream does not deliver stay 0.
+    const std::int32_t delivered = std::clamp(read(bytes), 0, count);
     StringBufferRef text(new StringBuffer(count));
     if (!text) return nullptr;
+    // Units are decoded into a block of their own and appended in one go: a text may run to 65535 units.
+    std::unique_ptr<char16_t[]> units(new char16_t[static_cast<std::size_t>(count)]());
+    char16_t* out = units.get();
+    std::int32_t n = 0;
     const std::int8_t* data = bytes->data;
     // A continuation byte past the count reads as 0: decoding never leaves the array.
     auto at = [&](std::int32_t i) -> std::uint32_t { return i < count ? static_cast<std::uint8_t>(data[i]) : 0u; };
     std::int32_t i = 0;
-    while (i < count) {
+    while (i < delivered) {
         std::uint32_t b = at(i);
         std::uint32_t unit;
         if (b < 0x80) {
@@ -102,8 +109,11 @@ StringRef DataInputStream::readUTF() {
             unit = (b & 0x0F) << 12 | (at(i + 1) & 0x3F) << 6 | (at(i + 2) & 0x3F);
             i += 3;
         }
-        text->appendChar(static_cast<char16_t>(unit));
+        out[n++] = static_cast<char16_t>(unit);
     }
+    // Each byte left is a 0 the stream did not deliver, a unit 0 of its own (the block holds zeros).
+    if (i < count) n += count - i;
+    text->appendChars(out, n);
     return text->toString();
 }
 

@@ -62,6 +62,7 @@ public:
     std::int32_t read(Ref<ByteArray> b) override;
     std::int32_t read() override;
     std::int64_t skip(std::int64_t n) override;
+    bool handsOverRanges() override { return in_ && in_->handsOverRanges(); }
 
     bool readBoolean() override;
     std::int32_t readByte() override;

@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstring>
 #include <new>
-#include <typeinfo>
 
 namespace gild {
 
@@ -81,8 +80,7 @@ InflaterInputStream::InflaterInputStream(Ref<InputStream> source, bool raw) : so
         finish();
         return;
     }
-    InputStream& from = *source_;
-    if (typeid(from) == typeid(ByteArrayInputStream)) {
+    if (source_->handsOverRanges()) {
         input_ = new ByteArray(kInputBlock);
         bulk_ = input_ && input_->data != nullptr;
         if (!bulk_) input_.clear();

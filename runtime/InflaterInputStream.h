@@ -106,7 +106,7 @@ private:
     std::unique_ptr<HuffmanTable> blockDistances_;
     bool final_ = false;
 
-    // Compressed bytes taken from a byte-array source in blocks rather than one read() each.
+    // Compressed bytes taken in blocks from a source that hands over ranges, rather than one read() each.
     bool bulk_ = false;
     bool sourceEnded_ = false;
     Ref<ByteArray> input_;

@@ -21,6 +21,9 @@ public:
     virtual std::int32_t read() = 0;
     virtual void reset() {}
     virtual std::int64_t skip(std::int64_t n) = 0;
+    // True when read(b, off, len) hands over the next len bytes in one call, fewer only where the
+    // data ends: a reader may then take its input in blocks instead of one read() a byte.
+    virtual bool handsOverRanges() { return false; }
 };
 
 class OutputStream : public Object {
@@ -48,6 +51,7 @@ public:
     std::int32_t read(Ref<ByteArray> b, std::int32_t off, std::int32_t len) override;
     std::int32_t read() override;
     std::int64_t skip(std::int64_t n) override;
+    bool handsOverRanges() override { return true; }
 
 private:
     Ref<ByteArray> buf_;

@@ -1,19 +1,57 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for the given number of seconds (default 20).
+# Builds the libFuzzer targets with clang and runs every fuzz/<subsystem>/fuzz_<name>.cpp for the
+# given number of seconds (default 20), several side by side (JOBS, default 8), each starting from
+# its seed folder fuzz/<subsystem>/fuzz_<name>/. Prints each target's executions a second at the
+# end; fails when a target finds a fault, whose input is kept in build-fuzz/artifacts/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
+jobs=${JOBS:-8}
 bash scripts/install-deps.sh
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DGILD_FUZZ=ON -DGILD_TESTS=OFF -DGILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build-fuzz
+cmake --build build-fuzz -j8
 export ASAN_OPTIONS=detect_leaks=0
-for src in $(find fuzz -name 'fuzz_*.cpp' | sort); do
+
+# Each run fuzzes a copy of its seeds, so the tree keeps only the seeds; the copies and the logs
+# go when the script ends.
+work=$(mktemp -d "${TMPDIR:-/tmp}/gild-fuzz-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+artifacts=build-fuzz/artifacts
+mkdir -p "$artifacts"
+
+run_target() {
+  local src=$1 name seeds status=0
   name=$(basename "$src" .cpp)
-  corpus=$(mktemp -d)
   seeds="$(dirname "$src")/$name"
-  [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/
-  echo "fuzzing $name for ${seconds}s"
-  "build-fuzz/fuzz/$name" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=0 "$corpus" 2>&1 | tail -n 3
-  rm -rf "$corpus"
+  mkdir -p "$work/$name"
+  [ -d "$seeds" ] && cp -r "$seeds"/. "$work/$name"/
+  "build-fuzz/fuzz/$name" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+    -artifact_prefix="$artifacts/$name-" "$work/$name" >"$work/$name.log" 2>&1 || status=$?
+  echo "$status" >"$work/$name.status"
+}
+
+targets=$(find fuzz -name 'fuzz_*.cpp' | sort)
+echo "fuzzing $(echo "$targets" | wc -l) targets for ${seconds}s each, $jobs at a time"
+for src in $targets; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  run_target "$src" &
 done
-echo "fuzzing done"
+wait
+
+failed=0
+printf '%-24s %12s %10s\n' target executions 'per second'
+for src in $targets; do
+  name=$(basename "$src" .cpp)
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$name.log" | tail -n 1)
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$work/$name.log" | tail -n 1)
+  note=""
+  if [ "$(cat "$work/$name.status")" != 0 ]; then
+    note="FAULT"
+    failed=1
+  elif [ "${rate:-0}" -lt 1000 ]; then
+    note="(below 1,000 a second)"
+  fi
+  printf '%-24s %12s %10s %s\n' "$name" "${runs:-?}" "${rate:-?}" "$note"
+  if [ "$note" = FAULT ]; then tail -n 40 "$work/$name.log"; fi
+done
+[ "$failed" = 0 ] && echo "fuzzing done" || { echo "fuzzing found faults (inputs in $artifacts)"; exit 1; }

@@ -3,6 +3,7 @@
 #include "tools/FontWriter.h"
 #include "tools/OutfitWriter.h"
 #include "tools/TextFileWriter.h"
+#include "tools/audio/AudioWriter.h"
 #include "tools/db/DatabaseWriter.h"
 
 namespace gild::tools {
@@ -18,6 +19,7 @@ constexpr ContentKind kKinds[] = {
     {"images", buildImagesEntry},
     {"fnt", buildFontEntry},
     {"text", buildTextEntry},
+    {"audio", buildAudioEntry},
 };
 }  // namespace
 

@@ -1,38 +1,40 @@
 #pragma once
-// One application folder for the whole fuzzing run; each input is written into it as a file and
-// read back through the game's own code path.
+// One application folder in memory for the whole fuzzing run: each input is put into it as a file
+// and read back through the game's own code path, and nothing reaches the disk.
 
-#include <stdlib.h>
-
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "host/AppDirectory.h"
 #include "host/ResourceLocator.h"
-#include "platform/Paths.h"
+#include "platform/MemoryFolder.h"
 #include "runtime/String.h"
 
 namespace gild::fuzzing {
 
-inline const std::filesystem::path& appFolder() {
-    static const std::filesystem::path folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "gild-fuzz-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        setAppDirectory(String::fromLiteral(ce::fromUtf8(pattern).c_str()));
+inline ce::MemoryFolder& appFolder() {
+    // Kept for the whole run: the program's static fields may still reach it at exit.
+    static ce::MemoryFolder* const folder = [] {
+        auto* memory = new ce::MemoryFolder("/gild-fuzz");
+        setAppDirectory(String::fromLiteral(memory->devicePath().c_str()));
         setAppCodeName(String::fromLiteral(u"gild"));
         installResourceLocator();
-        return std::filesystem::path(pattern);
+        return memory;
     }();
-    return folder;
+    return *folder;
 }
 
 inline void putFile(const std::string& name, const std::uint8_t* data, std::size_t size) {
-    std::FILE* f = std::fopen((appFolder() / name).c_str(), "wb");
-    if (f == nullptr) std::abort();
-    if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
-    std::fclose(f);
+    appFolder().put(name, data, size);
+}
+
+// The file's bytes; a missing file is a fault of the target.
+inline std::vector<std::uint8_t> getFile(const std::string& name) {
+    std::vector<std::uint8_t> bytes;
+    if (!appFolder().get(name, bytes)) __builtin_trap();
+    return bytes;
 }
 
 }  // namespace gild::fuzzing

@@ -1,7 +1,6 @@
 // Any bytes as a record store: reads take whole records only, and every save leaves a
 // well-formed store (a non-negative count, then exactly that many records to the end).
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 #include "fuzz/host/FuzzFolder.h"
@@ -9,17 +8,8 @@
 
 namespace {
 
-std::vector<std::uint8_t> readBack() {
-    std::vector<std::uint8_t> bytes;
-    std::FILE* f = std::fopen((gild::fuzzing::appFolder() / "gildfz.rs").c_str(), "rb");
-    if (f == nullptr) __builtin_trap();
-    for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<std::uint8_t>(c));
-    std::fclose(f);
-    return bytes;
-}
-
 void checkWellFormed(std::int32_t expectedCount) {
-    std::vector<std::uint8_t> b = readBack();
+    std::vector<std::uint8_t> b = gild::fuzzing::getFile("gildfz.rs");
     if (b.empty() || b[0] > 127 || b[0] != expectedCount) __builtin_trap();
     std::size_t at = 1;
     for (int i = 0; i < b[0]; ++i) {

@@ -15,10 +15,15 @@ void drain(gild::Ref<gild::InputStream> in, std::size_t packSize) {
     in->skip(-3);
     in->read(block, 0, 3);
     in->skip(2);
-    for (std::int32_t i = 0; i <= size; ++i) {
-        if (in->read() == -1 && in->available() != 0) __builtin_trap();
+    // Every byte left in the entry reads, whatever its value (a byte 0xFF reads as -1, which is
+    // no end), then the entry ends.
+    std::int32_t left = in->available();
+    if (left < 0 || left > size) __builtin_trap();
+    for (std::int32_t i = left - 1; i >= 0; --i) {
+        in->read();
+        if (in->available() != i) __builtin_trap();
     }
-    if (in->available() != 0 || in->read() != -1) __builtin_trap();
+    if (in->read() != -1) __builtin_trap();
 }
 
 }  // namespace

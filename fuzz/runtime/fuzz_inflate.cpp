@@ -2,6 +2,7 @@
 // pattern; the rest is the compressed stream. The stream is decoded twice, from a byte array in
 // blocks and from a source read one byte at a time, with different chunk sizes: both must agree.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,14 +18,17 @@ using gild::ByteArray;
 using gild::InflaterInputStream;
 using gild::Ref;
 
-// Truncated data decodes forever (0xFF bytes past the end), so every decode stops here.
-constexpr std::size_t kCap = 1 << 17;
+// Truncated data decodes forever (0xFF bytes past the end), while real data yields at most 1032
+// bytes a byte (a 258-byte match in two bits): each decode stops at what the input could yield,
+// and at 32 KiB (a turn of the largest window).
+constexpr std::size_t kMaxRatio = 1032;
+constexpr std::size_t kMaxOutput = 1 << 15;
 
-std::vector<std::uint8_t> drain(InflaterInputStream& stream, unsigned pattern) {
+std::vector<std::uint8_t> drain(InflaterInputStream& stream, unsigned pattern, std::size_t cap) {
     static const std::int32_t chunks[] = {1, 7, 64, 255, 300, 4096, 32768, 40000};
     std::vector<std::uint8_t> out;
     Ref<ByteArray> buffer = new ByteArray(40000 + 5);
-    for (unsigned step = pattern; out.size() < kCap; ++step) {
+    for (unsigned step = pattern; out.size() < cap; ++step) {
         if (step % 5 == 4) {
             std::int32_t b = stream.read();
             if (b < 0) break;
@@ -37,8 +41,8 @@ std::vector<std::uint8_t> drain(InflaterInputStream& stream, unsigned pattern) {
         if (n == 0) break;
         out.insert(out.end(), buffer->data + 5, buffer->data + 5 + n);
     }
-    if (out.size() < kCap && (stream.available() != -1 || stream.read() != -1)) std::abort();
-    if (out.size() > kCap) out.resize(kCap);
+    if (out.size() < cap && (stream.available() != -1 || stream.read() != -1)) std::abort();
+    if (out.size() > cap) out.resize(cap);
     return out;
 }
 
@@ -48,12 +52,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1) return 0;
     bool raw = (data[0] & 1) != 0;
     unsigned pattern = data[0] >> 1;
-    const gild::test::Bytes stream(data + 1, data + size);
+    gild::test::Bytes stream(data + 1, data + size);
+    // Reading fills the whole window, and a truncated stream decodes 0xFF bytes without end: a
+    // zlib header asking for a window beyond 32 KiB (up to 8 MiB) is brought down to 32 KiB.
+    if (!raw && !stream.empty() && (stream[0] >> 4) > 7) stream[0] = static_cast<std::uint8_t>(0x70 | (stream[0] & 0x0F));
 
     using gild::test::makeSource;
     using gild::test::SourceKind;
     Ref<InflaterInputStream> blocks = InflaterInputStream::construct(makeSource(stream, SourceKind::ByteArray), raw);
     Ref<InflaterInputStream> single = InflaterInputStream::construct(makeSource(stream, SourceKind::OneByteAtATime), raw);
-    if (drain(*blocks, pattern) != drain(*single, pattern + 3)) std::abort();
+    const std::size_t cap = std::min(kMaxOutput, kMaxRatio * stream.size());
+    if (drain(*blocks, pattern, cap) != drain(*single, pattern + 3, cap)) std::abort();
     return 0;
 }

@@ -14,7 +14,4 @@ class TextPanel;
 extern Object* (*textPanelObjectPart)(TextPanel* panel);
 inline Object* objectPart(TextPanel* panel) { return textPanelObjectPart(panel); }
 
-// The channel that plays one sound.
-class SoundPlayer : public virtual Object {};
-
 }  // namespace gild

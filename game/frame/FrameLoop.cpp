@@ -1,6 +1,8 @@
 // The frame: the frame task on the frame timer, the work of one frame in its fixed order, and the
 // suspended screen.
 
+#include "game/frame/FixedTexts.h"
+#include "game/frame/ScreenLayout.h"
 #include "game/frame/FrameStatics.h"
 #include "game/frame/GameMidlet.h"
 #include "game/frame/GameScreen.h"
@@ -70,8 +72,8 @@ void GameMidlet::drawSuspendedScreen(Ref<Graphics> g) {
     PresentationHooks& p = gameHooks().presentation;
     Ref<Graphics> previous = frameGraphics.ref();
     frameGraphics = g;
-    callHook(p.pushViewport, "Presentation.pushViewport", 0, 0, callHook(p.screenWidth, "Presentation.screenWidth"),
-             callHook(p.screenHeight, "Presentation.screenHeight"), 0, 0);
+    callHook(p.pushViewport, "Presentation.pushViewport", 0, 0, layoutWidth,
+             layoutHeight, 0, 0);
     callHook(p.clearViewport, "Presentation.clearViewport", kWhite);
     callHook(p.drawTextPanel, "Presentation.drawTextPanel", g, 0, 0, callHook(p.viewportWidth, "Presentation.viewportWidth"),
              callHook(p.viewportHeight, "Presentation.viewportHeight"),

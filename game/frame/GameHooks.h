@@ -52,12 +52,8 @@ enum class WidgetLayout {
 // Subsystem 5: drawing, layout, texts, fonts and the debug views.
 struct PresentationHooks {
     // Class initialisation steps.
-    std::function<void()> initColourTable;
-    std::function<void()> releaseColourTable;
     std::function<void()> initTextPanelStatics;
     std::function<void()> releaseTextPanelStatics;
-    // Every layout static for a screen of this size.
-    std::function<void(std::int32_t width, std::int32_t height)> computeLayout;
     // Painting frame and viewport stack.
     std::function<void(Ref<Graphics> g)> beginPaint;
     std::function<void()> endPaint;
@@ -70,10 +66,7 @@ struct PresentationHooks {
     std::function<std::int32_t()> viewportHeight;
     std::function<std::int32_t()> viewportOriginX;
     std::function<std::int32_t()> viewportOriginY;
-    // The screen size of the layout, its orientation and the widgets' rectangles.
-    std::function<std::int32_t()> screenWidth;
-    std::function<std::int32_t()> screenHeight;
-    std::function<bool()> isLandscape;
+    // The widgets' rectangles (the screen size and orientation are ScreenLayout's).
     std::function<LayoutPair(WidgetLayout which)> widgetLayout;
     // Texts and fonts.
     std::function<StringRef(std::int32_t n)> builtInText;

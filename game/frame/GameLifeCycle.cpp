@@ -1,5 +1,6 @@
 // Class initialisation, the first start, and the switches between running and suspended.
 
+#include "game/frame/ScreenLayout.h"
 #include "game/frame/FixedTexts.h"
 #include "game/frame/FrameStatics.h"
 #include "game/frame/GameClock.h"
@@ -20,7 +21,7 @@ constexpr std::int32_t kStopEverything = 0x7FC00000;
 
 void initClassesOnce() {
     initGameStatics();
-    callHook(gameHooks().presentation.initColourTable, "Presentation.initColourTable");
+    initColourTable();
     initGameClockClass();
     initFixedTexts();
     callHook(gameHooks().presentation.initTextPanelStatics, "TextPanel.initStatics");
@@ -28,7 +29,7 @@ void initClassesOnce() {
 
 void releaseClasses() {
     releaseGameStatics();
-    callHook(gameHooks().presentation.releaseColourTable, "Presentation.releaseColourTable");
+    releaseColourTable();
     releaseGameClockClass();
     releaseFixedTexts();
     callHook(gameHooks().presentation.releaseTextPanelStatics, "TextPanel.releaseStatics");

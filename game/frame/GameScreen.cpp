@@ -1,3 +1,5 @@
+#include "game/frame/FixedTexts.h"
+#include "game/frame/ScreenLayout.h"
 #include "game/frame/GameScreen.h"
 
 #include "game/frame/FrameStatics.h"
@@ -14,7 +16,7 @@ Ref<GameScreen> GameScreen::construct() {
     Ref<GameScreen> screen(new GameScreen());
     if (!screen) return screen;
     screen->graphics_ = screen->getGraphics();
-    callHook(gameHooks().presentation.computeLayout, "Presentation.computeLayout", screen->getWidth(), screen->getHeight());
+    computeLayout(screen->getWidth(), screen->getHeight());
     return screen;
 }
 
@@ -50,7 +52,7 @@ std::int32_t GameScreen::sizeChanged(std::int32_t width, std::int32_t height) {
     PresentationHooks& p = gameHooks().presentation;
     TextPanelHooks& panel = gameHooks().panel;
     graphics_ = getGraphics();
-    callHook(p.computeLayout, "Presentation.computeLayout", width, height);
+    computeLayout(width, height);
     if (callHook(panel.screenHasPanel, "TextPanel.screenTextPanel")) {
         std::int8_t flag = callHook(panel.panelFlag, "TextPanel.panelFlag");
         callHook(p.createTextPanels, "Presentation.createTextPanels");

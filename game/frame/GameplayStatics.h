@@ -24,7 +24,7 @@ extern Static<StringRef> audioResourceName;
 extern Static<Ref<IntArray>> soundQueue;
 extern Static<Ref<RefArray<Object>>> soundBank;
 extern Static<Ref<RefArray<Object>>> soundTable;
-extern Static<Ref<RefArray<SoundPlayer>>> soundChannels;
+extern Static<Ref<RefArray<Object>>> soundChannels;  // the sound's SoundPlayer, through castTo
 extern Static<Ref<ByteArray>> soundSwitches;
 extern Static<Ref<IntArray>> soundLevels;
 extern Static<Ref<IntArray>> savedSoundLevels;

@@ -1,3 +1,5 @@
+#include "game/frame/FixedTexts.h"
+#include "game/frame/ScreenLayout.h"
 #include "game/frame/KeyInput.h"
 
 #include "game/frame/FrameStatics.h"
@@ -308,12 +310,11 @@ void drawKeypad(std::int32_t width, std::int32_t height) {
 }  // namespace
 
 void drawTouchKeypad(Ref<Graphics> g) {
-    PresentationHooks& p = gameHooks().presentation;
     Ref<Graphics> previous = frameGraphics.ref();
     frameGraphics = g;
     g.clear();
-    std::int32_t width = callHook(p.screenWidth, "Presentation.screenWidth");
-    std::int32_t height = callHook(p.screenHeight, "Presentation.screenHeight");
+    std::int32_t width = layoutWidth;
+    std::int32_t height = layoutHeight;
     if (keypadStep < kKeypadOpen) advanceKeypadGesture(width, height);
     if (keypadStep == kKeypadOpen) drawKeypad(width, height);
     frameGraphics = std::move(previous);

@@ -1,6 +1,6 @@
 #pragma once
-// Calls from the campaign and session code up into the sound, screen and gameplay layers. Those
-// layers sit above this one, so each installs its operation here when it starts; until it has,
+// Calls from the campaign and session code up into the sound and gameplay layers (the screen
+// engine's conditions and element rebuild go through GameHooks.h). Those layers sit above this one, so each installs its operation here when it starts; until it has,
 // reaching one stops the program naming the missing operation. Tests install their own.
 
 #include <cstdint>
@@ -37,9 +37,6 @@ struct LayerHooks {
     Hook<void(bool on, std::int32_t soundClass)> setSoundClassEnabled{"Sound.setSoundClassEnabled"};
     Hook<void(std::int32_t id, std::int32_t volume)> queueEffect{"Sound.queueEffect"};
     Hook<void()> playLevelEndMusic{"Sound.playLevelEndMusic"};
-    // Screen engine: a screen condition by number, and the rebuild of the shown elements.
-    Hook<bool(std::int32_t condition)> screenCondition{"ScreenCallbacks.condition"};
-    Hook<void()> refreshScreenElements{"ScreenEngine.refreshScreenElements"};
     // Gameplay: the in-game message box.
     Hook<void(std::int32_t text)> showMessage{"Gameplay.showMessage"};
 
@@ -48,8 +45,6 @@ struct LayerHooks {
         setSoundClassEnabled.clear();
         queueEffect.clear();
         playLevelEndMusic.clear();
-        screenCondition.clear();
-        refreshScreenElements.clear();
         showMessage.clear();
     }
 };

@@ -4,6 +4,7 @@
 
 #include "game/frame/CampaignProgress.h"
 #include "game/frame/GameDatabase.h"
+#include "game/frame/GameHooks.h"
 #include "game/frame/GameStatics.h"
 #include "game/frame/GameplayStatics.h"
 #include "game/frame/LayerHooks.h"
@@ -48,7 +49,11 @@ void pushPopup(std::int32_t type, std::int32_t value) {
     popupCount = static_cast<std::int8_t>(popupCount + 1);
 }
 
-bool condition(std::int32_t n) { return layerHooks().screenCondition(n); }
+bool condition(std::int32_t n) {
+    const auto& body = gameHooks().conditions[n];
+    if (!body) missingNumbered("ScreenCallbacks.condition", n);
+    return body();
+}
 
 void resetWorlds() {
     for (std::int32_t w = 0; w < kWorldCount; ++w) {
@@ -139,7 +144,7 @@ bool isChallengeGoalReached() { return challengeCaughtFlag == 0 && challengeAmou
 
 void endLevelAndRefresh() {
     levelEndFrame = playFrame;
-    layerHooks().refreshScreenElements();
+    callHook(gameHooks().engine.refreshScreenElements, "ScreenEngine.refreshScreenElements", 0);
     layerHooks().playLevelEndMusic();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/frame/CampaignProgress.h"
+#include "game/frame/GameHooks.h"
 #include "game/frame/GameStatics.h"
 #include "game/frame/GameplayStatics.h"
 #include "game/frame/LayerHooks.h"
@@ -122,7 +123,7 @@ void finishTallyClasses() {
         tallyShownValue = tallyTotal;  // banked again by the next class step: the total doubles
     } else {
         setTallyStep(kTallyFinished);
-        layerHooks().refreshScreenElements();
+        callHook(gameHooks().engine.refreshScreenElements, "ScreenEngine.refreshScreenElements", 0);
     }
 }
 

@@ -1,3 +1,5 @@
+#include "game/frame/FixedTexts.h"
+#include "game/frame/ScreenLayout.h"
 #include "game/frame/MenuWidgets.h"
 
 #include "game/frame/FrameStatics.h"
@@ -88,9 +90,8 @@ std::int32_t hitTestButton(LayoutPair key, LayoutPair target, bool e, bool f, bo
 
 void clearView() {
     if (fullRepaintInProgress == 0 && gameState != kSuspended) return;
-    PresentationHooks& p = gameHooks().presentation;
     g()->setColor(0xFFFFFF);
-    rect(0, 0, callHook(p.screenWidth, "Presentation.screenWidth"), callHook(p.screenHeight, "Presentation.screenHeight"));
+    rect(0, 0, layoutWidth, layoutHeight);
 }
 
 std::int32_t buttonFont(bool plain, bool alternateLook) { return (alternateLook ? 5 : 3) + (plain ? 0 : 1); }
@@ -173,8 +174,8 @@ bool drawSoftKeys(bool useGiven, StringRef left, StringRef right, bool alternate
     }
     std::int32_t font = alternateLook ? 5 : 3;
     std::int32_t minimum = tall ? callHook(p.fontHeight, "Presentation.fontHeight", font) + 16 : 0;
-    std::int32_t w = callHook(p.screenWidth, "Presentation.screenWidth");
-    std::int32_t h = callHook(p.screenHeight, "Presentation.screenHeight");
+    std::int32_t w = layoutWidth;
+    std::int32_t h = layoutHeight;
     bool activated = false;
     auto key = [&](StringRef label, bool isLeft) {
         if (!label) return;
@@ -269,9 +270,9 @@ void drawLanguageList() {
     PresentationHooks& p = gameHooks().presentation;
     std::int32_t count = callHook(language.count, "LanguageService.languageCount");
     std::int32_t selected = callHook(language.currentIndex, "LanguageService.languageIndex");
-    std::int32_t h = callHook(p.screenHeight, "Presentation.screenHeight");
+    std::int32_t h = layoutHeight;
     LayoutPair area = layoutOf(WidgetLayout::listArea);
-    std::int32_t available = h - 114 - (callHook(p.isLandscape, "Presentation.isLandscape") ? 52 : 0);
+    std::int32_t available = h - 114 - (layoutLandscape ? 52 : 0);
     std::int32_t pitch = kListRowHeight + kListRowGap;
     std::int32_t visibleRows = available / pitch;
     std::int32_t shown = visibleRows < count ? visibleRows : count;
@@ -315,9 +316,8 @@ void drawLanguageList() {
 void paintLanguageScreen() {
     std::int32_t current = callHook(gameHooks().language.currentIndex, "LanguageService.languageIndex");
     if (fullRepaintInProgress == 0 && gameState != kSuspended && current == lastDrawnSelection) return;
-    PresentationHooks& p = gameHooks().presentation;
     g()->setColor(0xFFFFFF);
-    rect(0, 0, callHook(p.screenWidth, "Presentation.screenWidth"), callHook(p.screenHeight, "Presentation.screenHeight"));
+    rect(0, 0, layoutWidth, layoutHeight);
     drawLanguageList();
     drawSoftKeyBar();
 }

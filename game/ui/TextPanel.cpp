@@ -4,6 +4,7 @@
 
 #include "game/frame/FrameStatics.h"
 #include "game/frame/FixedTexts.h"
+#include "game/frame/GameHooks.h"
 #include "game/frame/GameStatics.h"
 #include "game/frame/KeyInput.h"
 #include "game/ui/Markup.h"
@@ -118,7 +119,7 @@ void TextPanel::pageBack() {
 void TextPanel::setMore(bool flag) {
     if (flag == panelMore) return;
     panelMore = flag;
-    refreshScreenElements();
+    callHook(gameHooks().engine.refreshScreenElements, "ScreenEngine.refreshScreenElements", 0);
 }
 
 void TextPanel::clearLines() {

@@ -8,11 +8,6 @@ namespace gild {
 
 UiHooks uiHooks;
 
-void refreshScreenElements() {
-    if (uiHooks.refreshScreenElements == nullptr) missing("ScreenEngine.refreshScreenElements");
-    uiHooks.refreshScreenElements();
-}
-
 std::int32_t lastKeyReleaseTime() {
     if (uiHooks.lastKeyReleaseTime == nullptr) missing("KeyState.lastKeyReleaseTime");
     return uiHooks.lastKeyReleaseTime();

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "game/frame/FixedTexts.h"
+#include "game/frame/ScreenLayout.h"
 #include "game/GameWiring.h"
 #include "game/frame/FrameStatics.h"
 #include "game/frame/GameHooks.h"
@@ -103,8 +105,6 @@ class StandInGame {
 public:
     std::vector<std::string> log;
     std::map<int, bool> conditions;  // a condition not given holds
-    std::int32_t width = 480;
-    std::int32_t height = 800;
     std::int32_t levelCount = 3;
     std::int32_t languages = 5;
     std::int32_t language = 0;
@@ -117,18 +117,11 @@ public:
         wireGame();
         GameHooks& h = gameHooks();
         PresentationHooks& p = h.presentation;
-        p.initColourTable = [] {};
-        p.releaseColourTable = [] {};
         p.initTextPanelStatics = [] {};
         p.releaseTextPanelStatics = [] {};
-        p.computeLayout = [this](std::int32_t w, std::int32_t ht) {
-            width = w;
-            height = ht;
-            note("layout " + std::to_string(w) + "x" + std::to_string(ht));
-        };
         p.beginPaint = [this](Ref<Graphics> g) {
             frameGraphics = std::move(g);
-            stack_.assign(1, {0, 0, width, height});
+            stack_.assign(1, {0, 0, layoutWidth, layoutHeight});
             note("begin paint");
         };
         p.endPaint = [this] {
@@ -136,7 +129,7 @@ public:
             note("end paint");
         };
         p.pushViewport = [this](std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t ht, std::int32_t ox, std::int32_t oy) {
-            if (stack_.empty()) stack_.push_back({0, 0, width, height});
+            if (stack_.empty()) stack_.push_back({0, 0, layoutWidth, layoutHeight});
             stack_.push_back({x, y, w, ht, ox, oy});
             originX_ += ox;
             originY_ += oy;
@@ -163,13 +156,10 @@ public:
         p.viewportHeight = [this] { return top().h; };
         p.viewportOriginX = [this] { return originX_; };
         p.viewportOriginY = [this] { return originY_; };
-        p.screenWidth = [this] { return width; };
-        p.screenHeight = [this] { return height; };
-        p.isLandscape = [this] { return width > height; };
         // The portrait values at 480 x 800.
-        p.widgetLayout = [this](WidgetLayout which) {
+        p.widgetLayout = [](WidgetLayout which) {
             switch (which) {
-                case WidgetLayout::screen: return LayoutPair::at(0, 0, width, height);
+                case WidgetLayout::screen: return LayoutPair::at(0, 0, layoutWidth, layoutHeight);
                 case WidgetLayout::loadingLabel: return LayoutPair::at(42, 294, 396, 44);
                 case WidgetLayout::loadingBar: return LayoutPair::at(42, 350, 396, 26);
                 case WidgetLayout::listArea: return LayoutPair::at(42, 168, 396, 462);
@@ -243,7 +233,7 @@ private:
         std::int32_t x, y, w, h, ox = 0, oy = 0;
     };
     const View& top() {
-        if (stack_.empty()) stack_.push_back({0, 0, width, height});
+        if (stack_.empty()) stack_.push_back({0, 0, layoutWidth, layoutHeight});
         return stack_.back();
     }
     std::vector<View> stack_;

@@ -1,3 +1,5 @@
+#include "game/frame/FixedTexts.h"
+#include "game/frame/ScreenLayout.h"
 #include "game/frame/MenuWidgets.h"
 #include "tests/game/GameRig.h"
 
@@ -74,7 +76,7 @@ TEST_F(InputTest, TappedSoftKeysPostTheirElementInPortraitAndLandscape) {
 
     backend.setScreen(800, 480, 16);
     send(ce::WM_SIZE, 0, ce::MAKELPARAM(800, 480));
-    EXPECT_EQ(game.width, 800);
+    EXPECT_EQ(layoutWidth, 800);
     send(ce::WM_ACTIVATE, ce::WA_ACTIVE);  // the host leaves the game paused by the size change
     if (gameState == kSuspended) softKey(ce::VK_F1);
     ASSERT_EQ(gameState, kRunning);

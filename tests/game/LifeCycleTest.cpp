@@ -1,3 +1,5 @@
+#include "game/frame/FixedTexts.h"
+#include "game/frame/ScreenLayout.h"
 #include "tests/game/GameRig.h"
 
 namespace gild::test {
@@ -9,7 +11,8 @@ class LifeCycleTest : public GameHarness {};
 
 TEST_F(LifeCycleTest, FirstStartDrawsAFrameAndEntersTheFirstScreen) {
     start();
-    EXPECT_EQ(game.take(), (Log{"layout 480x800", "built-in texts", "resume sounds", "sounds", "begin paint", "end paint",
+    EXPECT_EQ(std::pair(layoutWidth, layoutHeight), std::pair(480, 800));
+    EXPECT_EQ(game.take(), (Log{"built-in texts", "resume sounds", "sounds", "begin paint", "end paint",
                                 "font viewer", "text check"}));
     EXPECT_EQ(gameState, kRunning);
     EXPECT_EQ(currentScreen, 107);
@@ -107,7 +110,8 @@ TEST_F(LifeCycleTest, ANewScreenSizeRebuildsTheLayoutAndDrawsAFrameEvenWhenSuspe
     backend.setScreen(800, 480, 16);
     std::size_t shown = backend.frames().size();
     gameScreen->resize(800, 480);
-    EXPECT_EQ(game.take(), (Log{"layout 800x480", "text panels", "play view", "begin paint", "panel Game suspended",
+    EXPECT_EQ(std::pair(layoutWidth, layoutHeight), std::pair(800, 480));
+    EXPECT_EQ(game.take(), (Log{"text panels", "play view", "begin paint", "panel Game suspended",
                                 "text Continue font 5", "end paint", "font viewer", "text check"}));
     EXPECT_EQ(backend.frames().size(), shown + 1);
     EXPECT_EQ(gameState, kSuspended);

@@ -4,20 +4,21 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "host/AppDirectory.h"
 #include "host/ResourceLocator.h"
+#include "platform/FileVolume.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "runtime/String.h"
+#include "tests/platform/TestFolder.h"
 #include "tools/PackWriter.h"
 
 namespace gild::testing {
@@ -33,9 +34,14 @@ inline Ref<ByteArray> byteArray(const Bytes& bytes) {
     return a;
 }
 
+using ce::testing::Storage;
+
 // Runs save in a child process that is killed the moment a finished new copy of a file would
-// replace the old one, as a power cut would; true when the child died so.
+// replace the old one, as a power cut would; true when the child died so. Only the disk shows
+// what the child left: an application folder held in memory gives false.
 inline bool killedBeforeTheRename(const std::function<void()>& save) {
+    StringRef folder = appDirectory();
+    if (!folder || &ce::files::volumeFor(ce::hostPath(std::u16string(folder->view()))) != &ce::files::diskVolume()) return false;
     pid_t child = fork();
     if (child < 0) return false;
     if (child == 0) {
@@ -53,34 +59,39 @@ inline bool killedBeforeTheRename(const std::function<void()>& save) {
 
 class AppFolderTest : public ::testing::Test {
 protected:
+    virtual Storage storage() const { return Storage::Memory; }
+
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "gild-host-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        setAppDirectory(String::fromLiteral(ce::fromUtf8(folder_.string()).c_str()));
+        folder_ = std::make_unique<ce::testing::TestFolder>(storage());
+        setAppDirectory(String::fromLiteral(ce::fromUtf8(folder_->path()).c_str()));
         setAppCodeName(String::fromLiteral(u"gild"));
         installResourceLocator();
     }
     void TearDown() override {
         ce::setFileFault(nullptr);
         setAppDirectory(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
+        folder_.reset();
     }
 
-    std::filesystem::path file(const std::string& name) const { return folder_ / name; }
-    void put(const std::string& name, const Bytes& bytes) { ASSERT_TRUE(tools::writeFile(file(name), bytes)); }
+    void put(const std::string& name, const Bytes& bytes) { folder_->put(name, bytes); }
     void put(const std::string& name, const std::string& bytes) { put(name, Bytes(bytes.begin(), bytes.end())); }
     Bytes get(const std::string& name) const {
         Bytes out;
-        if (!tools::readFile(file(name), out)) out = {0xDE, 0xAD};  // marks a missing file
+        if (!folder_->get(name, out)) out = {0xDE, 0xAD};  // marks a missing file
         return out;
     }
-    bool exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
+    bool exists(const std::string& name) const { return folder_->exists(name); }
+    void remove(const std::string& name) { folder_->remove(name); }
     // The device path of a file in the folder.
     StringRef path(const std::string& name) const { return appFilePath(String::fromLiteral(ce::fromUtf8(name).c_str())); }
 
-    std::filesystem::path folder_;
+    std::unique_ptr<ce::testing::TestFolder> folder_;
+};
+
+// The same fixture on the disk.
+class DiskAppFolderTest : public AppFolderTest {
+protected:
+    Storage storage() const override { return Storage::Disk; }
 };
 
 }  // namespace gild::testing

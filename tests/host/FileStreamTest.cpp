@@ -14,8 +14,10 @@ using testing::AppFolderTest;
 using testing::byteArray;
 using testing::Bytes;
 
-class FileStreamTest : public AppFolderTest {
+// Every case runs on the disk and in a memory folder: the two must behave alike.
+class FileStreamTest : public AppFolderTest, public ::testing::WithParamInterface<ce::testing::Storage> {
 protected:
+    ce::testing::Storage storage() const override { return GetParam(); }
     Ref<FileInputStream> open(const std::string& name) { return FileInputStream::construct(path(name)); }
 };
 
@@ -41,7 +43,7 @@ struct Script {
     std::int32_t availableAfter;
 };
 
-TEST_F(FileStreamTest, ByteSemanticsFollowTheFileAndTheLimit) {
+TEST_P(FileStreamTest, ByteSemanticsFollowTheFileAndTheLimit) {
     const Script scripts[] = {
         {"three single reads then the end", 3, {{Step::ReadOne, 0, 0}, {Step::ReadOne, 0, 1}, {Step::ReadOne, 0, 2}, {Step::ReadOne, 0, -1}}, 0},
         {"limit fences a block read", 20, {{Step::Limit, 2, 0}, {Step::ReadBlock, 10, 2}, {Step::ReadBlock, 10, 0}, {Step::ReadOne, 0, -1}}, 0},
@@ -96,7 +98,7 @@ TEST_F(FileStreamTest, ByteSemanticsFollowTheFileAndTheLimit) {
     }
 }
 
-TEST_F(FileStreamTest, SingleBytesComeBackSigned) {
+TEST_P(FileStreamTest, SingleBytesComeBackSigned) {
     put("s.bin", Bytes{0x80, 0xFF, 0x7F, 0x00});
     Ref<FileInputStream> in = open("s.bin");
     EXPECT_EQ(in->read(), -128);
@@ -107,7 +109,7 @@ TEST_F(FileStreamTest, SingleBytesComeBackSigned) {
     EXPECT_EQ(in->read(), -1);
 }
 
-TEST_F(FileStreamTest, MissingFileAndFileOpenElsewhereGiveEmptyStreams) {
+TEST_P(FileStreamTest, MissingFileAndFileOpenElsewhereGiveEmptyStreams) {
     Ref<FileInputStream> missing = open("none.bin");
     EXPECT_FALSE(missing->isOpen());
     EXPECT_EQ(missing->available(), 0);
@@ -125,7 +127,7 @@ TEST_F(FileStreamTest, MissingFileAndFileOpenElsewhereGiveEmptyStreams) {
     EXPECT_EQ(open("held.bin")->read(), 1);
 }
 
-TEST_F(FileStreamTest, ClosedStreamReadsAsEnded) {
+TEST_P(FileStreamTest, ClosedStreamReadsAsEnded) {
     put("c.bin", pattern(40));
     Ref<FileInputStream> in = open("c.bin");
     EXPECT_EQ(in->read(), 3);
@@ -135,7 +137,7 @@ TEST_F(FileStreamTest, ClosedStreamReadsAsEnded) {
     EXPECT_EQ(in->skip(5), 0);
 }
 
-TEST_F(FileStreamTest, OutputStartsEmptyAndWritesLowBytes) {
+TEST_P(FileStreamTest, OutputStartsEmptyAndWritesLowBytes) {
     put("o.bin", pattern(50));
     Ref<FileOutputStream> out = FileOutputStream::open(path("o.bin"));
     out->write(0x1234);
@@ -146,7 +148,7 @@ TEST_F(FileStreamTest, OutputStartsEmptyAndWritesLowBytes) {
     EXPECT_EQ(get("o.bin"), (Bytes{0x34, 8, 7, 6, 1, 2}));
 }
 
-TEST_F(FileStreamTest, OutputReportsWhatItCouldNotWrite) {
+TEST_P(FileStreamTest, OutputReportsWhatItCouldNotWrite) {
     Ref<FileOutputStream> nowhere = FileOutputStream::open(path("no-such-folder/x.bin"));
     nowhere->write(1);
     EXPECT_TRUE(nowhere->failed());
@@ -162,6 +164,9 @@ TEST_F(FileStreamTest, OutputReportsWhatItCouldNotWrite) {
     faulty->write(7);
     EXPECT_TRUE(faulty->failed());
 }
+
+INSTANTIATE_TEST_SUITE_P(Storages, FileStreamTest, ::testing::Values(ce::testing::Storage::Memory, ce::testing::Storage::Disk),
+                         [](const auto& info) { return std::string(ce::testing::name(info.param)); });
 
 }  // namespace
 }  // namespace gild

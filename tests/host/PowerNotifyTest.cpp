@@ -1,4 +1,8 @@
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <iterator>
+#include <string>
 #include <thread>
 
 #include "WindowProcRig.h"
@@ -94,6 +98,42 @@ TEST_F(PowerNotifyTest, TheStopEventEndsTheThreadAfterItStoppedItsNotifications)
     ce::broadcastPowerEvent(ce::PBT_TRANSITION, ce::POWER_STATE_SUSPEND);
     ce::MSG msg;
     EXPECT_FALSE(ce::PeekMessageW(&msg, nullptr, 0, 0, ce::PM_REMOVE));
+}
+
+// A backend on which the power thread lingers on its way out: a shut-down that did not wait for
+// it would return while it still runs.
+class LingeringBackend : public ce::HeadlessBackend {
+public:
+    void note(const std::string& event) override {
+        if (event == "StopPowerNotifications") std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        HeadlessBackend::note(event);
+    }
+};
+
+std::size_t threadCount() {
+    std::error_code ec;
+    auto tasks = std::filesystem::directory_iterator("/proc/self/task", ec);
+    return static_cast<std::size_t>(std::distance(tasks, std::filesystem::directory_iterator()));
+}
+
+TEST(PowerThreadShutDownTest, WinMainReturnsOnlyOnceThePowerThreadHasEnded) {
+    Rig rig;
+    LingeringBackend backend;
+    backend.setQuitWhenIdle(true);
+    ce::installBackend(&backend);
+    const std::string installDir = (rig.root / "inst").string();
+    std::filesystem::create_directories(installDir);
+    ce::setRegistryString(ce::HKEY_LOCAL_MACHINE, u"Software\\Apps\\Zelthawave Gildmoor Run", u"InstallDir",
+                          ce::fromUtf8(installDir));
+
+    const std::size_t before = threadCount();
+    ASSERT_GT(before, 0u);
+    EXPECT_EQ(gild::WinMain(nullptr, nullptr, nullptr, 1), 0);
+    EXPECT_EQ(threadCount(), before);
+    EXPECT_EQ(gild::stopEvent, nullptr);
+    ASSERT_EQ(backend.trace().back(), "RegistryCloseNotification");
+    auto trace = backend.trace();
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "StopPowerNotifications"), trace.end());
 }
 
 }  // namespace

@@ -11,12 +11,17 @@ using testing::byteArray;
 using testing::Bytes;
 using testing::text;
 
-class RecordStoreTest : public AppFolderTest {
+template <class Folder>
+class StoreFile : public Folder {
 protected:
     Ref<RecordStore> open(bool create) { return RecordStore::openRecordStore(text(u"gildgd"), create); }
-    Bytes store() const { return get("gildgd.rs"); }
-    void putStore(const Bytes& bytes) { put("gildgd.rs", bytes); }
+    Bytes store() const { return this->get("gildgd.rs"); }
+    void putStore(const Bytes& bytes) { this->put("gildgd.rs", bytes); }
 };
+
+using RecordStoreTest = StoreFile<AppFolderTest>;
+// A killed process leaves its files on the disk only.
+using RecordStoreDiskTest = StoreFile<testing::DiskAppFolderTest>;
 
 TEST_F(RecordStoreTest, OpeningCreatesOnlyWhenAsked) {
     EXPECT_FALSE(open(false));
@@ -150,7 +155,10 @@ TEST_F(RecordStoreTest, AFailedSaveKeepsTheOldStore) {
     const struct {
         const char* name;
         ce::FileCall failing;
-    } faults[] = {{"write", ce::FileCall::Write}, {"create", ce::FileCall::Create}, {"rename", ce::FileCall::Move}};
+    } faults[] = {{"write", ce::FileCall::Write},
+                  {"create", ce::FileCall::Create},
+                  {"sync of the new copy", ce::FileCall::Sync},
+                  {"rename", ce::FileCall::Move}};
     for (const auto& f : faults) {
         SCOPED_TRACE(f.name);
         // Only the new copy's call fails (a rename is asked with its target); reading goes on.
@@ -170,7 +178,30 @@ TEST_F(RecordStoreTest, AFailedSaveKeepsTheOldStore) {
     EXPECT_EQ(store(), (Bytes{0x01, 0x00, 0x01, 0x04}));
 }
 
-TEST_F(RecordStoreTest, AKillDuringTheSaveKeepsTheOldStore) {
+// A power loss keeps the old store or the new one: the new copy is on the disk before it
+// replaces the old, and the folder holds the new name before the save counts as done.
+TEST_F(RecordStoreTest, ASaveSyncsTheNewCopyBeforeTheRenameAndTheFolderAfterIt) {
+    Ref<RecordStore> rs = open(true);
+    std::vector<std::string> calls;
+    ce::setFileFault([&](ce::FileCall call, const std::string& host) {
+        const char* names[] = {"create", "read", "write", "delete", "move", "sync", "sync folder"};
+        std::string file = call == ce::FileCall::SyncFolder ? host : host.substr(host.find_last_of('/') + 1);
+        if (call != ce::FileCall::Read && call != ce::FileCall::Write) calls.push_back(std::string(names[static_cast<int>(call)]) + " " + file);
+        return true;
+    });
+    EXPECT_EQ(rs->addRecord(byteArray({1, 2}), 0, 2), 1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"create gildgd.rs", "create gildgd.rs.new", "sync gildgd.rs.new",
+                                               "move gildgd.rs", "sync folder " + folder_->path()}));
+
+    // A folder that cannot be synced fails the save; the old store object keeps its count.
+    ce::setFileFault([](ce::FileCall call, const std::string&) { return call != ce::FileCall::SyncFolder; });
+    EXPECT_EQ(rs->addRecord(byteArray({3}), 0, 1), -1);
+    EXPECT_EQ(rs->count, 1);
+    ce::setFileFault(nullptr);
+    EXPECT_FALSE(exists("gildgd.rs.new"));
+}
+
+TEST_F(RecordStoreDiskTest, AKillDuringTheSaveKeepsTheOldStore) {
     Ref<RecordStore> rs = open(true);
     rs->addRecord(byteArray({1, 2, 3}), 0, 3);
     const Bytes saved = store();

@@ -13,9 +13,10 @@ using testing::AppFolderTest;
 using testing::Bytes;
 using testing::text;
 
-class ResourcePackTest : public AppFolderTest {
+template <class Folder>
+class PackLookups : public Folder {
 protected:
-    void putPack(const tools::ResourcePackWriter& pack) { put("gild.res", pack.bytes()); }
+    void putPack(const tools::ResourcePackWriter& pack) { this->put("gild.res", pack.bytes()); }
 
     Ref<InputStream> lookup(const char16_t* name) { return getClass()->getResourceAsStream(text(name)); }
 
@@ -28,6 +29,10 @@ protected:
         return out;
     }
 };
+
+using ResourcePackTest = PackLookups<AppFolderTest>;
+// The tools write their folder on the disk.
+using DemoFolderTest = PackLookups<testing::DiskAppFolderTest>;
 
 Bytes of(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
@@ -166,7 +171,7 @@ TEST_F(ResourcePackTest, MalformedPacksEndTheWalk) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Bytes bytes = c.build();
-        if (bytes == Bytes{0xDE, 0xAD}) std::filesystem::remove(file("gild.res"));
+        if (bytes == Bytes{0xDE, 0xAD}) remove("gild.res");
         else put("gild.res", bytes);
         EXPECT_EQ(contents(u"/a"), c.wantedA);
         EXPECT_EQ(contents(u"/b"), c.wantedB);
@@ -181,9 +186,9 @@ TEST_F(ResourcePackTest, MalformedPacksEndTheWalk) {
 namespace gild {
 namespace {
 
-TEST_F(ResourcePackTest, TheDemoFolderOpensAsTheGameOpensIt) {
+TEST_F(DemoFolderTest, OpensAsTheGameOpensIt) {
     std::string error;
-    ASSERT_TRUE(tools::buildDemo(GILD_CONTENT_DIR, folder_, error)) << error;
+    ASSERT_TRUE(tools::buildDemo(GILD_CONTENT_DIR, folder_->path(), error)) << error;
     Ref<InputStream> readme = lookup(u"/readme");
     ASSERT_TRUE(readme);
     EXPECT_GT(readme->available(), 0);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+
+#include "runtime/DataStreams.h"
 
 #include "tests/runtime/InflaterSupport.h"
 
@@ -187,6 +190,73 @@ TEST(Inflater, CloseClosesTheSourceOnce) {
         Ref<InflaterInputStream> stream = InflaterInputStream::construct(Ref<InputStream>(new ByteSource(compressed, &closes)), false);
     }
     EXPECT_EQ(closes, 2);  // the last release closes it
+}
+
+// The source is read in blocks when it says it hands over ranges, whatever its type, and one
+// read() a byte otherwise; the decoded bytes are the same either way.
+TEST(Inflater, TakesItsInputInBlocksOnlyFromSourcesThatHandOverRanges) {
+    struct Counts {
+        int singles = 0;
+        int blocks = 0;
+    };
+    class CountingSource : public ByteSource {
+    public:
+        CountingSource(Bytes data, bool ranges, Counts& counts) : ByteSource(std::move(data)), ranges_(ranges), counts_(counts) {}
+        std::int32_t read() override {
+            ++counts_.singles;
+            return ByteSource::read();
+        }
+        std::int32_t read(Ref<ByteArray> b, std::int32_t off, std::int32_t len) override {
+            ++counts_.blocks;
+            return ByteSource::read(std::move(b), off, len);
+        }
+        using InputStream::read;
+        bool handsOverRanges() override { return ranges_; }
+
+    private:
+        bool ranges_;
+        Counts& counts_;
+    };
+    class CountingArray : public ByteArrayInputStream {
+    public:
+        CountingArray(Ref<ByteArray> bytes, Counts& counts) : ByteArrayInputStream(std::move(bytes)), counts_(counts) {}
+        using ByteArrayInputStream::read;
+        std::int32_t read() override {
+            ++counts_.singles;
+            return ByteArrayInputStream::read();
+        }
+
+    private:
+        Counts& counts_;
+    };
+
+    const Bytes data = imageRows(60, 40, 3, 7);
+    const Bytes compressed = zlibCompress(data, 6, 15);
+    ASSERT_GT(compressed.size(), 1000u);
+    struct Case {
+        const char* name;
+        std::function<Ref<InputStream>(Counts&)> source;
+        bool inBlocks;
+    };
+    const Case cases[] = {
+        {"a stream that hands over ranges", [&](Counts& c) { return Ref<InputStream>(new CountingSource(compressed, true, c)); }, true},
+        {"a stream that does not", [&](Counts& c) { return Ref<InputStream>(new CountingSource(compressed, false, c)); }, false},
+        {"a byte-array stream of another type", [&](Counts& c) { return Ref<InputStream>(new CountingArray(bytes(compressed), c)); }, true},
+        {"a data stream over a byte-array stream",
+         [&](Counts& c) { return Ref<InputStream>(DataInputStream::construct(new CountingArray(bytes(compressed), c))); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Counts counts;
+        Ref<InflaterInputStream> stream = InflaterInputStream::construct(c.source(counts), false);
+        EXPECT_EQ(inflateAll(*stream, 4096), data);
+        if (c.inBlocks) {
+            EXPECT_EQ(counts.singles, 2);  // the zlib header only
+        } else {
+            EXPECT_GE(counts.singles, static_cast<int>(compressed.size()) - 4);  // all but the checksum
+            EXPECT_EQ(counts.blocks, 0);
+        }
+    }
 }
 
 }  // namespace

@@ -214,6 +214,8 @@ TEST(DataInputStreamTest, ReadUTF) {
         {{0x00, 0x02, 0x80, 0x41, 0x42}, u"\x0040"},  // a stray continuation byte leads a three-byte unit ...
         {{0x00, 0x03, 0xF0, 0x41, 0x42}, u"\x0042"},  // ... as does a four-byte lead: the rest are not tested
         {{0x00, 0x03, 0x41, 0x42}, std::u16string(u"AB\0", 3)},  // bytes the stream does not deliver stay 0
+        {{0x00, 0x04, 0x41, 0xC3}, std::u16string(u"A\u00C0\0", 3)},  // a lead byte takes missing bytes as 0 ...
+        {{0x00, 0x04, 0x41, 0xE2}, u"A\u2000"},                        // ... and each unit only as many as it needs
         {{0x00, 0x05, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46}, u"ABCDE"},
     };
     for (const Case& c : cases) {

@@ -15,6 +15,7 @@
 #include "game/frame/CampaignProgress.h"
 #include "game/frame/CampaignRecord.h"
 #include "game/frame/GameDatabase.h"
+#include "game/frame/GameHooks.h"
 #include "game/frame/GameStatics.h"
 #include "game/frame/GameplayStatics.h"
 #include "game/frame/LayerHooks.h"
@@ -72,13 +73,18 @@ protected:
         hooks.queueEffect.install(
             [this](std::int32_t id, std::int32_t volume) { log("effect " + std::to_string(id) + " " + std::to_string(volume)); });
         hooks.playLevelEndMusic.install([this] { log("end music"); });
-        hooks.refreshScreenElements.install([this] { log("refresh"); });
         hooks.showMessage.install([this](std::int32_t text) { log("message " + std::to_string(text)); });
-        hooks.screenCondition.install([this](std::int32_t n) { return condition(n); });
+        resetGameHooks();
+        gameHooks().engine.refreshScreenElements = [this](std::int32_t) {
+            log("refresh");
+            return 0;
+        };
+        for (std::int32_t n = 1; n <= kConditionCount; ++n) registerCondition(n, [this, n] { return condition(n); });
     }
 
     void TearDown() override {
         layerHooks().clearAll();
+        resetGameHooks();
         pack.reset();
         releaseGameClockClass();
         releaseGameStatics();

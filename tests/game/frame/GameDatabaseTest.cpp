@@ -57,14 +57,7 @@ protected:
 
     // A database from the writer's description language.
     void installSource(const std::string& source) {
-        std::vector<tools::DatabaseTable> tables;
-        tools::DatabaseFiles files;
-        std::string error;
-        ASSERT_TRUE(tools::parseDatabaseSource(source, tables, error)) << error;
-        ASSERT_TRUE(tools::writeDatabase(tables, files, error)) << error;
-        pack.files["/dbmeta"] = files.schema;
-        pack.files["/db"] = files.base;
-        pack.files["/dbgame"] = files.game;
+        pack.putDatabase(source);
         loadDatabase();
     }
 

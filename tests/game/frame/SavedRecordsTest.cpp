@@ -279,7 +279,13 @@ TEST_F(SavedRecordsTest, ASecondStartReadsBackWhatTheFirstSaved) {
     EXPECT_EQ(openBitsWord0(), 0x08040201);
 }
 
-TEST_F(SavedRecordsTest, AKillDuringASaveLeavesThePreviousSave) {
+// A killed process leaves its files on the disk only.
+class SavedRecordsDiskTest : public SavedRecordsTest {
+protected:
+    testing::Storage storage() const override { return testing::Storage::Disk; }
+};
+
+TEST_F(SavedRecordsDiskTest, AKillDuringASaveLeavesThePreviousSave) {
     resetProgressRecord();
     campaignTotal = 1000;
     saveRecord(suffix(u"gf"));

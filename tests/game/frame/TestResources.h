@@ -14,6 +14,7 @@
 #include "runtime/Class.h"
 #include "runtime/Streams.h"
 #include "tests/runtime/TextHelpers.h"
+#include "tools/db/DatabaseWriter.h"
 
 namespace gild::test {
 
@@ -51,6 +52,18 @@ public:
         });
     }
     ~FakePack() { Class::setResourceOpener(nullptr); }
+
+    // "/dbmeta", "/db" and "/dbgame" from the database writer's description language.
+    void putDatabase(const std::string& source) {
+        std::vector<tools::DatabaseTable> tables;
+        tools::DatabaseFiles written;
+        std::string error;
+        ASSERT_TRUE(tools::parseDatabaseSource(source, tables, error)) << error;
+        ASSERT_TRUE(tools::writeDatabase(tables, written, error)) << error;
+        files["/dbmeta"] = written.schema;
+        files["/db"] = written.base;
+        files["/dbgame"] = written.game;
+    }
 
     std::map<std::string, Bytes> files;
     bool fileLike = false;

@@ -10,6 +10,7 @@
 
 #include "game/frame/FrameStatics.h"
 #include "game/frame/FixedTexts.h"
+#include "game/frame/GameHooks.h"
 #include "game/frame/GameStatics.h"
 #include "game/frame/PresentationStatics.h"
 #include "game/ui/FontFile.h"
@@ -99,7 +100,10 @@ protected:
         GameStaticsFixture::SetUp();
         elementRefreshes = 0;
         keyReleaseTime = 0;
-        uiHooks.refreshScreenElements = [] { ++elementRefreshes; };
+        gameHooks().engine.refreshScreenElements = [](std::int32_t) {
+            ++elementRefreshes;
+            return 0;
+        };
         uiHooks.lastKeyReleaseTime = [] { return keyReleaseTime; };
         gameClock = GameClock::construct(nullptr);
         gameClock->elapsed = 1;
@@ -108,6 +112,7 @@ protected:
     void TearDown() override {
         DisplaySurface::destroyInstance();
         uiHooks = UiHooks{};
+        resetGameHooks();
         GameStaticsFixture::TearDown();
     }
 
