@@ -41,10 +41,13 @@ void wireFrameActions() {
 
 void wireGame() {
     installScreenEngine();
-    wireToolkit();
-    wireStartup();
     wireFrameActions();
     registerPainter(35, paintLanguageScreen);
+    // The start of the game last, so that its bodies replace any stand-in registered before.
+    wirePresentation();
+    wireSound();
+    wireLanguages();
+    wireStartup();
     MIDletEnvironment::install({initClassesOnce, releaseClasses, [] { return Ref<MIDlet>(new GameMidlet()); },
                                 [] { return codeName.ref(); }});
 }

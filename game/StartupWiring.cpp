@@ -3,8 +3,11 @@
 #include "game/frame/ContentLoader.h"
 #include "game/frame/ContentMasks.h"
 #include "game/frame/FixedTexts.h"
+#include "game/frame/GameMidlet.h"
+#include "game/frame/SavedRecords.h"
 #include "game/frame/GameHooks.h"
 #include "game/frame/GamePreparation.h"
+#include "game/frame/LayerHooks.h"
 #include "game/frame/LoadTasks.h"
 #include "game/frame/PresentationStatics.h"
 #include "game/frame/ScreenLayout.h"
@@ -13,6 +16,7 @@
 #include "game/frame/StartupSteps.h"
 #include "game/ui/FontFile.h"
 #include "game/ui/ImagePack.h"
+#include "game/ui/LanguageScreen.h"
 #include "game/ui/Languages.h"
 #include "game/ui/Markup.h"
 #include "game/ui/ScreenPanels.h"
@@ -21,16 +25,17 @@
 #include "game/ui/TextPanel.h"
 #include "game/ui/TextTable.h"
 #include "game/ui/Viewport.h"
+#include "sound/AudioFactory.h"
+#include "sound/MusicSettings.h"
+#include "sound/SoundQueue.h"
+#include "sound/SoundTable.h"
 
 namespace gild {
 
-void wireToolkit() {
+void wirePresentation() {
     PresentationHooks& p = gameHooks().presentation;
-    p.initColourTable = initColourTable;
-    p.releaseColourTable = releaseColourTable;
     p.initTextPanelStatics = TextPanel::initStatics;
     p.releaseTextPanelStatics = TextPanel::releaseStatics;
-    p.computeLayout = computeLayout;
     p.beginPaint = beginPaint;
     p.endPaint = endPaint;
     p.pushViewport = [](std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t ox, std::int32_t oy) {
@@ -42,9 +47,6 @@ void wireToolkit() {
     p.viewportHeight = [] { return viewportHeight; };
     p.viewportOriginX = [] { return viewportOriginX; };
     p.viewportOriginY = [] { return viewportOriginY; };
-    p.screenWidth = [] { return layoutWidth; };
-    p.screenHeight = [] { return layoutHeight; };
-    p.isLandscape = [] { return layoutLandscape != 0; };
     p.widgetLayout = [](WidgetLayout which) {
         switch (which) {
             case WidgetLayout::screen: return fullScreenArea;
@@ -74,10 +76,65 @@ void wireToolkit() {
     p.toggleTestBanner = toggleTestBanner;
     p.stepFontViewer = stepFontViewer;
     p.paintFontViewer = paintFontViewer;
+    // Until the text-fit check is part of the game no report can exist: it has nothing to draw or
+    // drop. Running the check itself stays missing.
+    if (!p.hasTextCheckReport) p.hasTextCheckReport = [] { return false; };
+    if (!p.dropTextCheckReport) p.dropTextCheckReport = [] {};
+    if (!p.paintTextCheck) p.paintTextCheck = [](Ref<Graphics>, std::int32_t, std::int32_t) {};
 
     TextPanelHooks& panel = gameHooks().panel;
     panel.updateScreenText = updateScreenText;
     panel.screenHasPanel = [] { return static_cast<bool>(screenTextPanel()); };
+}
+
+void wireSound() {
+    SoundHooks& h = gameHooks().sound;
+    h.runSoundQueue = runSoundQueue;
+    h.pauseSounds = pauseSounds;
+    h.resumeSounds = resumeSounds;
+    h.stopAllSounds = stopAllSounds;
+    h.queueSoundCommand = enqueueSoundCommand;
+    h.setSoundClassEnabled = [](std::int32_t soundClass, bool on) { setSoundClassEnabled(on, soundClass); };
+    h.loadSoundTable = [] { loadSoundTable(); };
+    h.isAnySoundPlaying = [] { return isAnySoundPlaying(); };
+    LayerHooks& layer = layerHooks();
+    layer.setSoundClassLevel.install(setSoundClassLevel);
+    layer.setSoundClassEnabled.install(setSoundClassEnabled);
+    layer.queueEffect.install([](std::int32_t id, std::int32_t) { queueEffect(id); });
+    layer.playLevelEndMusic.install(playLevelEndMusic);
+    StartupHooks& s = startupHooks();
+    s.countSoundsToLoad.install(countSoundsToLoad);
+    s.openAudioPack.install(openAudioPack);
+    s.loadNextSound.install([] { return loadNextSound() ? 1 : 0; });
+}
+
+void wireLanguages() {
+    LanguageHooks& service = gameHooks().language;
+    service.count = getLanguageCount;
+    service.currentCode = getLanguageCode;
+    service.currentIndex = getLanguageIndex;
+    service.setLanguage = setLanguage;
+    service.isLanguageScreen = isLanguageScreen;
+    service.selectLanguage = selectLanguage;
+    LanguageLinks& links = languageHooks();
+    links.appProperty = [](StringRef key) {
+        Ref<GameMidlet> app = gameInstance();
+        return app ? app->getAppProperty(std::move(key)) : StringRef();
+    };
+    links.loadRecord = [](StringRef suffix) { loadRecord(std::move(suffix)); };
+    links.saveRecord = [](StringRef suffix) { saveRecord(std::move(suffix)); };
+    links.onChange = [](std::int32_t, std::int32_t) {
+        if (Ref<GameMidlet> app = gameInstance()) app->onChange();
+    };
+    registerAction(73, [] {
+        applyLanguage();
+        return std::int32_t{0};
+    });
+    registerAction(74, [] {
+        languageScreenKeys();
+        return std::int32_t{0};
+    });
+    registerCondition(45, [] { return isLanguageChoicePending() != 0; });
 }
 
 void wireStartup() {

@@ -5,8 +5,12 @@
 namespace gild {
 
 // The presentation toolkit's bodies of the frame's drawing, text and panel hooks.
-void wireToolkit();
+void wirePresentation();
 // The loader, start-up steps, splash, load tasks and game preparation, with what they call above.
 void wireStartup();
+// The sound subsystem's bodies of the frame's sound hooks and the loader's sound steps.
+void wireSound();
+// The language service, the language screen's actions and condition, and the language record.
+void wireLanguages();
 
 }  // namespace gild

@@ -111,10 +111,10 @@ public:
 
     void install() {
         resetGameHooks();
-        // Every painter writes its screen, but those the game has built itself.
-        for (std::int32_t screen = 1; screen <= kPaintedScreens - 1; ++screen)
-            registerPainter(screen, [this, screen] { note("paint " + std::to_string(screen)); });
         wireGame();
+        // Every painter writes its screen, but the language screen's, which the frame draws itself.
+        for (std::int32_t screen = 1; screen <= kPaintedScreens - 1; ++screen)
+            if (screen != 35) registerPainter(screen, [this, screen] { note("paint " + std::to_string(screen)); });
         GameHooks& h = gameHooks();
         PresentationHooks& p = h.presentation;
         p.initTextPanelStatics = [] {};
