@@ -3,7 +3,6 @@
 #include "game/frame/ContentMasks.h"
 #include "game/frame/GameDatabase.h"
 #include "game/frame/GameHooks.h"
-#include "game/frame/LoadTasks.h"
 #include "game/frame/StartupHooks.h"
 #include "platform/TickCount.h"
 
@@ -94,7 +93,9 @@ std::int32_t runLoadTasks(bool pre) {
     for (std::int32_t i = nextLoadTask; i < kLoadTaskCount; ++i) {
         nextLoadTask = i;
         if (!isLoadTaskTagged(i)) continue;
-        std::int32_t r = pre ? loadTaskBeforeData(i) : loadTaskAfterData(i);
+        LoaderHooks& tasks = gameHooks().loader;
+        std::int32_t r = pre ? callHook(tasks.runPreLoadTask, "GameMidlet.runPreLoadTask", i)
+                             : callHook(tasks.runLoadTask, "GameMidlet.runLoadTask", i);
         if (r == 1) {
             nextLoadTask = i + 1;
             --loadTaskCount;
