@@ -1,6 +1,8 @@
 #include "LoaderFixture.h"
 #include "game/frame/FixedTexts.h"
 #include "game/frame/FrameStatics.h"
+#include "game/frame/GamePreparation.h"
+#include "game/frame/GameplayStatics.h"
 #include "game/frame/LoadTasks.h"
 #include "game/frame/PresentationStatics.h"
 #include "game/frame/ScreenLayout.h"
@@ -279,6 +281,57 @@ TEST_F(StartupTest, TheMenusLoadPostsItsEventWhenDone) {
     }
     EXPECT_EQ(pendingEvent, kContentLoadedEvent);
     EXPECT_EQ(calls, 10) << "ten calls 100 ms apart come before the one that completes";
+}
+
+}  // namespace
+}  // namespace gild::test
+
+namespace gild::test {
+namespace {
+
+class PrepareGameTest : public StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        gameHooks().presentation.fontHeight = [this](std::int32_t slot) { return slot == 0 ? fontZeroHeight : 99; };
+        StartupHooks& s = startupHooks();
+        s.initDungeonView.install([this] { note("play view"); });
+        s.readCodeSwitch.install([this] { note("code switch"); });
+        s.resetObjectCounters.install([this] { note("object counters"); });
+    }
+    std::int32_t fontZeroHeight = 24;
+};
+
+TEST_F(PrepareGameTest, RunningItTwiceGivesTheSameOffsetsAndKeepsTheCampaign) {
+    (*openBits.get())[0] = 0x15;
+    (*bestValues.get())[7] = 1234;
+    Ref<IntArray> open = openBits.ref();
+    (*objectTypes.get())[169] = 3;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        prepareGame();
+        EXPECT_EQ(take(), (Strings{"play view", "code switch", "sparkles", "object counters"}));
+        std::vector<std::int32_t> offsets(fontScaledOffsets->data, fontScaledOffsets->data + 6);
+        EXPECT_EQ(offsets, (std::vector<std::int32_t>{48, 19, 9, 5, 3, 0}));
+        EXPECT_EQ(openBits.get(), open.get());
+        EXPECT_EQ((*openBits.get())[0], 0x15);
+        EXPECT_EQ((*bestValues.get())[7], 1234);
+        EXPECT_EQ(static_cast<std::uint8_t>((*objectTypes.get())[169]), 255);
+    }
+    fontZeroHeight = 32;
+    prepareGame();
+    EXPECT_EQ((*fontScaledOffsets.get())[0], 64) << "scaled from the table, not from the last result";
+}
+
+TEST_F(PrepareGameTest, OnlyABitmapFontZeroSetsTheGlyphOverlap) {
+    Ref<ByteArray> descriptor(new ByteArray(16));
+    (*descriptor)[14] = -3;
+    (*fonts.get())[0] = descriptor;
+    prepareGame();
+    EXPECT_EQ(glyphOverlap, 0) << "a system font leaves it";
+    (*descriptor)[0] = 1;
+    prepareGame();
+    EXPECT_EQ(glyphOverlap, -3);
 }
 
 }  // namespace
