@@ -7,7 +7,6 @@
 #include "game/frame/GameHooks.h"
 #include "game/frame/GameStatics.h"
 #include "game/frame/GameplayStatics.h"
-#include "game/frame/LayerHooks.h"
 #include "game/frame/SavedRecords.h"
 
 namespace gild {
@@ -118,7 +117,7 @@ std::int32_t levelParameter(std::int32_t world, std::int32_t level) {
 
 void onPlayerCaught() {
     if (isTrainingLevel()) {
-        layerHooks().showMessage(kTrainingCaughtMessage);
+        callHook(gameHooks().gameplay.showMessage, "Gameplay.showMessage", kTrainingCaughtMessage);
     } else {
         pushPopup(kTimedPopup, kCaughtPopup);
     }
@@ -145,7 +144,7 @@ bool isChallengeGoalReached() { return challengeCaughtFlag == 0 && challengeAmou
 void endLevelAndRefresh() {
     levelEndFrame = playFrame;
     callHook(gameHooks().engine.refreshScreenElements, "ScreenEngine.refreshScreenElements", 0);
-    layerHooks().playLevelEndMusic();
+    callHook(gameHooks().sound.playLevelEndMusic, "Sound.playLevelEndMusic");
 }
 
 void finishLevel() {
