@@ -76,14 +76,6 @@ void wirePresentation() {
     p.paintFontViewer = &paintFontViewer;
 }
 
-// First start, before the database is read: the built-in texts, and the system font in the
-// menus' blue (slot 5) and in white (slot 6).
-void prepareBuiltInTexts() {
-    fillBuiltInTexts();
-    defineSystemFont(5, 0x006AA6);
-    defineSystemFont(6, 0xFFFFFF);
-}
-
 // The LanguageService, and what the language code asks of the application and the records. The
 // change hook is the application's own (AppHooks.onChange).
 void wireLanguages() {
@@ -131,13 +123,8 @@ void wireGame() {
     wireFrameActions();
     wirePresentation();
     wireLanguages();
-    gameHooks().loader.prepareBuiltInTexts = &prepareBuiltInTexts;
     wireSound();
     registerPainter(35, paintLanguageScreen);
-    // The start of the game last, so that its bodies replace any stand-in registered before.
-    wirePresentation();
-    wireSound();
-    wireLanguages();
     wireStartup();
     MIDletEnvironment::install({initClassesOnce, releaseClasses, [] { return Ref<MIDlet>(new GameMidlet()); },
                                 [] { return codeName.ref(); }});

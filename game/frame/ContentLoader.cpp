@@ -3,7 +3,6 @@
 #include "game/frame/ContentMasks.h"
 #include "game/frame/GameDatabase.h"
 #include "game/frame/GameHooks.h"
-#include "game/frame/StartupHooks.h"
 #include "platform/TickCount.h"
 
 namespace gild {
@@ -111,24 +110,23 @@ std::int32_t runLoadTasks(bool pre) {
 }
 
 std::int32_t runLoadSteps() {
-    StartupHooks& h = startupHooks();
     if (preTasksDone == 0) {
         preTasksDone = static_cast<std::int8_t>(runLoadTasks(true));
         if (loadTaskCount <= 0) postTasksDone = 1;
         return 1;
     }
     if (imagesDone == 0) {
-        imagesDone = static_cast<std::int8_t>(h.imageLoadStep() != 0);
+        imagesDone = static_cast<std::int8_t>(callHook(gameHooks().presentation.imageLoadStep, "ImagePack.imageLoadStep") != 0);
         return 1;
     }
     if (soundsDone == 0) {
-        h.openAudioPack();
-        soundsDone = static_cast<std::int8_t>(h.loadNextSound() != 0);
+        callHook(gameHooks().sound.openAudioPack, "Sound.openAudioPack");
+        soundsDone = static_cast<std::int8_t>(callHook(gameHooks().sound.loadNextSound, "Sound.loadNextSound") != 0);
         return 1;
     }
     if (textsDone == 0) {
-        h.openTextFile();
-        textsDone = static_cast<std::int8_t>(h.loadNextText() != 0);
+        callHook(gameHooks().presentation.openTextFile, "TextTable.openTextFile");
+        textsDone = static_cast<std::int8_t>(callHook(gameHooks().presentation.loadNextText, "TextTable.loadNextText") != 0);
         return 1;
     }
     if (postTasksDone == 0) {
@@ -157,13 +155,12 @@ std::int32_t contentLoadStep(Ref<ContentMask> mask, Ref<IntArray> extraSprites) 
             return 0;
         }
         case kLoaderCounting: {
-            StartupHooks& h = startupHooks();
             currentContentMask = mask;
             keepExtraSprites(extraSprites);
             if (postTasksDone != 0) progressTotal() = 0;
-            std::int32_t images = h.countImagesToLoad();
-            std::int32_t sounds = h.countSoundsToLoad();
-            std::int32_t texts = h.countTextsToLoad();
+            std::int32_t images = callHook(gameHooks().presentation.countImagesToLoad, "ImagePack.countImagesToLoad");
+            std::int32_t sounds = callHook(gameHooks().sound.countSoundsToLoad, "Sound.countSoundsToLoad");
+            std::int32_t texts = callHook(gameHooks().presentation.countTextsToLoad, "TextTable.countTextsToLoad");
             imagesDone = static_cast<std::int8_t>(images == 0);
             soundsDone = static_cast<std::int8_t>(sounds == 0);
             textsDone = static_cast<std::int8_t>(texts == 0);

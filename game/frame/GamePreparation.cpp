@@ -5,7 +5,6 @@
 #include "game/frame/GameStatics.h"
 #include "game/frame/GameplayStatics.h"
 #include "game/frame/PresentationStatics.h"
-#include "game/frame/StartupHooks.h"
 
 namespace gild {
 
@@ -21,16 +20,15 @@ ByteArray* fontZero() {
 }  // namespace
 
 std::int32_t prepareGame() {
-    StartupHooks& h = startupHooks();
-    h.initDungeonView();
-    h.readCodeSwitch();
+    callHook(gameHooks().gameplay.initDungeonView, "PlayView.initDungeonView");
+    callHook(gameHooks().gameplay.readCodeSwitch, "NumberCodes.readCodeSwitch");
     // Progress read from the records must survive: the arrays are made only when missing.
     if (!openBits || !completedBits) createProgressBits();
     if (!bestValues) createBestValues();
-    h.createSparkles();
+    callHook(gameHooks().presentation.createSparkles, "MenuEffects.createSparkles");
     if (objectTypes)
         for (std::int32_t s = 0; s < objectTypes->length; ++s) (*objectTypes.get())[s] = static_cast<std::int8_t>(kFreeSlot);
-    h.resetObjectCounters();
+    callHook(gameHooks().gameplay.resetObjectCounters, "ObjectTable.resetCounters");
     ByteArray* font = fontZero();
     if (font != nullptr && font->length > kOverlapByte && (*font)[0] == kBitmapFont) glyphOverlap = (*font)[kOverlapByte];
     std::int32_t height = callHook(gameHooks().presentation.fontHeight, "Presentation.fontHeight", 0);

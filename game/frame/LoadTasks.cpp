@@ -7,7 +7,6 @@
 #include "game/frame/LevelSession.h"
 #include "game/frame/SavedRecords.h"
 #include "game/frame/SplashSequence.h"
-#include "game/frame/StartupHooks.h"
 
 namespace gild {
 
@@ -20,7 +19,7 @@ void saveAllStores() {
 }
 
 void loadProgressStore() { loadRecord(progressStoreSuffix.ref()); }
-void loadLevelTask() { startupHooks().loadLevel(); }
+void loadLevelTask() { callHook(gameHooks().gameplay.loadLevel, "Gameplay.loadLevel"); }
 
 void resetAndSaveStores() {
     resetProgressRecord();

@@ -8,7 +8,6 @@
 #include "game/frame/PresentationStatics.h"
 #include "game/frame/ResourceReads.h"
 #include "game/frame/ScreenLayout.h"
-#include "game/frame/StartupHooks.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 
@@ -38,14 +37,14 @@ void resetSplashSequence() {
 }
 
 void showSplashImage(StringRef name) {
-    Ref<Image> image = startupHooks().loadImage(resourcePath(std::move(name)));
+    Ref<Image> image = callHook(gameHooks().presentation.loadImage, "Viewport.loadImage", resourcePath(std::move(name)));
     splashImage.ref().clear();
     splashImage = std::move(image);
 }
 
 void showPublisherSplash() {
     showSplashImage(publisherSplashName.ref());
-    startupHooks().createSparkles();
+    callHook(gameHooks().presentation.createSparkles, "MenuEffects.createSparkles");
 }
 void showStudioSplash() { showSplashImage(studioSplashName.ref()); }
 void showGameSplash() { showSplashImage(gameSplashName.ref()); }
@@ -77,19 +76,18 @@ void drawSplashImage() {
 }
 
 bool paintSplashStep(std::int32_t t) {
-    StartupHooks& hooks = startupHooks();
     pushLayoutViewport(fullScreenArea);
     ++splashFrameCount;
     parallaxHeight = playAreaBottom;
     easeMenuScroll();
     if (menuStopwatch) menuStopwatch->update();
-    if (splashFrameCount > kSparkleFrames && hooks.isSpriteLoaded(kSparkleSprite)) {
-        hooks.paintPlainMenuBackdrop();
+    if (splashFrameCount > kSparkleFrames && callHook(gameHooks().presentation.isSpriteLoaded, "Sprites.spriteImage", kSparkleSprite)) {
+        callHook(gameHooks().presentation.paintPlainMenuBackdrop, "MenuPageKit.paintPlainMenuBackdrop");
     } else {
         callHook(gameHooks().presentation.clearViewport, "Presentation.clearViewport", kSplashBackdrop);
     }
     if (t > kSplashImageDelay) drawSplashImage();
-    hooks.paintSoftKeyBar();
+    callHook(gameHooks().presentation.paintSoftKeyBar, "InterfaceKit.paintSoftKeyBar");
     popLayoutViewport();
     return t >= kSplashStepMillis;
 }

@@ -9,7 +9,6 @@
 #include "game/frame/MenuWidgets.h"
 #include "game/frame/PresentationStatics.h"
 #include "game/frame/ScreenLayout.h"
-#include "game/frame/StartupHooks.h"
 
 namespace gild {
 
@@ -31,14 +30,13 @@ std::int32_t loadStartupContent() { return updateContentLoad(tagMask(kStartupCon
 
 // Steps 0..6; the content load is the caller's.
 void runStep(std::int32_t step) {
-    StartupHooks& h = startupHooks();
     switch (step) {
-        case 0: languageChoicePending = h.initLanguage(); break;
-        case 1: h.loadFonts(); break;
-        case 2: h.loadSprites(); break;
+        case 0: languageChoicePending = callHook(gameHooks().presentation.initLanguage, "Languages.initLanguage"); break;
+        case 1: callHook(gameHooks().presentation.loadFonts, "FontFile.loadFonts"); break;
+        case 2: callHook(gameHooks().presentation.loadSprites, "Sprites.loadSprites"); break;
         case 3: callHook(gameHooks().presentation.createTextPanels, "Presentation.createTextPanels"); break;
         case 4: callHook(gameHooks().sound.loadSoundTable, "AudioFactory.loadSoundTable"); break;
-        case 5: h.loadTextIndex(); break;
+        case 5: callHook(gameHooks().presentation.loadTextIndex, "TextTable.loadTextIndex"); break;
         default: break;
     }
 }
@@ -48,8 +46,8 @@ void resetStartupSteps() { loadingStep = 0; }
 
 void prepareBuiltInTexts() {
     fillBuiltInTexts();
-    startupHooks().defineSystemFont(5, kPromptBlue);
-    startupHooks().defineSystemFont(6, kWhite);
+    callHook(gameHooks().presentation.defineSystemFont, "FontFile.defineSystemFont", 5, kPromptBlue);
+    callHook(gameHooks().presentation.defineSystemFont, "FontFile.defineSystemFont", 6, kWhite);
 }
 
 std::int32_t runLoadingStep() {
@@ -90,19 +88,18 @@ void paintBlankScreen() { clearView(); }
 void paintSoundPromptScreen() {
     if (fullRepaintInProgress == 0 && gameState != kSuspended) return;
     PresentationHooks& p = gameHooks().presentation;
-    StartupHooks& h = startupHooks();
     pushLayoutViewport(fullScreenArea);
     callHook(p.clearViewport, "Presentation.clearViewport", kWhite);
     popLayoutViewport();
 
     pushLayoutViewport(loadingSpinnerArea);
-    h.drawSpriteAt(kPromptSprite, callHook(p.viewportWidth, "Presentation.viewportWidth") / 2,
+    callHook(gameHooks().presentation.drawSpriteAt, "Sprites.drawSpriteAt", kPromptSprite, callHook(p.viewportWidth, "Presentation.viewportWidth") / 2,
                    callHook(p.viewportHeight, "Presentation.viewportHeight") / 2);
     popLayoutViewport();
 
     pushLayoutViewport(loadingPageTextArea);
-    h.drawText(kPromptFont, String::fromLiteral(u"."), kOffScreen, kOffScreen, 0);
-    callHook(p.drawTextPanel, "Presentation.drawTextPanel", frameGraphics.ref(), 0, 0,
+    callHook(gameHooks().presentation.drawText, "TextDrawing.drawText", kPromptFont, String::fromLiteral(u"."), kOffScreen, kOffScreen, 0);
+    callHook(p.drawTextPanel, "Presentation.drawTextPanel", frameGraphics.ref(), 0,
              callHook(p.viewportWidth, "Presentation.viewportWidth"), callHook(p.viewportHeight, "Presentation.viewportHeight"),
              callHook(p.builtInText, "Presentation.builtInText", kSoundQuestion), kPromptFont, kPromptFont, kTopCentre);
     popLayoutViewport();

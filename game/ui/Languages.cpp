@@ -37,9 +37,9 @@ void loadLanguageRecord() {
 
 }  // namespace
 
-LanguageLinks& languageHooks() {
-    static LanguageLinks hooks = [] {
-        LanguageLinks h;
+LanguageHooks& languageHooks() {
+    static LanguageHooks hooks = [] {
+        LanguageHooks h;
         h.systemProperty = [](StringRef key) { return System::getProperty(std::move(key)); };
         return h;
     }();

@@ -12,7 +12,7 @@ namespace gild {
 
 // What the language code needs from the application, the records and the screen engine. The
 // game fills these at start; a call that finds its hook empty stops the program naming it.
-struct LanguageLinks {
+struct LanguageHooks {
     // MIDlet.getAppProperty; by default asked of the application object.
     std::function<StringRef(StringRef key)> appProperty;
     // System.getProperty; by default the runtime's.
@@ -23,7 +23,7 @@ struct LanguageLinks {
     // AppHooks.onChange, run after the language selection moves.
     std::function<void(std::int32_t, std::int32_t)> onChange;
 };
-LanguageLinks& languageHooks();
+LanguageHooks& languageHooks();
 
 // The LanguageService operations, in slot order.
 std::int32_t getLanguageCount();

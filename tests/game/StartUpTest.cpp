@@ -3,7 +3,6 @@
 
 #include "game/frame/ContentLoader.h"
 #include "game/frame/SplashSequence.h"
-#include "game/frame/StartupHooks.h"
 #include "game/frame/StartupSteps.h"
 #include "game/frame/GameplayStatics.h"
 #include "game/ui/TextTable.h"
@@ -21,7 +20,6 @@ protected:
     void SetUp() override {
         device = std::make_unique<Device>(backend);
         resetGameHooks();
-        resetStartupHooks();
         wireGame();
         standInForWhatIsNotBuilt();
         std::string error;
@@ -31,23 +29,21 @@ protected:
         device.reset();
         // The sounds the demo loaded opened the audio device; its driver thread must end here.
         AudioDevice::deleteInstance();
-        resetStartupHooks();
     }
 
     // The parts of the menus and of play that the start-up reaches, while they are not in the game:
     // recorders, so the walk shows where they are used.
     void standInForWhatIsNotBuilt() {
-        StartupHooks& s = startupHooks();
         auto stand = [this](auto& hook, const std::string& name, auto body) {
-            if (!hook.installed()) hook.install(body);
+            if (!hook) hook = body;
             (void)name;
         };
-        stand(s.createSparkles, "sparkles", [this] { note("sparkles"); });
-        stand(s.paintPlainMenuBackdrop, "backdrop", [this] { note("backdrop"); });
-        stand(s.paintSoftKeyBar, "soft keys", [] { return false; });
-        stand(s.initDungeonView, "play view", [this] { note("play view"); });
-        stand(s.readCodeSwitch, "code switch", [this] { note("code switch"); });
-        stand(s.resetObjectCounters, "object counters", [] {});
+        stand(gameHooks().presentation.createSparkles, "sparkles", [this] { note("sparkles"); });
+        stand(gameHooks().presentation.paintPlainMenuBackdrop, "backdrop", [this] { note("backdrop"); });
+        stand(gameHooks().presentation.paintSoftKeyBar, "soft keys", [] { return false; });
+        stand(gameHooks().gameplay.initDungeonView, "play view", [this] { note("play view"); });
+        stand(gameHooks().gameplay.readCodeSwitch, "code switch", [this] { note("code switch"); });
+        stand(gameHooks().gameplay.resetObjectCounters, "object counters", [] {});
         PresentationHooks& p = gameHooks().presentation;
         if (!p.refreshPlayView) p.refreshPlayView = [] {};
     }

@@ -16,7 +16,6 @@
 #include "game/frame/ContentMasks.h"
 #include "game/frame/GameDatabase.h"
 #include "game/frame/GameHooks.h"
-#include "game/frame/StartupHooks.h"
 #include "platform/TickCount.h"
 #include "tools/db/DatabaseWriter.h"
 
@@ -46,26 +45,23 @@ protected:
     void SetUp() override {
         GameStaticsFixture::SetUp();
         resetGameHooks();
-        resetStartupHooks();
         installDatabase({});
         GameHooks& h = gameHooks();
         h.sound.isAnySoundPlaying = [this] { return soundPlaying; };
         h.sound.queueSoundCommand = [this](std::int32_t c) { queued.push_back(c); };
         h.loader.runLoadTask = [this](std::int32_t task) { return runTask(task, false); };
         h.loader.runPreLoadTask = [this](std::int32_t task) { return runTask(task, true); };
-        StartupHooks& s = startupHooks();
-        s.countImagesToLoad.install([this] { return count(images); });
-        s.imageLoadStep.install([this] { return step(images); });
-        s.countSoundsToLoad.install([this] { return count(sounds); });
-        s.openAudioPack.install([] {});
-        s.loadNextSound.install([this] { return step(sounds); });
-        s.countTextsToLoad.install([this] { return count(texts); });
-        s.openTextFile.install([] {});
-        s.loadNextText.install([this] { return step(texts); });
+        gameHooks().presentation.countImagesToLoad = [this] { return count(images); };
+        gameHooks().presentation.imageLoadStep = [this] { return step(images); };
+        gameHooks().sound.countSoundsToLoad = [this] { return count(sounds); };
+        gameHooks().sound.openAudioPack = [] {};
+        gameHooks().sound.loadNextSound = [this] { return step(sounds); };
+        gameHooks().presentation.countTextsToLoad = [this] { return count(texts); };
+        gameHooks().presentation.openTextFile = [] {};
+        gameHooks().presentation.loadNextText = [this] { return step(texts); };
     }
     void TearDown() override {
         resetGameHooks();
-        resetStartupHooks();
         pack.reset();
         GameStaticsFixture::TearDown();
     }

@@ -44,11 +44,10 @@ protected:
         p.clearViewport = [this](std::int32_t rgb) { note("clear " + hex(rgb)); };
         p.createTextPanels = [this] { note("text panels"); };
         p.builtInText = [](std::int32_t n) { return String::fromLiteral(n == 1 ? u"Enable Sounds?" : u"?"); };
-        p.drawTextPanel = [this](Ref<Graphics>, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t ht, StringRef text,
-                                 std::int32_t font, std::int32_t heading, std::int32_t anchor) {
-            note("panel " + str(text) + " " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" +
-                 std::to_string(ht) + " fonts " + std::to_string(font) + "," + std::to_string(heading) + " anchor " +
-                 std::to_string(anchor));
+        p.drawTextPanel = [this](Ref<Graphics>, std::int32_t y, std::int32_t w, std::int32_t ht, StringRef text,
+                                 std::int32_t heading, std::int32_t font, std::int32_t anchor) {
+            note("panel " + str(text) + " y " + std::to_string(y) + " " + std::to_string(w) + "x" + std::to_string(ht) +
+                 " fonts " + std::to_string(font) + "," + std::to_string(heading) + " anchor " + std::to_string(anchor));
         };
         h.sound.loadSoundTable = [this] { note("sound table"); };
         h.engine.refreshScreenElements = [this](std::int32_t) {
@@ -56,16 +55,15 @@ protected:
             return 0;
         };
         h.language.setLanguage = [this](std::int32_t n) { note("language " + std::to_string(n)); };
-        StartupHooks& s = startupHooks();
-        s.initLanguage.install([this] {
+        gameHooks().presentation.initLanguage = [this] {
             note("init language");
             return 1;
-        });
-        s.loadFonts.install([this] { note("fonts"); });
-        s.loadSprites.install([this] { note("sprites"); });
-        s.loadTextIndex.install([this] { note("text index"); });
-        s.defineSystemFont.install([this](std::int32_t slot, std::int32_t rgb) { note("font " + std::to_string(slot) + " " + hex(rgb)); });
-        s.loadImage.install([this](StringRef path) -> Ref<Image> {
+        };
+        gameHooks().presentation.loadFonts = [this] { note("fonts"); };
+        gameHooks().presentation.loadSprites = [this] { note("sprites"); };
+        gameHooks().presentation.loadTextIndex = [this] { note("text index"); };
+        gameHooks().presentation.defineSystemFont = [this](std::int32_t slot, std::int32_t rgb) { note("font " + std::to_string(slot) + " " + hex(rgb)); };
+        gameHooks().presentation.loadImage = [this](StringRef path) -> Ref<Image> {
             note("image " + str(path));
             if (missingImages) return nullptr;
             Ref<Image> image = Image::createMutableImageInFormat(4, 4, 24);
@@ -73,20 +71,20 @@ protected:
             g->setColor(kRed);
             g->fillRect(0, 0, 4, 4);
             return image;
-        });
-        s.createSparkles.install([this] { note("sparkles"); });
-        s.isSpriteLoaded.install([this](std::int32_t sprite) { return sprite == 63 && sparkleSpriteLoaded; });
-        s.paintPlainMenuBackdrop.install([this] { note("menu backdrop"); });
-        s.paintSoftKeyBar.install([this] {
+        };
+        gameHooks().presentation.createSparkles = [this] { note("sparkles"); };
+        gameHooks().presentation.isSpriteLoaded = [this](std::int32_t sprite) { return sprite == 63 && sparkleSpriteLoaded; };
+        gameHooks().presentation.paintPlainMenuBackdrop = [this] { note("menu backdrop"); };
+        gameHooks().presentation.paintSoftKeyBar = [this] {
             note("soft keys");
             return false;
-        });
-        s.drawSpriteAt.install([this](std::int32_t sprite, std::int32_t x, std::int32_t y) {
+        };
+        gameHooks().presentation.drawSpriteAt = [this](std::int32_t sprite, std::int32_t x, std::int32_t y) {
             note("sprite " + std::to_string(sprite) + " at " + std::to_string(x) + "," + std::to_string(y));
-        });
-        s.drawText.install([this](std::int32_t font, StringRef text, std::int32_t x, std::int32_t y, std::int32_t) {
+        };
+        gameHooks().presentation.drawText = [this](std::int32_t font, StringRef text, std::int32_t x, std::int32_t y, std::int32_t) {
             note("text " + str(text) + " font " + std::to_string(font) + " at " + std::to_string(x) + "," + std::to_string(y));
-        });
+        };
     }
     void TearDown() override {
         frameGraphics.ref().clear();
@@ -174,7 +172,7 @@ TEST_F(StartupTest, TheSoundPromptPaintsOnlyOnAFullRepaint) {
     gameHooks().engine.rightSoftKeyLabel = [] { return StringRef(); };
     paintSoundPromptScreen();
     EXPECT_EQ(take(), (Strings{"clear FFFFFF", "sprite 135 at 27,26", "text . font 3 at 2048,2048",
-                               "panel Enable Sounds? 0,0 396x228 fonts 3,3 anchor 17"}));
+                               "panel Enable Sounds? y 0 396x228 fonts 3,3 anchor 17"}));
     EXPECT_TRUE(views.empty());
 }
 
@@ -294,10 +292,9 @@ protected:
     void SetUp() override {
         StartupTest::SetUp();
         gameHooks().presentation.fontHeight = [this](std::int32_t slot) { return slot == 0 ? fontZeroHeight : 99; };
-        StartupHooks& s = startupHooks();
-        s.initDungeonView.install([this] { note("play view"); });
-        s.readCodeSwitch.install([this] { note("code switch"); });
-        s.resetObjectCounters.install([this] { note("object counters"); });
+        gameHooks().gameplay.initDungeonView = [this] { note("play view"); };
+        gameHooks().gameplay.readCodeSwitch = [this] { note("code switch"); };
+        gameHooks().gameplay.resetObjectCounters = [this] { note("object counters"); };
     }
     std::int32_t fontZeroHeight = 24;
 };

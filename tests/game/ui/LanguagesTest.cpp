@@ -21,7 +21,7 @@ class LanguagesTest : public test::TextFixture {
 protected:
     void SetUp() override {
         TextFixture::SetUp();
-        LanguageLinks& hooks = languageHooks();
+        LanguageHooks& hooks = languageHooks();
         saved = hooks;
         hooks.appProperty = [this](StringRef key) -> StringRef {
             EXPECT_EQ(text(key), "Multi-Language-Options");
@@ -48,7 +48,7 @@ protected:
         ASSERT_EQ(initLanguage(), initLanguage());  // the same answer however often it runs
     }
 
-    LanguageLinks saved;
+    LanguageHooks saved;
     std::optional<std::u16string> property;
     std::optional<std::u16string> locale;
     std::int32_t savedIndex = -1;
