@@ -117,8 +117,8 @@ int WinMain(ce::HINSTANCE instance, ce::HINSTANCE, ce::LPWSTR, int showCommand) 
     }
     if (initWindow(instance, showCommand) == ce::E_FAIL) {
         // No install folder: the device's box, then a failed end.
-        ce::MessageBoxW(nullptr, nullptr, kStartFailureCaption, ce::MB_ICONWARNING);
         reportNoPack(String::fromLiteral(ce::kDefaultInstallDir));
+        ce::MessageBoxW(nullptr, nullptr, kStartFailureCaption, ce::MB_ICONWARNING);
         return 1;
     }
 
@@ -127,8 +127,8 @@ int WinMain(ce::HINSTANCE instance, ce::HINSTANCE, ce::LPWSTR, int showCommand) 
     if (!packExists()) {
         // A folder without the pack would stop the game at its first read; it fails as a missing
         // folder does.
-        ce::MessageBoxW(nullptr, nullptr, kStartFailureCaption, ce::MB_ICONWARNING);
         reportNoPack(appDirectory());
+        ce::MessageBoxW(nullptr, nullptr, kStartFailureCaption, ce::MB_ICONWARNING);
         shutDown(nullptr);
         return 1;
     }
