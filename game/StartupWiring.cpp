@@ -58,6 +58,15 @@ void wireToolkitSteps() {
     TextPanelHooks& panel = gameHooks().panel;
     panel.updateScreenText = &updateScreenText;
     panel.screenHasPanel = [] { return static_cast<bool>(screenTextPanel()); };
+    // What a change of size carries over to the current page's new panel.
+    panel.panelFlag = [] {
+        Ref<TextPanel> shown = screenTextPanel();
+        return shown ? shown->pageMarks : std::int8_t{0};
+    };
+    panel.setPanelFlag = [](std::int8_t flag) {
+        if (Ref<TextPanel> shown = screenTextPanel()) shown->pageMarks = flag;
+    };
+    panel.setPanelStartTime = [](std::int32_t ms) { panelLastChange = ms; };
 
     registerAction(73, [] { return done(&applyLanguage); });
     registerAction(74, [] { return done(&languageScreenKeys); });
