@@ -9,9 +9,14 @@
 #include "game/frame/PresentationStatics.h"
 #include "game/frame/SplashSequence.h"
 #include "game/frame/StartupSteps.h"
+#include "game/play/LevelLoader.h"
+#include "game/play/NumberCodes.h"
+#include "game/play/PlayState.h"
+#include "game/screens/MenuPageKit.h"
 #include "game/ui/FontFile.h"
 #include "game/ui/ImagePack.h"
-#include "game/ui/LanguageScreen.h"
+#include "game/ui/InterfaceKit.h"
+#include "game/ui/MenuEffects.h"
 #include "game/ui/Languages.h"
 #include "game/ui/ScreenPanels.h"
 #include "game/ui/Sprites.h"
@@ -49,11 +54,9 @@ void wireToolkitSteps() {
         drawText(font, text, x, y, anchor);
     };
     p.createTextPanels = &createTextPanels;
-    // Until the text-fit check is part of the game no report can exist: there is nothing to draw
-    // or drop. Running the check itself stays missing.
-    if (!p.hasTextCheckReport) p.hasTextCheckReport = [] { return false; };
-    if (!p.dropTextCheckReport) p.dropTextCheckReport = [] {};
-    if (!p.paintTextCheck) p.paintTextCheck = [](Ref<Graphics>, std::int32_t, std::int32_t) {};
+    p.createSparkles = &createSparkles;
+    p.paintPlainMenuBackdrop = &paintPlainMenuBackdrop;
+    p.paintSoftKeyBar = [] { return paintSoftKeyBar(); };
 
     TextPanelHooks& panel = gameHooks().panel;
     panel.updateScreenText = &updateScreenText;
@@ -67,10 +70,18 @@ void wireToolkitSteps() {
         if (Ref<TextPanel> shown = screenTextPanel()) shown->pageMarks = flag;
     };
     panel.setPanelStartTime = [](std::int32_t ms) { panelLastChange = ms; };
+}
 
-    registerAction(73, [] { return done(&applyLanguage); });
-    registerAction(74, [] { return done(&languageScreenKeys); });
-    registerCondition(45, [] { return isLanguageChoicePending() != 0; });
+// Gameplay's level loader and number-code switch, and the object table's counters. The play view
+// is not built yet: initDungeonView stays missing.
+void wireGameplaySteps() {
+    GameplayHooks& g = gameHooks().gameplay;
+    g.loadLevel = [] { loadLevel(); };
+    g.readCodeSwitch = &readCodeSwitch;
+    g.resetObjectCounters = [] {
+        objectTable.freeSlotHint = 0;
+        objectTable.objectCount = 0;
+    };
 }
 
 void wireSoundSteps() {
@@ -85,6 +96,7 @@ void wireSoundSteps() {
 void wireStartup() {
     wireToolkitSteps();
     wireSoundSteps();
+    wireGameplaySteps();
 
     LoaderHooks& l = gameHooks().loader;
     l.prepareBuiltInTexts = &prepareBuiltInTexts;
@@ -98,7 +110,6 @@ void wireStartup() {
     l.loadLevelTask = &loadLevelTask;
     l.applySelectedLanguage = &applySelectedLanguage;
     l.loadOutroSplash = &loadOutroSplash;
-    l.resetCampaignTask = &resetCampaignTask;
     for (std::int32_t slot = 0; slot < 10; ++slot) l.splashSteps[slot] = [slot] { runSplashSlot(slot); };
 
     registerAction(17, &runLoadingStep);

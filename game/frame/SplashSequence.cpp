@@ -20,6 +20,7 @@ std::int8_t splashDone = 0;
 namespace {
 constexpr std::int32_t kCentred = 3;  // horizontal and vertical centre
 constexpr std::int32_t kSplashPainter = 34;
+constexpr std::int32_t kSparkleSpriteId = 63;
 
 std::int32_t now() { return gameClock ? gameClock->elapsed : 0; }
 
@@ -81,7 +82,7 @@ bool paintSplashStep(std::int32_t t) {
     parallaxHeight = playAreaBottom;
     easeMenuScroll();
     if (menuStopwatch) menuStopwatch->update();
-    if (splashFrameCount > kSparkleFrames && callHook(gameHooks().presentation.isSpriteLoaded, "Sprites.spriteImage", kSparkleSprite)) {
+    if (splashFrameCount > kSparkleFrames && callHook(gameHooks().presentation.isSpriteLoaded, "Sprites.spriteImage", kSparkleSpriteId)) {
         callHook(gameHooks().presentation.paintPlainMenuBackdrop, "MenuPageKit.paintPlainMenuBackdrop");
     } else {
         callHook(gameHooks().presentation.clearViewport, "Presentation.clearViewport", kSplashBackdrop);

@@ -14,9 +14,8 @@ inline constexpr std::int32_t kSplashImageDelay = 300;
 inline constexpr std::int32_t kSplashStepMillis = 2000;
 inline constexpr std::int32_t kLastSplashStep = 2;
 inline constexpr std::int32_t kSplashBackdrop = 0x142229;
-// The backdrop's sparkles show from this splash frame on, once their sprite is loaded.
+// The backdrop's sparkles show from this splash frame on, once their sprite (63) is loaded.
 inline constexpr std::int32_t kSparkleFrames = 16;
-inline constexpr std::int32_t kSparkleSprite = 63;
 
 extern std::int32_t splashStep;       // 0, 1, 2; only grows
 extern std::int32_t splashStepStart;  // game-clock ms when the step began

@@ -80,4 +80,6 @@ extern std::int32_t panelLastChange;
 void placePanel(Ref<TextPanel> panel, std::int32_t index, std::int32_t size, std::int32_t position,
                 std::int32_t bodyFont, std::int32_t headingFont);
 
+// The panel of the current screen, screenTextPanel, is in ScreenPanels.h.
+
 }  // namespace gild

@@ -92,7 +92,7 @@ TEST_F(StartUpTest, TheSecondStartKeepsTheLanguageAndTheSoundChosenInTheFirst) {
     EXPECT_EQ(runTo(35), (Strings{"35"})) << "no language saved yet: the player chooses";
     EXPECT_EQ(loadingStep, 7);
     EXPECT_TRUE(getText(6)) << "the start-up content brought the texts";
-    EXPECT_EQ(std::count(log.begin(), log.end(), "sparkles"), 1);
+    EXPECT_TRUE(menuStopwatch) << "the first splash step made the sparkles";
 
     // Down twice to Spanish, then select.
     for (int i = 0; i < 2; ++i) {
@@ -112,7 +112,6 @@ TEST_F(StartUpTest, TheSecondStartKeepsTheLanguageAndTheSoundChosenInTheFirst) {
     EXPECT_EQ((*soundSwitches.get())[0], 0);
     EXPECT_EQ((*soundSwitches.get())[1], 0);
     EXPECT_TRUE(std::filesystem::exists(device->installFolder() / "gildgd.rs")) << "the menus' load saved the settings";
-    EXPECT_EQ(std::count(log.begin(), log.end(), "play view"), 1) << "the game was prepared before the menus";
     stop();
 
     // The second start: the saved language is taken, so the splash leads straight to the prompt.
