@@ -10,14 +10,22 @@
 #include "game/frame/GameStatics.h"
 #include "game/frame/LevelSession.h"
 #include "game/frame/MenuWidgets.h"
+#include "game/frame/PresentationStatics.h"
 #include "game/frame/SavedRecords.h"
 #include "game/play/Neighbours.h"
+#include "game/play/ActorRoutines.h"
 #include "game/play/NumberCodes.h"
+#include "game/play/ObjectFields.h"
+#include "game/play/PlayScreen.h"
+#include "game/play/PlayRoutines.h"
+#include "game/play/PlayState.h"
 #include "game/play/PlayTick.h"
 #include "game/play/PlayView.h"
 #include "game/play/Tools.h"
 #include "game/screens/ListModels.h"
 #include "game/screens/MenuPageKit.h"
+#include "game/screens/PageLinks.h"
+#include "game/screens/PageWidgets.h"
 #include "game/screens/ScreenActions.h"
 #include "game/screens/ScreenConditions.h"
 #include "game/screens/ScreenEngine.h"
@@ -216,15 +224,54 @@ void wireSound() {
     s.isAnySoundPlaying = &isAnySoundPlaying;
 }
 
-// What the screen actions and the toolkit reach in gameplay. Still empty (play keeps that state
-// inside its own records): the message, hint, tool, facing, pose, HUD and pause-time accessors,
-// the dungeon view and whether a level has begun.
-void wirePlay() {
-    ScreenLinks& links = screenLinks();
-    links.resetLevelState.install(resetLevelState);
-    links.playTick.install(playTick);
-    links.cycleTool.install(cycleTool);
-    kitLinks().updateCamera.install(updateCamera);
+// Gameplay as the screens, the pages and the interface kit reach it, and the menu kit's pieces
+// that the play screen draws with.
+void wireGameplay() {
+    ScreenLinks& l = screenLinks();
+    l.resetLevelState.install(resetLevelState);
+    l.playTick.install(playTick);
+    l.cycleTool.install(cycleTool);
+    l.playMessage.install([] { return play.playMessage; });
+    l.setPlayMessage.install(showMessage);
+    l.guideCaught.install([] { return play.guideCaught; });
+    l.hintText.install([] { return play.hintText; });
+    l.selectedTool.install([] { return play.selectedTool; });
+    l.setSelectedTool.install([](std::int32_t tool) { play.selectedTool = tool; });
+    l.setPlayerFacing.install([](std::int32_t directions) {
+        if (level.playerSlot >= 0) setFacing(level.playerSlot, directions);
+    });
+    l.setPlayerPose.install([](std::int32_t directions) { hud.playerPoseDirection = directions; });
+    l.setHudShown.install([](bool shown) { hud.hudShown = shown; });
+    l.setHudSlide.install([](std::int32_t position) { hud.hudSlide = position; });
+    l.setPauseTime.install([](std::int32_t ms) { hud.pauseTime = ms; });
+
+    PageLinks& pages = pageLinks();
+    pages.paintPlayScreen.install(paintPlayScreen);
+    pages.paintPauseFade.install(paintPauseFade);
+    pages.hudShown.install([] { return hud.hudShown; });
+    pages.formatTime.install(formatTime);
+    pages.paintToolActor.install([](std::int32_t tool, std::int32_t x, std::int32_t y) {
+        paintToolActor(frameGraphics.ref(), -1, x, y, tool);
+    });
+
+    KitLinks& kit = kitLinks();
+    kit.initDungeonView.install(initDungeonView);
+    gameHooks().gameplay.initDungeonView = &initDungeonView;
+    kit.levelBegun.install([] { return hud.hudShown; });
+    kit.updateCamera.install(updateCamera);
+
+    PlayScreenLinks& paint = playScreenLinks();
+    // The popup's letters run on the play state's frame count, which the page kit's dropping
+    // text keeps in its own two statics while it draws.
+    paint.paintTextBlock = [](Ref<Graphics> g, std::int32_t textId, std::int32_t x, std::int32_t y) {
+        animFrame = play.dropTextFrame;
+        animLength = play.dropTextDuration;
+        paintTextBlock(std::move(g), textId, x, y);
+        play.dropTextFrame = animFrame;
+    };
+    paint.paintTiledBorder = [](LayoutPair area) { paintTiledBorder(area, 0, false); };
+    paint.placeMenuColumns = placeMenuColumns;
+    paint.goalText = goalText;
 }
 
 void wireScreenFlow() {
@@ -246,7 +293,7 @@ void wireGame() {
     wireSound();
     kitLinks().paintBackdrop.install(paintBackdrop);
     installPlayHooks();
-    wirePlay();
+    wireGameplay();
     gameHooks().applyNumberCode = applyNumberCode;
     registerPainter(35, paintLanguageScreen);
     wireStartup();

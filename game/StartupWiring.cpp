@@ -72,8 +72,8 @@ void wireToolkitSteps() {
     panel.setPanelStartTime = [](std::int32_t ms) { panelLastChange = ms; };
 }
 
-// Gameplay's level loader and number-code switch, and the object table's counters. The play view
-// is not built yet: initDungeonView stays missing.
+// Gameplay's level loader and number-code switch, and the object table's counters (the play
+// view's set-up is wired with the rest of gameplay, GameWiring.cpp).
 void wireGameplaySteps() {
     GameplayHooks& g = gameHooks().gameplay;
     g.loadLevel = [] { loadLevel(); };

@@ -7,11 +7,11 @@
 #include "game/frame/PresentationStatics.h"
 #include "game/play/Neighbours.h"
 #include "game/play/PlayRoutines.h"
+#include "game/play/PlayScreen.h"
 #include "game/play/TileMap.h"
 #include "game/ui/Sprites.h"
 #include "game/ui/Viewport.h"
 #include "graphics/Graphics.h"
-#include "runtime/Missing.h"
 
 namespace gild {
 
@@ -104,7 +104,9 @@ void lockTick() {
     if (isDirectionHeld(4)) pickPin();
 }
 
-void paintLockButton(Ref<Graphics>) { missing("InterfaceKit.paintTextButton"); }
+void paintLockButton(Ref<Graphics>) {
+    if (paintCentredTextButton(neighbours.getText(170))) pickPin();
+}
 
 void paintLockGame(Ref<Graphics> g) {
     lockTick();

@@ -3,6 +3,7 @@
 #include "game/frame/GameMidlet.h"
 #include "game/play/PlayRoutines.h"
 #include "game/play/PlayState.h"
+#include "game/play/PlayView.h"
 #include "game/ui/TextTable.h"
 #include "runtime/Missing.h"
 
@@ -19,7 +20,7 @@ Neighbours missingNeighbours() {
         Ref<GameMidlet> app = gameInstance();
         return app ? app->getAppProperty(key) : StringRef();
     };
-    n.tileLetterFrame = [](std::int32_t) -> std::int32_t { missing("PlayView.tileLetterFrame"); };
+    n.tileLetterFrame = &tileLetterFrame;
     return n;
 }
 

@@ -7,6 +7,7 @@
 #include "game/play/ObjectFields.h"
 #include "game/play/ObjectTable.h"
 #include "game/play/PlayRoutines.h"
+#include "game/play/PlayScreen.h"
 #include "game/play/PlayState.h"
 #include "game/play/TileMap.h"
 #include "game/play/Tools.h"
@@ -127,6 +128,7 @@ void resetLevelState() {
     play.guideCaught = false;
     play.noiseDeadline = 0;
     play.lookMode = false;
+    resetHud();
 }
 
 void enterTutorialState(std::int32_t state) {

@@ -34,4 +34,36 @@ void drawCell(Ref<Graphics> g, std::int32_t word, std::int32_t column, std::int3
 // Draws cells into the back buffer (nothing while no view exists).
 void drawTileWindow(std::int32_t firstRow, std::int32_t firstColumn, std::int32_t lastRow, std::int32_t lastColumn);
 
+inline constexpr std::int32_t kTilePixels = 48;
+
+// The back buffer's geometry and the play screen's layout words, taken from the screen size by
+// initDungeonView (which also has the menu pages place their columns for the new width).
+struct ViewLayout {
+    std::int32_t bufferWidth = 0;   // viewColumns cells
+    std::int32_t bufferHeight = 0;  // viewRows cells
+    // The band inside which off-screen markers sit.
+    std::int32_t hudControlsTop = 0;
+    std::int32_t hudControlsLeft = 0;
+    std::int32_t hudControlsInset = 0;
+    std::int32_t hudControlsRight = 0;
+    std::int32_t screenHeight = 0;  // kept for the splash and menu painters
+};
+
+extern ViewLayout viewLayout;
+
+// Sets the view up for the current screen size: on start-up and after a size change.
+void initDungeonView();
+// Keeps a back buffer of the right size or makes one; the next update draws every slot.
+void createViewBuffer();
+// Brings the back buffer up to the camera and copies it to the screen in at most four pieces.
+void redrawDungeonView(Ref<Graphics> g);
+
+// The slot of the back buffer that holds cell (column, row), and the cell's pixel there.
+std::int32_t viewSlotOf(std::int32_t column, std::int32_t row);
+std::int32_t bufferXOf(std::int32_t column);
+std::int32_t bufferYOf(std::int32_t row);
+
+// The frame of a tile letter's piece picture; 0 for a letter without one.
+std::int32_t tileLetterFrame(std::int32_t letter);
+
 }  // namespace gild

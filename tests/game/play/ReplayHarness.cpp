@@ -9,11 +9,16 @@
 #include "game/frame/GameStatics.h"
 #include "game/frame/GameplayStatics.h"
 #include "game/frame/KeyInput.h"
+#include "game/frame/FixedTexts.h"
+#include "game/frame/ScreenLayout.h"
+#include "game/ui/Viewport.h"
+#include "graphics/Image.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/LockGame.h"
 #include "game/play/Neighbours.h"
 #include "game/play/ObjectTable.h"
 #include "game/play/PlayRoutines.h"
+#include "game/play/PlayScreen.h"
 #include "game/play/PlayState.h"
 #include "game/play/PlayTick.h"
 #include "game/play/PlayView.h"
@@ -127,6 +132,18 @@ ReplayResult runReplay(const Replay& replay) {
     playStopwatch->start();
     const std::vector<std::uint8_t> chunk = demoChunk(replay.source, replay.chunk);
     if (chunk.empty()) return result;
+    // A portrait screen with its play view: every tick is painted as the play screen paints it.
+    layoutWidth = 480;
+    layoutHeight = 800;
+    computeLayout(layoutWidth, layoutHeight);
+    PlayScreenLinks& links = playScreenLinks();
+    const PlayScreenLinks kept = links;
+    links.placeMenuColumns = [](std::int32_t) {};
+    initDungeonView();
+    Ref<Image> screen = Image::createMutableImage(layoutWidth, layoutHeight);
+    links.paintTextBlock = [](Ref<Graphics>, std::int32_t, std::int32_t, std::int32_t) {};
+    links.paintTiledBorder = [](LayoutPair) {};
+    links.goalText = [](std::int32_t) { return StringRef(); };
     startLevel(chunk, replay.world, replay.level, false, replay.world == 4, replay.seed);
     if (replay.setUp) replay.setUp();
     for (std::int32_t tick = 0; tick < replay.ticks; ++tick) {
@@ -143,16 +160,17 @@ ReplayResult runReplay(const Replay& replay) {
         } else {
             playTick();
         }
-        // The paint pass without drawing: effects expire, the lock game takes its step.
-        visibleObjectRange();
-        drawObjects(nullptr);
-        if (lockGameState != -1) paintLockGame(nullptr);
+        // The paint pass: effects expire, the lock game takes its step.
+        beginPaint(screen->getGraphics());
+        paintPlayScreen();
+        endPaint();
         const std::uint64_t digest = levelStateDigest();
         result.digests.push_back(digest);
         result.chain = result.chain * 1099511628211ull ^ digest;
         ++result.ticksRun;
         if (replay.done && replay.done()) break;
     }
+    links = kept;
     return result;
 }
 
