@@ -338,4 +338,27 @@ std::uint32_t SdlBackend::windowPixel(int x, int y) {
     return read ? pixel & 0xFFFFFF : 0xFFFFFFFFu;
 }
 
+std::vector<std::uint32_t> SdlBackend::windowImage() {
+    Impl& d = *impl_;
+    int ow = 0;
+    int oh = 0;
+    if (SDL_GetRendererOutputSize(d.renderer, &ow, &oh) != 0 || ow <= 0 || oh <= 0) return {};
+    SDL_Rect view = d.viewport();
+    d.draw();
+    std::vector<Uint32> output(static_cast<std::size_t>(ow) * static_cast<std::size_t>(oh));
+    bool read = SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_RGB888, output.data(), ow * 4) == 0;
+    SDL_RenderPresent(d.renderer);
+    if (!read) return {};
+    // Each logical pixel is sampled at its centre, as windowPixel does.
+    std::vector<std::uint32_t> image(static_cast<std::size_t>(d.width) * static_cast<std::size_t>(d.height));
+    for (int y = 0; y < d.height; ++y) {
+        int oy = std::clamp(view.y + (2 * y + 1) * view.h / (2 * d.height), 0, oh - 1);
+        for (int x = 0; x < d.width; ++x) {
+            int ox = std::clamp(view.x + (2 * x + 1) * view.w / (2 * d.width), 0, ow - 1);
+            image[static_cast<std::size_t>(y) * d.width + x] = output[static_cast<std::size_t>(oy) * ow + ox] & 0xFFFFFF;
+        }
+    }
+    return image;
+}
+
 }  // namespace ce

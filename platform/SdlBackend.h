@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Backend.h"
 
@@ -42,6 +43,9 @@ public:
     void pushFocus(bool gained);
     // The colour (0xRRGGBB) the window shows at a logical position; 0xFFFFFFFF when it cannot be read.
     std::uint32_t windowPixel(int x, int y);
+    // The whole logical screen as the window shows it, 0xRRGGBB a pixel, row by row (read once, so
+    // screenshots stay cheap); empty when it cannot be read.
+    std::vector<std::uint32_t> windowImage();
 
 private:
     SdlBackend() = default;

@@ -1,0 +1,330 @@
+// One session of the whole game on the demo pack, as a player meets it: the same script of keys,
+// pointer and clock runs once in a real SDL2 window and once on the headless backend. The frames
+// both present must be the same at every checkpoint; the real window's pictures of the chosen
+// checkpoints go to build/screenshots/ as PNG files.
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "game/frame/GameStatics.h"
+#include "game/play/PlayState.h"
+#include "platform/Gdi.h"
+#include "platform/SdlBackend.h"
+#include "sound/AudioDevice.h"
+#include "tests/game/GameRig.h"
+#include "tools/DemoBuilder.h"
+#include "tools/PngWriter.h"
+
+// SDL's desktop libraries (libdbus) keep blocks until the process ends; the game's own must not.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus\nleak:libSDL2\nleak:libX11\n"; }
+
+namespace gild::test {
+namespace {
+
+using Image = std::vector<std::uint32_t>;  // 0xRRGGBB, row by row
+
+// Any backend, with the last frame it was given kept as 0xRRGGBB pixels.
+class FrameKeeper : public ce::Backend {
+public:
+    explicit FrameKeeper(ce::Backend& inner) : inner_(inner) {}
+
+    int screenWidth() const override { return inner_.screenWidth(); }
+    int screenHeight() const override { return inner_.screenHeight(); }
+    int displayDepth() const override { return inner_.displayDepth(); }
+    void presentFrame(const std::uint8_t* pixels, int width, int height, int pitchBytes, int depth) override {
+        last.assign(static_cast<std::size_t>(width) * height, 0);
+        lastWidth = width;
+        lastHeight = height;
+        for (int y = 0; y < height; ++y) {
+            const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitchBytes;
+            for (int x = 0; x < width; ++x) {
+                std::uint32_t c;
+                if (depth == 16) {
+                    std::uint32_t p = row[2 * x] | (row[2 * x + 1] << 8);
+                    c = ((p >> 11 & 31) << 19) | ((p >> 5 & 63) << 10) | ((p & 31) << 3);
+                } else {
+                    const std::uint8_t* q = row + 4 * x;
+                    c = static_cast<std::uint32_t>(q[0] | q[1] << 8 | q[2] << 16);
+                }
+                last[static_cast<std::size_t>(y) * width + x] = c;
+            }
+        }
+        ++presented;
+        inner_.presentFrame(pixels, width, height, pitchBytes, depth);
+    }
+    void pollEvents(bool wait) override { inner_.pollEvents(wait); }
+    void showWindow(bool shown) override { inner_.showWindow(shown); }
+    void raiseWindow() override { inner_.raiseWindow(); }
+    void lowerWindow() override { inner_.lowerWindow(); }
+    bool openAudio(int sampleRate, int channels) override { return inner_.openAudio(sampleRate, channels); }
+    void closeAudio() override { inner_.closeAudio(); }
+    void showMessage(const std::string& caption, const std::string& text, unsigned type) override {
+        inner_.showMessage(caption, text, type);
+    }
+    bool openUrl(const std::string& url) override { return inner_.openUrl(url); }
+    void note(const std::string& event) override { inner_.note(event); }
+
+    Image last;
+    int lastWidth = 0;
+    int lastHeight = 0;
+    int presented = 0;
+
+private:
+    ce::Backend& inner_;
+};
+
+// What a run saw at one checkpoint.
+struct Checkpoint {
+    std::string name;
+    std::int32_t screen = 0;
+    int width = 0;
+    int height = 0;
+    Image frame;
+};
+
+struct RunResult {
+    std::vector<Checkpoint> checkpoints;
+    std::vector<std::string> screens;  // every screen passed, in order, repeats dropped
+    std::int32_t languageKept = -1;     // the language of the second start at its sound prompt
+    std::pair<std::int32_t, std::int32_t> landscape;  // the layout after the turn
+};
+
+// The session's script against one backend. `turn` turns the screen as Ctrl+R does; `shoot` takes
+// the real window's picture (absent on the headless backend).
+class Session {
+public:
+    Session(ce::Backend& backend, std::function<void()> turn, std::function<void(const std::string&)> shoot)
+        : keeper_(backend), turn_(std::move(turn)), shoot_(std::move(shoot)) {}
+
+    RunResult run();
+
+private:
+    void frame() {
+        ticks_.advance(61);
+        runDueTimerTasks();
+        note();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+    // Frames until the screen shows, at most limit.
+    bool runTo(std::int32_t screen, int limit = 300) {
+        for (int i = 0; i < limit && currentScreen != screen; ++i) frame();
+        return currentScreen == screen;
+    }
+    void send(ce::UINT message, ce::WPARAM wParam, ce::LPARAM lParam = 0) {
+        ce::SendMessageW(mainWindow, message, wParam, lParam);
+        note();
+    }
+    // A key pressed for a frame.
+    void tap(ce::WPARAM key) {
+        send(ce::WM_KEYDOWN, key);
+        frame();
+        send(ce::WM_KEYUP, key);
+        frame();
+    }
+    // A soft key as the device sends it: the window procedure makes the press and the release.
+    void soft(ce::WPARAM key) {
+        send(ce::WM_KEYUP, key);
+        frame();
+    }
+    void touch(int x, int y) {
+        send(ce::WM_LBUTTONDOWN, ce::MK_LBUTTON, ce::MAKELPARAM(x, y));
+        frame();
+        send(ce::WM_LBUTTONUP, 0, ce::MAKELPARAM(x, y));
+        frame();
+    }
+    void check(const std::string& name, bool screenshot) {
+        result_.checkpoints.push_back({name, currentScreen, keeper_.lastWidth, keeper_.lastHeight, keeper_.last});
+        if (screenshot && shoot_) shoot_(name);
+    }
+    // Delivers what the backend posted (the turn's new size).
+    void pump() {
+        ce::MSG m;
+        while (ce::PeekMessageW(&m, nullptr, 0, 0, ce::PM_REMOVE)) ce::DispatchMessageW(&m);
+    }
+    void turn() {
+        turn_();
+        pump();
+        frame();
+    }
+    void note() {
+        std::string s = std::to_string(currentScreen);
+        if (result_.screens.empty() || result_.screens.back() != s) result_.screens.push_back(s);
+    }
+    void stop() {
+        exitApplication();
+        DisplaySurface::destroyInstance();
+        ce::resetWindows();
+        mainWindow = nullptr;
+    }
+
+    FrameKeeper keeper_;
+    std::function<void()> turn_;
+    std::function<void(const std::string&)> shoot_;
+    ce::ManualTicks ticks_{10000};
+    RunResult result_;
+};
+
+RunResult Session::run() {
+    Device device(keeper_);
+    resetGameHooks();
+    wireGame();
+    std::string error;
+    EXPECT_TRUE(tools::buildDemo(GILD_CONTENT_DIR, device.installFolder(), error)) << error;
+
+    Device::start();
+    frames(20);
+    check("splash", true);
+    runTo(35, 300);
+    soft(ce::VK_F1);  // splash: Start
+    runTo(35);
+    check("language", false);
+    tap(0x28);  // down to the second language
+    soft(ce::VK_F1);
+    runTo(47);
+    check("sound prompt", false);
+    soft(ce::VK_F1);  // sound: yes
+    runTo(31);
+    frames(10);
+    check("main-menu", true);
+    soft(ce::VK_F1);  // the chosen entry: play
+    runTo(38);
+    tap(0x28);  // the next level
+    frames(4);
+    check("level-list", true);
+    soft(ce::VK_F1);  // play it
+    runTo(26);
+    frames(30);
+    check("level start", false);
+    for (ce::WPARAM key : {0x27, 0x27, 0x28, 0x28, 0x25, 0x26}) {
+        send(ce::WM_KEYDOWN, key);
+        frames(6);
+        send(ce::WM_KEYUP, key);
+        frame();
+    }
+    touch(300, 500);
+    frames(20);
+    check("level-in-play", true);
+    soft(ce::VK_F1);  // pause
+    runTo(27);
+    frames(4);
+    check("pause", true);
+    soft(ce::VK_F1);  // back to play
+    runTo(26);
+    frames(4);
+    check("resumed", false);
+    soft(ce::VK_F2);  // quit the level: the game ends
+    frames(2);
+    stop();
+
+    // The second start: the language chosen in the first is kept, so the splash leads straight to
+    // the sound prompt; then the menus and a level in landscape.
+    result_.screens.push_back("restart");
+    Device::start();
+    runTo(35, 300);
+    soft(ce::VK_F1);
+    runTo(47);
+    result_.languageKept = languageIndex;
+    soft(ce::VK_F2);  // sound: no
+    runTo(31);
+    frames(10);
+    turn();
+    frames(4);
+    result_.landscape = {layoutWidth, layoutHeight};
+    check("main-menu-landscape", true);
+    soft(ce::VK_F1);
+    runTo(38);
+    frames(4);
+    check("level list landscape", false);
+    soft(ce::VK_F1);
+    runTo(26);
+    for (ce::WPARAM key : {0x27, 0x28}) {
+        send(ce::WM_KEYDOWN, key);
+        frames(6);
+        send(ce::WM_KEYUP, key);
+        frame();
+    }
+    touch(600, 300);
+    frames(10);
+    check("level-in-play-landscape", true);
+    soft(ce::VK_F1);  // pause and back
+    runTo(27);
+    frames(4);
+    check("pause landscape", false);
+    soft(ce::VK_F1);
+    runTo(26);
+    frames(4);
+    check("resumed landscape", false);
+    soft(ce::VK_F2);
+    frames(2);
+    stop();
+    return result_;
+}
+
+std::string joined(const std::vector<std::string>& v) {
+    std::string s;
+    for (const std::string& e : v) s += e + " ";
+    return s;
+}
+
+TEST(SessionTest, TheSameSessionOnTheRealWindowAndTheHeadlessBackend) {
+    ce::gdi::startup();
+    ce::HeadlessBackend headless;
+    RunResult quiet = Session(headless, [&] { headless.rotate(); }, nullptr).run();
+    AudioDevice::deleteInstance();
+
+    std::string error;
+    std::unique_ptr<ce::SdlBackend> desktop = ce::SdlBackend::create(&error);
+    if (!desktop) GTEST_SKIP() << "no display: " << error;
+    std::filesystem::path shots = std::filesystem::path(GILD_BUILD_DIR) / "screenshots";
+    std::filesystem::create_directories(shots);
+    ce::SdlBackend& window = *desktop;
+    RunResult real = Session(
+                         window,
+                         [&] {
+                             // Ctrl+R as the desktop delivers it.
+                             window.pushKey("R", true, true);
+                             window.pushKey("R", false, true);
+                             window.pollEvents(false);
+                         },
+                         [&](const std::string& name) {
+                             Image image = window.windowImage();
+                             ASSERT_FALSE(image.empty()) << "the window could not be read";
+                             int w = window.screenWidth();
+                             int h = window.screenHeight();
+                             std::vector<std::uint8_t> rgba(image.size() * 4);
+                             for (std::size_t i = 0; i < image.size(); ++i) {
+                                 rgba[4 * i] = image[i] >> 16 & 0xFF;
+                                 rgba[4 * i + 1] = image[i] >> 8 & 0xFF;
+                                 rgba[4 * i + 2] = image[i] & 0xFF;
+                                 rgba[4 * i + 3] = 0xFF;
+                             }
+                             EXPECT_TRUE(tools::writeFile(shots / (name + ".png"), tools::encodeRgbaPng(w, h, rgba)));
+                         })
+                         .run();
+    AudioDevice::deleteInstance();
+
+    // Both starts reach play and its pause; the second skips the language screen.
+    EXPECT_EQ(joined(quiet.screens), "107 24 124 35 47 123 31 38 26 27 26 0 restart 107 24 124 47 123 31 38 26 27 26 0 ");
+    EXPECT_EQ(quiet.languageKept, 1) << "the language chosen in the first start";
+    EXPECT_EQ(quiet.landscape, (std::pair<std::int32_t, std::int32_t>{800, 480}));
+    EXPECT_EQ(real.screens, quiet.screens);
+    EXPECT_EQ(real.languageKept, quiet.languageKept);
+    EXPECT_EQ(real.landscape, quiet.landscape);
+    ASSERT_EQ(real.checkpoints.size(), quiet.checkpoints.size());
+    for (std::size_t i = 0; i < real.checkpoints.size(); ++i) {
+        const Checkpoint& a = real.checkpoints[i];
+        const Checkpoint& b = quiet.checkpoints[i];
+        SCOPED_TRACE(a.name);
+        EXPECT_EQ(a.screen, b.screen);
+        EXPECT_EQ(a.width, b.width);
+        EXPECT_EQ(a.height, b.height);
+        EXPECT_FALSE(a.frame.empty());
+        EXPECT_TRUE(a.frame == b.frame) << "the two backends presented different frames";
+    }
+}
+
+}  // namespace
+}  // namespace gild::test
