@@ -3,6 +3,8 @@
 // both present must be the same at every checkpoint; the real window's pictures of the chosen
 // checkpoints go to build/screenshots/ as PNG files.
 
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -16,8 +18,16 @@
 #include "tools/DemoBuilder.h"
 #include "tools/PngWriter.h"
 
-// SDL's desktop libraries (libdbus) keep blocks until the process ends; the game's own must not.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus\nleak:libSDL2\nleak:libX11\n"; }
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+// SDL's desktop libraries keep blocks until the process ends; the game's own must not. The
+// graphics drivers SDL opens are kept loaded (see keepDriversLoaded) so that their blocks are
+// named and can be told apart here.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus\nleak:swrast_dri\nleak:libEGL_mesa\nleak:libGLX_mesa\nleak:libd3d12\nleak:libLLVM\n";
+}
 
 namespace gild::test {
 namespace {
@@ -263,6 +273,12 @@ RunResult Session::run() {
     return result_;
 }
 
+// A driver that SDL unloads at its end leaves its blocks without a name to suppress them by.
+void keepDriversLoaded() {
+    for (const char* name : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libd3d12.so"})
+        (void)dlopen(name, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+}
+
 std::string joined(const std::vector<std::string>& v) {
     std::string s;
     for (const std::string& e : v) s += e + " ";
@@ -274,7 +290,12 @@ TEST(SessionTest, TheSameSessionOnTheRealWindowAndTheHeadlessBackend) {
     ce::HeadlessBackend headless;
     RunResult quiet = Session(headless, [&] { headless.rotate(); }, nullptr).run();
     AudioDevice::deleteInstance();
+#if defined(__SANITIZE_ADDRESS__)
+    // The game alone, before SDL has loaded anything: the whole session leaves nothing behind.
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "the headless session leaked";
+#endif
 
+    keepDriversLoaded();
     std::string error;
     std::unique_ptr<ce::SdlBackend> desktop = ce::SdlBackend::create(&error);
     if (!desktop) GTEST_SKIP() << "no display: " << error;
