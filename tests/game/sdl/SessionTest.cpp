@@ -98,6 +98,9 @@ struct RunResult {
     std::vector<std::string> screens;  // every screen passed, in order, repeats dropped
     std::int32_t languageKept = -1;     // the language of the second start at its sound prompt
     std::pair<std::int32_t, std::int32_t> landscape;  // the layout after the turn
+    std::pair<std::int32_t, std::int32_t> portrait;   // and after turning back in play
+    bool suspendedByTurn = false;
+    bool continued = false;
 };
 
 // The session's script against one backend. `turn` turns the screen as Ctrl+R does; `shoot` takes
@@ -267,6 +270,16 @@ RunResult Session::run() {
     runTo(26);
     frames(4);
     check("resumed landscape", false);
+    // Turning back during play interrupts the game as on the device: it waits suspended until
+    // the left soft key continues it, in the new layout.
+    turn();
+    frames(4);
+    result_.portrait = {layoutWidth, layoutHeight};
+    result_.suspendedByTurn = gameState == kSuspended;
+    soft(ce::VK_F1);
+    frames(10);
+    result_.continued = gameState != kSuspended && currentScreen == 26;
+    check("level in play portrait", false);
     soft(ce::VK_F2);
     frames(2);
     stop();
@@ -333,7 +346,13 @@ TEST(SessionTest, TheSameSessionOnTheRealWindowAndTheHeadlessBackend) {
     EXPECT_EQ(quiet.landscape, (std::pair<std::int32_t, std::int32_t>{800, 480}));
     EXPECT_EQ(real.screens, quiet.screens);
     EXPECT_EQ(real.languageKept, quiet.languageKept);
+    EXPECT_EQ(quiet.portrait, (std::pair<std::int32_t, std::int32_t>{480, 800}));
+    EXPECT_TRUE(quiet.suspendedByTurn);
+    EXPECT_TRUE(quiet.continued);
     EXPECT_EQ(real.landscape, quiet.landscape);
+    EXPECT_EQ(real.portrait, quiet.portrait);
+    EXPECT_EQ(real.suspendedByTurn, quiet.suspendedByTurn);
+    EXPECT_EQ(real.continued, quiet.continued);
     ASSERT_EQ(real.checkpoints.size(), quiet.checkpoints.size());
     for (std::size_t i = 0; i < real.checkpoints.size(); ++i) {
         const Checkpoint& a = real.checkpoints[i];
