@@ -80,14 +80,20 @@ void operator delete[](void* p, std::size_t) noexcept { free(p); }
 namespace gild::bench {
 
 void HeapPeak::begin() {
-    live = 0;
-    peak = 0;
+    ::live = 0;
+    ::peak = 0;
     counting = true;
 }
 
 std::size_t HeapPeak::end() {
     counting = false;
-    return static_cast<std::size_t>(peak);
+    return static_cast<std::size_t>(::peak);
 }
+
+std::size_t HeapPeak::live() { return ::live > 0 ? static_cast<std::size_t>(::live) : 0; }
+
+std::size_t HeapPeak::peak() { return static_cast<std::size_t>(::peak); }
+
+void HeapPeak::restartPeak() { ::peak = ::live; }
 
 }  // namespace gild::bench

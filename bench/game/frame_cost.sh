@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Instructions of the whole game, counted by callgrind so that a busy machine does not move them: the
+# start-up to the end of the first menu frame, then the heaviest and the average frame of each scene of
+# the scripted session, and its peak heap. Fails when a figure is over its limit.
+#   bench/game/frame_cost.sh [build dir] [rounds]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=${1:-build}
+rounds=${2:-3}
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+valgrind --tool=callgrind --callgrind-out-file="$out/counts" --dump-instr=no --dump-line=no --combine-dumps=yes \
+  "$build/bench/gild_game_cost" session "$rounds" >"$out/session" 2>"$out/valgrind" || {
+  cat "$out/session" "$out/valgrind"
+  exit 1
+}
+cat "$out/session"
+awk -v startupLimit=150000000 -v frameLimit=6000000 -v levelAverage=1500000 '
+  /^desc: Trigger: Client Request: / { scene = $5 }
+  /^totals: / {
+    n = $2
+    if (scene == "startup") { startup += n; next }
+    count[scene]++; sum[scene] += n
+    if (n > worst[scene]) worst[scene] = n
+  }
+  END {
+    status = 0
+    printf "start-up: %.1f M instructions (limit %.0f M)\n", startup / 1e6, startupLimit / 1e6
+    if (startup > startupLimit) { print "FAIL: the start-up is over its limit"; status = 1 }
+    for (s in count) {
+      printf "%-8s %5d frames, heaviest %.2f M, average %.2f M instructions\n", s, count[s], worst[s] / 1e6, sum[s] / count[s] / 1e6
+      if (worst[s] > frameLimit) { printf "FAIL: a %s frame is over %.1f M\n", s, frameLimit / 1e6; status = 1 }
+    }
+    if ("level" in count && sum["level"] / count["level"] > levelAverage) {
+      printf "FAIL: the average level frame is over %.1f M\n", levelAverage / 1e6; status = 1
+    }
+    exit status
+  }' "$out/counts"

@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# The soak: the scripted walk round and round for the given time; fails when the heap grows.
+#   bench/game/soak.sh [build dir] [seconds]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+exec "${1:-build}/bench/gild_game_cost" soak "${2:-3600}"
