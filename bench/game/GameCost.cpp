@@ -1,9 +1,10 @@
-// The whole game's cost: a scripted session (start-up, the menus, a level with its pause, round and
-// round) whose peak heap is counted here and whose frames callgrind counts (bench/game/frame_cost.sh),
-// and the soak, which goes round for a given time and checks that the heap stays flat.
+// The whole game's cost: a scripted session (the demo's walk through start-up, the menus and a level
+// with its pause, run a few times) whose peak heap is counted here and whose frames callgrind counts
+// (bench/game/frame_cost.sh), and the soak, which runs the walk again and again for a given time and
+// checks that the heap stays flat and that no run leaves more behind than the first ones.
 //
-//   gild_game_cost session [rounds]   the scripted session; prints its peak heap
-//   gild_game_cost soak SECONDS       the soak; fails when the heap grows
+//   gild_game_cost session [runs]   the scripted session; prints its peak heap
+//   gild_game_cost soak SECONDS     the soak; fails when the heap grows
 
 #include <algorithm>
 #include <chrono>
@@ -25,29 +26,27 @@ constexpr int kPlayFrames = 120;
 
 double mib(std::size_t bytes) { return static_cast<double>(bytes) / (1 << 20); }
 
-int session(int rounds) {
+int session(int runs) {
     HeapPeak::begin();
     bool ok = true;
     long frames = 0;
-    {
+    for (int i = 0; ok && i < runs; ++i) {
         GameSession game;
-        ok = game.framesUntil(GameSession::kMenu, 400);
-        for (int i = 0; ok && i < 60; ++i) game.frame();  // the menu idles: its effects run
-        for (int i = 0; ok && i < rounds; ++i) ok = game.round(kPlayFrames);
-        frames = game.frames();
+        ok = game.walk(kPlayFrames);
+        frames += game.framesRun();
     }
     const std::size_t peak = HeapPeak::end();
-    std::printf("session: %ld frames, %d rounds\n", frames, rounds);
+    std::printf("session: %d runs of the walk, %ld frames\n", runs, frames);
     std::printf("heap peak: %.2f MiB (limit %.0f MiB)\n", mib(peak), mib(kHeapLimit));
-    if (!ok) std::printf("FAIL: the walk did not reach the screen it waited for\n");
+    if (!ok) std::printf("FAIL: the walk did not end as the player asked\n");
     if (peak > kHeapLimit) std::printf("FAIL: the heap peak is over the limit\n");
     return ok && peak <= kHeapLimit ? 0 : 1;
 }
 
-// One window of the soak: the worst heap, and the most left live each time the walk is back at the menu.
+// One window of the soak: the worst heap, and the most left live after a run of the program ended.
 struct Window {
     std::size_t peak = 0;
-    std::size_t atMenu = 0;
+    std::size_t left = 0;
 };
 
 // The first and last of six windows are compared (ten minutes each of an hour, less for a shorter run).
@@ -56,46 +55,42 @@ int soak(double seconds) {
     constexpr int kWindows = 6;
     HeapPeak::begin();
     std::vector<Window> windows(kWindows);
-    long rounds = 0;
+    long runs = 0;
     bool ok = true;
-    {
-        GameSession game;
-        ok = game.framesUntil(GameSession::kMenu, 400);
-        const auto start = Clock::now();
-        const auto window = std::chrono::duration<double>(seconds / kWindows);
-        int current = 0;
-        HeapPeak::restartPeak();
-        while (ok) {
-            ok = game.round(kPlayFrames);
-            ++rounds;
-            const int w = static_cast<int>((Clock::now() - start) / window);
-            Window& done = windows[current];
-            done.peak = std::max(done.peak, HeapPeak::peak());
-            done.atMenu = std::max(done.atMenu, HeapPeak::live());
-            if (w != current) {
-                if (w >= kWindows) break;
-                current = w;
-                HeapPeak::restartPeak();
-            }
+    const auto start = Clock::now();
+    const auto window = std::chrono::duration<double>(seconds / kWindows);
+    int current = 0;
+    while (ok) {
+        {
+            GameSession game;
+            ok = game.walk(kPlayFrames);
+        }
+        ++runs;
+        Window& done = windows[current];
+        done.peak = std::max(done.peak, HeapPeak::peak());
+        done.left = std::max(done.left, HeapPeak::live());
+        const int w = static_cast<int>((Clock::now() - start) / window);
+        if (w != current) {
+            if (w >= kWindows) break;
+            current = w;
+            HeapPeak::restartPeak();
         }
     }
-    const std::size_t left = HeapPeak::live();
     HeapPeak::end();
 
     const Window& first = windows.front();
     const Window& last = windows.back();
-    std::printf("soak: %.0f s, %ld rounds\n", seconds, rounds);
+    std::printf("soak: %.0f s, %ld runs of the walk\n", seconds, runs);
     std::printf("heap peak: first window %zu bytes, last window %zu bytes\n", first.peak, last.peak);
-    std::printf("live at the menu: first window %zu bytes, last window %zu bytes\n", first.atMenu, last.atMenu);
-    std::printf("live after the session: %zu bytes\n", left);
+    std::printf("left live after a run: first window %zu bytes, last window %zu bytes\n", first.left, last.left);
     bool pass = ok;
-    if (!ok) std::printf("FAIL: the walk did not reach the screen it waited for\n");
+    if (!ok) std::printf("FAIL: the walk did not end as the player asked\n");
     if (last.peak > first.peak + first.peak / 100) {
         std::printf("FAIL: the last window's peak is more than 1%% over the first's\n");
         pass = false;
     }
-    if (last.atMenu > first.atMenu) {
-        std::printf("FAIL: more is left live at the menu at the end than at the start\n");
+    if (last.left > first.left) {
+        std::printf("FAIL: runs of the program leave more behind at the end than at the start\n");
         pass = false;
     }
     return pass ? 0 : 1;
@@ -105,8 +100,8 @@ int soak(double seconds) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "session") return session(argc > 2 ? std::atoi(argv[2]) : 3);
+    if (mode == "session") return session(argc > 2 ? std::atoi(argv[2]) : 2);
     if (mode == "soak" && argc > 2 && std::atof(argv[2]) > 0) return soak(std::atof(argv[2]));
-    std::fprintf(stderr, "usage: %s session [rounds] | soak SECONDS\n", argv[0]);
+    std::fprintf(stderr, "usage: %s session [runs] | soak SECONDS\n", argv[0]);
     return 2;
 }

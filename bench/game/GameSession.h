@@ -1,38 +1,30 @@
 #pragma once
-// The whole game on the headless backend, driven frame by frame for the frame counts and the soak:
-// the real application object, frame timer, screen engine and every part of the game that is built,
-// the game rig's stand-ins for the rest. Time is the injected tick count.
+// The whole game on the headless backend, run by the host's own loop as on the device: the demo
+// folder the build makes, the real application object, frame timer, screen engine and every part of
+// the game that is wired, and the game rig's stand-ins only where a body is not built yet. A session
+// is one run of the program, from WinMain to the player's quit; time is the injected tick count.
 
 #include <valgrind/callgrind.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
-#include <string>
 
+#include "game/GameWiring.h"
 #include "game/frame/PresentationStatics.h"
 #include "tests/game/GameRig.h"
 
 namespace gild::bench {
 
-// Where a frame's cost is booked: the start (before the first menu frame), the level being played,
-// the result pages after it, and every other page.
+// Where a frame's cost is booked: the level being played, the result pages after it, every other page.
 inline const char* sceneOf(std::int32_t screen) {
     if (screen == 26) return "level";
     if (screen == 50 || screen == 51 || (screen >= 64 && screen <= 67)) return "tally";
     return "menus";
 }
 
-// The demo flow, but the play screen's right soft key leaves to the main menu rather than ending the
-// program, so that one session can go round and round.
-inline test::FlowSource roundTripFlow() {
-    test::FlowSource flow = test::demoFlow();
-    const std::string quit = "row 26|13<<16 -1<<16\n";
-    flow.transitions.replace(flow.transitions.find(quit), quit.size(), "row 26|13<<16 31<<16\n");
-    return flow;
-}
-
 // The headless display, but it keeps no frame: the tests' backend keeps every one for inspection,
-// which over a long session would be most of the heap.
+// which over a long run would be most of the heap.
 class DiscardingBackend : public ce::HeadlessBackend {
 public:
     void presentFrame(const std::uint8_t*, int, int, int, int) override {}
@@ -41,79 +33,82 @@ public:
 class GameSession {
 public:
     static constexpr std::int32_t kMenu = 31;
-    static constexpr std::int32_t kLevelList = 38;
-    static constexpr std::int32_t kPlay = 26;
-    static constexpr std::int32_t kPause = 27;
 
     GameSession() {
         device_ = std::make_unique<test::Device>(backend_);
         game_.install();
-        test::writeInstallFolder(device_->installFolder(), roundTripFlow());
-        CALLGRIND_ZERO_STATS;  // the start-up is the game's own: writing its install folder is the rig's
-        test::Device::start();
+        wireGame();  // the built parts over the stand-ins
+        for (const char* file : {"gild.res", "gild.cfg"})
+            std::filesystem::copy_file(std::filesystem::path(GILD_DEMO_DIR) / file, device_->installFolder() / file);
     }
     ~GameSession() { device_.reset(); }
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    // Under callgrind each frame's instructions go to a dump of their own named by the frame's scene;
-    // the start-up's dump holds everything from the device's start to the end of the first menu frame.
-    void frame() {
-        if (started_) CALLGRIND_ZERO_STATS;
-        ticks_.advance(61);
-        runDueTimerTasks();
-        game_.log.clear();  // the stand-ins' notes would grow without end
-        if (started_) {
-            CALLGRIND_DUMP_STATS_AT(sceneOf(currentScreen));
-        } else if (currentScreen == kMenu) {
-            CALLGRIND_DUMP_STATS_AT("startup");
-            started_ = true;
-        }
-        ++frames_;
+    // The demo's walk: the start and the splash, the main menu, the level list and back, the list again,
+    // the level with a pause in the middle, and the player's quit. True when the program ended by
+    // itself with the whole walk done.
+    //
+    // Under callgrind each frame's instructions go to a dump of their own named by its scene; the
+    // first dump, "startup", holds everything from WinMain to the end of the first menu frame.
+    bool walk(int playFrames) {
+        frames(60);                  // the start screen, then the splash
+        post(ce::WM_KEYUP, ce::VK_F1);  // main menu: play
+        frames(3);
+        post(ce::WM_KEYDOWN, 0x28);  // level list: the next level
+        frames(2);
+        post(ce::WM_KEYUP, ce::VK_F2);  // level list: back to the menu
+        frames(30);                  // the menu idles: its effects run
+        post(ce::WM_KEYUP, ce::VK_F1);  // main menu: play again
+        frames(3);
+        post(ce::WM_KEYUP, ce::VK_F1);  // level list: play
+        frames(playFrames / 2);
+        post(ce::WM_KEYUP, ce::VK_F1);  // play: pause
+        frames(2);
+        post(ce::WM_KEYUP, ce::VK_F1);  // pause: back
+        frames(playFrames - playFrames / 2);
+        post(ce::WM_KEYUP, ce::VK_F2);  // play: quit
+        backend_.setQuitWhenIdle(true);
+        CALLGRIND_ZERO_STATS;
+        const int code = WinMain(nullptr, nullptr, nullptr, 1);
+        return code == 0 && backend_.stepsLeft() == 0 && sawMenu_;
     }
 
-    // Frames until the screen shows; false when it has not after the given number.
-    bool framesUntil(std::int32_t screen, int limit) {
-        for (int i = 0; i < limit && currentScreen != screen; ++i) frame();
-        return currentScreen == screen;
-    }
-
-    void softKey(ce::WPARAM key) { send(ce::WM_KEYUP, key); }
-    void down() { send(ce::WM_KEYDOWN, 0x28); }
-
-    // One way round from the main menu: the level list, the next level, play for the given frames with
-    // a pause in the middle, and back to the menu. False when a screen did not come.
-    bool round(int playFrames) {
-        if (!framesUntil(kMenu, 200)) return false;
-        frame();
-        softKey(ce::VK_F1);
-        if (!framesUntil(kLevelList, 10)) return false;
-        down();
-        frame();
-        softKey(ce::VK_F1);
-        if (!framesUntil(kPlay, 10)) return false;
-        for (int i = 0; i < playFrames / 2; ++i) frame();
-        softKey(ce::VK_F1);
-        if (!framesUntil(kPause, 10)) return false;
-        frame();
-        softKey(ce::VK_F1);
-        if (!framesUntil(kPlay, 10)) return false;
-        for (int i = playFrames / 2; i < playFrames; ++i) frame();
-        softKey(ce::VK_F2);
-        return framesUntil(kMenu, 10);
-    }
-
-    bool started() const { return started_; }
-    long frames() const { return frames_; }
+    long framesRun() const { return frames_; }
 
 private:
-    void send(ce::UINT message, ce::WPARAM wParam) { ce::SendMessageW(mainWindow, message, wParam, 0); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            backend_.addStep([this] {
+                book();
+                ticks_.advance(61);
+            });
+    }
+    void post(ce::UINT message, ce::WPARAM wParam) {
+        backend_.addStep([=] { ce::PostMessageW(mainWindow, message, wParam, 0); });
+    }
+
+    // The loop's passes since the last frame step ran the frame that is due: their cost goes to
+    // the scene now shown.
+    void book() {
+        game_.log.clear();  // the stand-ins' notes would grow without end
+        if (sawMenu_) {
+            CALLGRIND_DUMP_STATS_AT(sceneOf(currentScreen));
+            ++frames_;
+        } else if (currentScreen == kMenu) {
+            CALLGRIND_DUMP_STATS_AT("startup");
+            sawMenu_ = true;
+        } else {
+            return;  // still starting
+        }
+        CALLGRIND_ZERO_STATS;
+    }
 
     ce::ManualTicks ticks_{10000};
     DiscardingBackend backend_;
     std::unique_ptr<test::Device> device_;
     test::StandInGame game_;
-    bool started_ = false;
+    bool sawMenu_ = false;
     long frames_ = 0;
 };
 

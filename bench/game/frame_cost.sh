@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # Instructions of the whole game, counted by callgrind so that a busy machine does not move them: the
-# start-up to the end of the first menu frame, then the heaviest and the average frame of each scene of
+# start-up (the first run's, from WinMain to the end of the first menu frame), then the heaviest and the average frame of each scene of
 # the scripted session, and its peak heap. Fails when a figure is over its limit.
-#   bench/game/frame_cost.sh [build dir] [rounds]
+#   bench/game/frame_cost.sh [build dir] [runs of the walk]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build}
-rounds=${2:-3}
+runs=${2:-2}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 valgrind --tool=callgrind --callgrind-out-file="$out/counts" --dump-instr=no --dump-line=no --combine-dumps=yes \
-  "$build/bench/gild_game_cost" session "$rounds" >"$out/session" 2>"$out/valgrind" || {
+  "$build/bench/gild_game_cost" session "$runs" >"$out/session" 2>"$out/valgrind" || {
   cat "$out/session" "$out/valgrind"
   exit 1
 }
@@ -19,7 +19,7 @@ awk -v startupLimit=150000000 -v frameLimit=6000000 -v levelAverage=1500000 '
   /^desc: Trigger: Client Request: / { scene = $5 }
   /^totals: / {
     n = $2
-    if (scene == "startup") { startup += n; next }
+    if (scene == "startup") { if (!started) startup = n; started = 1; next }  # the first run
     count[scene]++; sum[scene] += n
     if (n > worst[scene]) worst[scene] = n
   }
