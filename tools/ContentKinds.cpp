@@ -1,7 +1,9 @@
 #include "tools/ContentKinds.h"
 
+#include "tools/LevelWriter.h"
 #include "tools/FontWriter.h"
 #include "tools/OutfitWriter.h"
+#include "tools/TextCheckWriter.h"
 #include "tools/TextFileWriter.h"
 #include "tools/audio/AudioWriter.h"
 #include "tools/db/DatabaseWriter.h"
@@ -15,10 +17,12 @@ constexpr ContentKind kKinds[] = {
     {"dbmeta", buildDatabaseSchemaEntry},
     {"db", buildDatabaseBaseEntry},
     {"dbgame", buildDatabaseGameEntry},
+    {"levels", buildLevelsEntry},
     {"outfits", buildOutfitsEntry},
     {"images", buildImagesEntry},
     {"fnt", buildFontEntry},
     {"text", buildTextEntry},
+    {"check", buildTextCheckEntry},
     {"audio", buildAudioEntry},
 };
 }  // namespace
