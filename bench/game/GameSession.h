@@ -12,6 +12,7 @@
 
 #include "game/GameWiring.h"
 #include "game/frame/PresentationStatics.h"
+#include "game/screens/PageLinks.h"
 #include "tests/game/GameRig.h"
 
 namespace gild::bench {
@@ -38,6 +39,7 @@ public:
         device_ = std::make_unique<test::Device>(backend_);
         game_.install();
         wireGame();  // the built parts over the stand-ins
+        standInForGameplayPages();
         for (const char* file : {"gild.res", "gild.cfg"})
             std::filesystem::copy_file(std::filesystem::path(GILD_DEMO_DIR) / file, device_->installFolder() / file);
     }
@@ -77,6 +79,16 @@ public:
     long framesRun() const { return frames_; }
 
 private:
+    // What the pages draw of gameplay, where the play view has not installed it.
+    static void standInForGameplayPages() {
+        PageLinks& links = pageLinks();
+        if (!links.paintPlayScreen.installed()) links.paintPlayScreen.install([] {});
+        if (!links.paintPauseFade.installed()) links.paintPauseFade.install([] {});
+        if (!links.hudShown.installed()) links.hudShown.install([] { return true; });
+        if (!links.formatTime.installed()) links.formatTime.install([](std::int32_t) { return String::fromLiteral(u"00:00.00"); });
+        if (!links.paintToolActor.installed()) links.paintToolActor.install([](std::int32_t, std::int32_t, std::int32_t) {});
+    }
+
     void frames(int n) {
         for (int i = 0; i < n; ++i)
             backend_.addStep([this] {
