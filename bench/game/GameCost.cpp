@@ -1,5 +1,5 @@
-// The whole game's cost: a scripted session (the demo's walk through start-up, the menus and a level
-// with its pause, run a few times) whose peak heap is counted here and whose frames callgrind counts
+// The whole game's cost: a scripted session (the demo's walk through start-up, the menus and the play
+// screen with its pause, run a few times, then every demo level played) whose peak heap is counted here and whose frames callgrind counts
 // (bench/game/frame_cost.sh), and the soak, which runs the walk again and again for a given time and
 // checks that the heap stays flat and that no run leaves more behind than the first ones.
 //
@@ -14,15 +14,18 @@
 #include <vector>
 
 #include "bench/game/GameSession.h"
+#include "bench/game/LevelScene.h"
 #include "bench/support/HeapPeak.h"
 
 namespace {
 
 using gild::bench::GameSession;
 using gild::bench::HeapPeak;
+using gild::bench::playDemoLevels;
 
 constexpr std::size_t kHeapLimit = 16u << 20;
 constexpr int kPlayFrames = 120;
+constexpr int kLevelTicks = 1000;  // a minute of play, unless the level ends first
 
 double mib(std::size_t bytes) { return static_cast<double>(bytes) / (1 << 20); }
 
@@ -35,12 +38,15 @@ int session(int runs) {
         ok = game.walk(kPlayFrames);
         frames += game.framesRun();
     }
+    long levelFrames = 0;
+    const bool levels = ok && playDemoLevels(kLevelTicks, levelFrames);
     const std::size_t peak = HeapPeak::end();
-    std::printf("session: %d runs of the walk, %ld frames\n", runs, frames);
+    std::printf("session: %d runs of the walk, %ld frames; %ld ticks of the demo's levels\n", runs, frames, levelFrames);
     std::printf("heap peak: %.2f MiB (limit %.0f MiB)\n", mib(peak), mib(kHeapLimit));
     if (!ok) std::printf("FAIL: the walk did not end as the player asked\n");
+    if (ok && !levels) std::printf("FAIL: a demo level did not load\n");
     if (peak > kHeapLimit) std::printf("FAIL: the heap peak is over the limit\n");
-    return ok && peak <= kHeapLimit ? 0 : 1;
+    return ok && levels && peak <= kHeapLimit ? 0 : 1;
 }
 
 // One window of the soak: the worst heap, and the most left live after a run of the program ended.

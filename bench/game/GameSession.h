@@ -17,9 +17,10 @@
 
 namespace gild::bench {
 
-// Where a frame's cost is booked: the level being played, the result pages after it, every other page.
+// Where a frame's cost is booked: the play screen, the result pages after a level, every other page.
+// (The demo's flow shows the play screen without starting a level: the levels are booked apart.)
 inline const char* sceneOf(std::int32_t screen) {
-    if (screen == 26) return "level";
+    if (screen == 26) return "playpage";
     if (screen == 50 || screen == 51 || (screen >= 64 && screen <= 67)) return "tally";
     return "menus";
 }

@@ -16,9 +16,10 @@ valgrind --tool=callgrind --callgrind-out-file="$out/counts" --dump-instr=no --d
 }
 cat "$out/session"
 awk -v startupLimit=150000000 -v frameLimit=6000000 -v levelAverage=1500000 '
-  /^desc: Trigger: Client Request: / { scene = $5 }
+  /^desc: Trigger: / { scene = ($3 == "Client") ? $5 : "" }
   /^totals: / {
     n = $2
+    if (scene == "") next  # the dump at the end of the program
     if (scene == "startup") { if (!started) startup = n; started = 1; next }  # the first run
     count[scene]++; sum[scene] += n
     if (n > worst[scene]) worst[scene] = n
@@ -27,11 +28,11 @@ awk -v startupLimit=150000000 -v frameLimit=6000000 -v levelAverage=1500000 '
     status = 0
     printf "start-up: %.1f M instructions (limit %.0f M)\n", startup / 1e6, startupLimit / 1e6
     if (startup > startupLimit) { print "FAIL: the start-up is over its limit"; status = 1 }
-    split("menus level tally", scenes, " ")
-    for (i = 1; i <= 3; i++) {
+    split("menus playpage level tally", scenes, " ")
+    for (i = 1; i <= 4; i++) {
       s = scenes[i]
       if (!(s in count)) { printf "%-8s no frames: the session does not reach it\n", s; continue }
-      printf "%-8s %5d frames, heaviest %.2f M, average %.2f M instructions\n", s, count[s], worst[s] / 1e6, sum[s] / count[s] / 1e6
+      printf "%-8s %5d frames, heaviest %.3f M, average %.3f M instructions\n", s, count[s], worst[s] / 1e6, sum[s] / count[s] / 1e6
       if (worst[s] > frameLimit) { printf "FAIL: a %s frame is over %.1f M\n", s, frameLimit / 1e6; status = 1 }
     }
     if ("level" in count && sum["level"] / count["level"] > levelAverage) {
