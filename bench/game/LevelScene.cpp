@@ -9,13 +9,8 @@
 #include "game/frame/GameClock.h"
 #include "game/frame/GameStatics.h"
 #include "game/frame/GameplayStatics.h"
-#include "game/frame/KeyInput.h"
-#include "game/play/LockGame.h"
-#include "game/play/ObjectTable.h"
-#include "game/play/PlayRoutines.h"
-#include "game/play/PlayState.h"
-#include "game/play/PlayTick.h"
 #include "platform/TickCount.h"
+#include "tests/game/play/ReplayHarness.h"
 #include "tests/game/play/RulesFixture.h"
 #include "tools/LevelWriter.h"
 #include "tools/PackWriter.h"
@@ -23,8 +18,6 @@
 namespace gild::bench {
 
 namespace {
-
-constexpr ce::DWORD kTickMs = 60;
 
 // The gameplay tests' fresh statics and recording neighbours, outside a test.
 class FreshLevel : public RulesTest {
@@ -45,19 +38,7 @@ bool playLevel(const std::vector<std::uint8_t>& chunk, std::int32_t world, int t
     if (::testing::Test::HasFailure()) return false;
     for (int tick = 0; tick < ticks && !caughtFlag && !levelDoneFlag && !escapedFlag; ++tick) {
         CALLGRIND_ZERO_STATS;
-        clock.advance(kTickMs);
-        gameClock->update();
-        playStopwatch->update();
-        actionsHeld = 0;
-        // The play screen's tick runs only while no message is open; the player closes one at once.
-        if (play.playMessage != -1 && !play.guideCaught) {
-            showMessage(-1);
-        } else {
-            playTick();
-        }
-        visibleObjectRange();
-        drawObjects(nullptr);
-        if (lockGameState != -1) paintLockGame(nullptr);
+        runLevelTick(clock, 0);
         CALLGRIND_DUMP_STATS_AT("level");
         ++frames;
     }

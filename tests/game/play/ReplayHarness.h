@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace ce {
+class ManualTicks;
+}
+
 namespace gild {
 
 struct Replay {
@@ -34,6 +38,10 @@ struct ReplayResult {
 };
 
 ReplayResult runReplay(const Replay& replay);
+
+// One tick of the level as the play screen runs it: the clock moves on 60 ms, the actions are held
+// (a bit per game action), then the whole play tick and the paint pass short of drawing.
+void runLevelTick(ce::ManualTicks& clock, std::int64_t actions);
 
 // The digest of the level state now.
 std::uint64_t levelStateDigest();
