@@ -11,7 +11,9 @@
 #include <memory>
 
 #include "game/GameWiring.h"
+#include "game/frame/LevelTally.h"
 #include "game/frame/PresentationStatics.h"
+#include "game/screens/ScreenEngine.h"
 #include "game/screens/PageLinks.h"
 #include "tests/game/GameRig.h"
 
@@ -35,6 +37,8 @@ public:
 class GameSession {
 public:
     static constexpr std::int32_t kMenu = 31;
+    static constexpr std::int32_t kCelebration = 33;
+    static constexpr std::int32_t kTally = 50;
 
     GameSession() {
         device_ = std::make_unique<test::Device>(backend_);
@@ -48,7 +52,8 @@ public:
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    // The demo's walk: the start and the splash, the main menu, the level list and back, the list again,
+    // The demo's walk: the start and the splash, the main menu, the level list and back, the result
+    // pages, the list again,
     // the level with a pause in the middle, and the player's quit. True when the program ended by
     // itself with the whole walk done.
     //
@@ -62,6 +67,7 @@ public:
         frames(2);
         post(ce::WM_KEYUP, ce::VK_F2);  // level list: back to the menu
         frames(30);                  // the menu idles: its effects run
+        resultPages();
         post(ce::WM_KEYUP, ce::VK_F1);  // main menu: play again
         frames(3);
         post(ce::WM_KEYUP, ce::VK_F1);  // level list: play
@@ -97,6 +103,22 @@ private:
                 ticks_.advance(61);
             });
     }
+    // The demo's flow has no result pages yet: the walk visits them from the menu as the end of a level
+    // would, the celebration with its fireworks, then the level-end tally counting up step by step.
+    void resultPages() {
+        backend_.addStep([] { goToScreen(kCelebration, false); });
+        frames(40);
+        backend_.addStep([] { goToScreen(kTally, false); });
+        for (int i = 0; i < 80; ++i)
+            backend_.addStep([this] {
+                book();
+                runTallyStep(false);
+                ticks_.advance(61);
+            });
+        backend_.addStep([] { goToScreen(kMenu, false); });
+        frames(2);
+    }
+
     void post(ce::UINT message, ce::WPARAM wParam) {
         backend_.addStep([=] { ce::PostMessageW(mainWindow, message, wParam, 0); });
     }
