@@ -1,7 +1,7 @@
 // The whole game's cost: a scripted session (the demo's walk through start-up, the menus and the play
 // screen with its pause, run a few times, then every demo level played) whose peak heap is counted here and whose frames callgrind counts
-// (bench/game/frame_cost.sh), and the soak, which runs the walk again and again for a given time and
-// checks that the heap stays flat and that no run leaves more behind than the first ones.
+// (bench/game/frame_cost.sh), and the soak, which runs the walk and plays the levels again and again
+// for a given time and checks that the heap stays flat and that no run leaves more behind than the first ones.
 //
 //   gild_game_cost session [runs]   the scripted session; prints its peak heap
 //   gild_game_cost soak SECONDS     the soak; fails when the heap grows
@@ -26,6 +26,7 @@ using gild::bench::playDemoLevels;
 constexpr std::size_t kHeapLimit = 16u << 20;
 constexpr int kPlayFrames = 120;
 constexpr int kLevelTicks = 1000;  // a minute of play, unless the level ends first
+constexpr int kSoakLevelTicks = 200;
 
 double mib(std::size_t bytes) { return static_cast<double>(bytes) / (1 << 20); }
 
@@ -71,6 +72,8 @@ int soak(double seconds) {
             GameSession game;
             ok = game.walk(kPlayFrames);
         }
+        long ticks = 0;
+        ok = ok && playDemoLevels(kSoakLevelTicks, ticks);
         ++runs;
         Window& done = windows[current];
         done.peak = std::max(done.peak, HeapPeak::peak());
@@ -86,11 +89,11 @@ int soak(double seconds) {
 
     const Window& first = windows.front();
     const Window& last = windows.back();
-    std::printf("soak: %.0f s, %ld runs of the walk\n", seconds, runs);
+    std::printf("soak: %.0f s, %ld runs of the walk and the demo's levels\n", seconds, runs);
     std::printf("heap peak: first window %zu bytes, last window %zu bytes\n", first.peak, last.peak);
     std::printf("left live after a run: first window %zu bytes, last window %zu bytes\n", first.left, last.left);
     bool pass = ok;
-    if (!ok) std::printf("FAIL: the walk did not end as the player asked\n");
+    if (!ok) std::printf("FAIL: the walk did not end as the player asked, or a level did not load\n");
     if (last.peak > first.peak + first.peak / 100) {
         std::printf("FAIL: the last window's peak is more than 1%% over the first's\n");
         pass = false;

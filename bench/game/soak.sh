@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The soak: the scripted walk round and round for the given time; fails when the heap grows.
+# The soak: the scripted walk and the demo's levels round and round for the given time; fails when
+# the heap grows or a run leaves more behind.
 #   bench/game/soak.sh [build dir] [seconds]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
