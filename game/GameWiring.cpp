@@ -11,6 +11,9 @@
 #include "game/frame/SavedRecords.h"
 #include "game/play/Neighbours.h"
 #include "game/play/NumberCodes.h"
+#include "game/play/PlayTick.h"
+#include "game/play/PlayView.h"
+#include "game/play/Tools.h"
 #include "game/screens/ListModels.h"
 #include "game/screens/MenuPageKit.h"
 #include "game/screens/ScreenActions.h"
@@ -225,6 +228,17 @@ void wireSound() {
     s.isAnySoundPlaying = &isAnySoundPlaying;
 }
 
+// What the screen actions and the toolkit reach in gameplay. Still empty (play keeps that state
+// inside its own records): the message, hint, tool, facing, pose, HUD and pause-time accessors,
+// the dungeon view and whether a level has begun.
+void wirePlay() {
+    ScreenLinks& links = screenLinks();
+    links.resetLevelState.install(resetLevelState);
+    links.playTick.install(playTick);
+    links.cycleTool.install(cycleTool);
+    kitLinks().updateCamera.install(updateCamera);
+}
+
 void wireScreenFlow() {
     wireScreenActions();
     wireScreenConditions();
@@ -245,6 +259,7 @@ void wireGame() {
     gameHooks().loader.prepareBuiltInTexts = &prepareBuiltInTexts;
     kitLinks().paintBackdrop.install(paintBackdrop);
     installPlayHooks();
+    wirePlay();
     gameHooks().applyNumberCode = applyNumberCode;
     registerPainter(35, paintLanguageScreen);
     MIDletEnvironment::install({initClassesOnce, releaseClasses, [] { return Ref<MIDlet>(new GameMidlet()); },
