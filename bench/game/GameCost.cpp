@@ -98,8 +98,9 @@ int soak(double seconds) {
         std::printf("FAIL: the last window's peak is more than 1%% over the first's\n");
         pass = false;
     }
-    if (last.left > first.left) {
-        std::printf("FAIL: runs of the program leave more behind at the end than at the start\n");
+    // A path name a digit longer may move a block up a size class; a leak grows with every run.
+    if (last.left > first.left + first.left / 100) {
+        std::printf("FAIL: runs of the program leave more than 1%% more behind at the end than at the start\n");
         pass = false;
     }
     return pass ? 0 : 1;
