@@ -53,20 +53,19 @@ public:
     GameSession& operator=(const GameSession&) = delete;
 
     // The demo's walk: the start and the splash, the main menu, the level list and back, the result
-    // pages, the list again,
-    // the level with a pause in the middle, and the player's quit. True when the program ended by
-    // itself with the whole walk done.
+    // pages, the list again, the play screen with a pause in the middle, and the player's quit. True
+    // when the program ended by itself with the whole walk done.
     //
     // Under callgrind each frame's instructions go to a dump of their own named by its scene; the
     // first dump, "startup", holds everything from WinMain to the end of the first menu frame.
     bool walk(int playFrames) {
-        frames(60);                  // the start screen, then the splash
+        frames(60);                     // the start screen, then the splash
         post(ce::WM_KEYUP, ce::VK_F1);  // main menu: play
         frames(3);
-        post(ce::WM_KEYDOWN, 0x28);  // level list: the next level
+        post(ce::WM_KEYDOWN, 0x28);     // level list: the next level
         frames(2);
         post(ce::WM_KEYUP, ce::VK_F2);  // level list: back to the menu
-        frames(30);                  // the menu idles: its effects run
+        frames(30);                     // the menu idles: its effects run
         resultPages();
         post(ce::WM_KEYUP, ce::VK_F1);  // main menu: play again
         frames(3);
