@@ -1,5 +1,7 @@
 #include "game/GameWiring.h"
 
+#include "game/StartupWiring.h"
+
 #include "game/frame/CampaignProgress.h"
 #include "game/frame/FixedTexts.h"
 #include "game/frame/FrameStatics.h"
@@ -75,7 +77,6 @@ void wireScreenActions() {
     action(9, beginLevel);
     action(10, cycleToolAction);
     action(11, [&links] { links.resetLevelState(); });
-    action(17, [] { missing("GameMidlet.runLoadingStep"); });
     action(18, startPlay);
     action(19, pausePlay);
     action(20, resumePlay);
@@ -90,7 +91,6 @@ void wireScreenActions() {
     action(29, clickOnSelectionChange);
     action(30, setAllCompletedShown);
     action(31, clickUnlessPaused);
-    action(32, [] { missing("GameMidlet.setupFontMetrics"); });
     action(33, selectCurrentLanguage);
     action(34, startTrack14);
     action(35, startLevelSession);
@@ -118,16 +118,12 @@ void wireScreenActions() {
     action(73, applyLanguage);
     action(74, languageScreenKeys);
     action(75, startChallenge);
-    action(80, [] { missing("GameMidlet.beginSplashStep"); });
-    action(81, [] { missing("GameMidlet.endSplashStep"); });
-    action(82, [] { missing("GameMidlet.loadContentTag2"); });
 }
 
 void wireScreenConditions() {
     for (std::int32_t n = 1; n <= kConditionCount; ++n)
         if (answersScreenCondition(n)) registerCondition(n, [n] { return testScreenCondition(n); });
     registerCondition(45, [] { return isLanguageChoicePending() != 0; });
-    registerCondition(54, []() -> bool { missing("GameMidlet.isStartupComplete"); });
 }
 
 void wireScreenTexts() {
@@ -173,14 +169,6 @@ void wireScreenSound() {
     l.applySoundSettings.install(applySoundSettings);
     l.setMusicRunning.install([](bool on) { musicRunning = on ? 1 : 0; });
     l.setLevelMusicChoice.install([](std::int32_t choice) { levelMusicChoice = static_cast<std::int8_t>(choice); });
-}
-
-// First start, before the database is read: the built-in texts, and the system font in the
-// menus' blue (slot 5) and in white (slot 6).
-void prepareBuiltInTexts() {
-    fillBuiltInTexts();
-    defineSystemFont(5, 0x006AA6);
-    defineSystemFont(6, 0xFFFFFF);
 }
 
 // The LanguageService, and what the language code asks of the application and the records. The
@@ -256,12 +244,12 @@ void wireGame() {
     wireToolkit();
     wireLanguages();
     wireSound();
-    gameHooks().loader.prepareBuiltInTexts = &prepareBuiltInTexts;
     kitLinks().paintBackdrop.install(paintBackdrop);
     installPlayHooks();
     wirePlay();
     gameHooks().applyNumberCode = applyNumberCode;
     registerPainter(35, paintLanguageScreen);
+    wireStartup();
     MIDletEnvironment::install({initClassesOnce, releaseClasses, [] { return Ref<MIDlet>(new GameMidlet()); },
                                 [] { return codeName.ref(); }});
 }

@@ -1,6 +1,7 @@
 #include "host/WinMain.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "graphics/DisplaySurface.h"
@@ -43,6 +44,21 @@ bool readInstallDir(ce::WCHAR (&buffer)[kInstallDirBufferBytes]) {
     if (length == 0) return false;
     setAppDirectory(String::fromUnits(buffer, static_cast<std::int32_t>(length)));
     return true;
+}
+
+// The device shows only its box; on the desktop the folder comes from GILD_INSTALL_DIR, so standard
+// error says where the game looked and how to point it at a pack.
+void reportNoPack(const StringRef& folder) {
+    std::string where = folder ? ce::toUtf8(folder->view()) : std::string("(no folder)");
+    std::fprintf(stderr,
+                 "Gildmoor Run: no game pack was found in %s. Set GILD_INSTALL_DIR to the folder that holds the "
+                 "game's pack (gild.res and gild.cfg).\n",
+                 where.c_str());
+}
+
+bool packExists() {
+    StringRef pack = appFilePath(codeNameFile(u".res"));
+    return pack && ce::GetFileAttributesW(pack->chars()) != ce::INVALID_FILE_ATTRIBUTES;
 }
 
 void shutDown(ce::HANDLE powerThread) {
@@ -100,13 +116,22 @@ int WinMain(ce::HINSTANCE instance, ce::HINSTANCE, ce::LPWSTR, int showCommand) 
         return 0;
     }
     if (initWindow(instance, showCommand) == ce::E_FAIL) {
-        // The device's own start-up failure: a box, then a normal end.
+        // No install folder: the device's box, then a failed end.
+        reportNoPack(String::fromLiteral(ce::kDefaultInstallDir));
         ce::MessageBoxW(nullptr, nullptr, kStartFailureCaption, ce::MB_ICONWARNING);
-        return 0;
+        return 1;
     }
 
     setAudioDeviceRelease(&AudioDevice::deleteInstance);
     createApplication();
+    if (!packExists()) {
+        // A folder without the pack would stop the game at its first read; it fails as a missing
+        // folder does.
+        reportNoPack(appDirectory());
+        ce::MessageBoxW(nullptr, nullptr, kStartFailureCaption, ce::MB_ICONWARNING);
+        shutDown(nullptr);
+        return 1;
+    }
     application()->startApp();
 
     stopEvent = ce::CreateEventW(nullptr, ce::FALSE, ce::FALSE, nullptr);

@@ -41,7 +41,10 @@ void GameClock::refreshElapsed() {
 
 void GameClock::start() {
     std::int64_t moment = now();
-    if (state == kReset) {
+    // Paused straight after a reset, it has never run: this is its first start, not a resume that
+    // would count everything since the source's zero as running time.
+    bool neverRan = state == kPaused && startMoment == 0 && elapsed == 0 && pausedTotal == 0;
+    if (state == kReset || neverRan) {
         startMoment = moment;
     } else if (state == kPaused) {
         pausedTotal = static_cast<std::int64_t>(static_cast<std::uint64_t>(pausedTotal) +

@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "graphics/Graphics.h"
+#include "graphics/Image.h"
 #include "runtime/Array.h"
 #include "runtime/Missing.h"
 #include "runtime/Object.h"
@@ -76,6 +77,27 @@ struct PresentationHooks {
     std::function<void()> stepFontViewer;
     std::function<void(Ref<Graphics> g, std::int32_t w, std::int32_t h)> paintFontViewer;
     std::function<void(Ref<Graphics> g, std::int32_t w, std::int32_t h)> paintTextCheck;
+    // Start-up steps and the step loaders of images and texts.
+    std::function<std::int32_t()> initLanguage;
+    std::function<void()> loadFonts;
+    std::function<void()> loadSprites;
+    std::function<void()> loadTextIndex;
+    std::function<void(std::int32_t slot, std::int32_t rgb)> defineSystemFont;
+    std::function<std::int32_t()> countImagesToLoad;
+    std::function<std::int32_t()> imageLoadStep;
+    std::function<std::int32_t()> countTextsToLoad;
+    std::function<void()> openTextFile;
+    std::function<std::int32_t()> loadNextText;
+    // Images and sprites: an image resource (empty when missing), whether a sprite's image is
+    // loaded, a sprite and a text at a point of the current viewport.
+    std::function<Ref<Image>(StringRef path)> loadImage;
+    std::function<bool(std::int32_t sprite)> isSpriteLoaded;
+    std::function<void(std::int32_t sprite, std::int32_t x, std::int32_t y)> drawSpriteAt;
+    std::function<void(std::int32_t font, StringRef text, std::int32_t x, std::int32_t y, std::int32_t anchor)> drawText;
+    // The menu sparkles, the plain menu backdrop and the interface kit's soft-key bar.
+    std::function<void()> createSparkles;
+    std::function<void()> paintPlainMenuBackdrop;
+    std::function<bool()> paintSoftKeyBar;
 };
 
 // The text panel of a page screen (subsystem 5), as the screen engine uses it.
@@ -115,6 +137,10 @@ struct SoundHooks {
                               bool repeat, bool flag, std::int32_t dataOwner, std::int32_t dataOffset)>
         newSoundResource;
     std::function<bool()> isAnySoundPlaying;
+    // The content loader's sound steps.
+    std::function<std::int32_t()> countSoundsToLoad;
+    std::function<void()> openAudioPack;
+    std::function<std::int32_t()> loadNextSound;
 };
 
 // Content loading, start-up steps and splash (the saved records are SavedRecords.h's).
@@ -165,6 +191,12 @@ struct EngineHooks {
 struct GameplayHooks {
     // The in-game message box with a text of the table.
     std::function<void(std::int32_t text)> showMessage;
+    // The current level from the level packs (load task 4).
+    std::function<void()> loadLevel;
+    // Game preparation: the play view, the number-code switch, the object table's counters.
+    std::function<void()> initDungeonView;
+    std::function<void()> readCodeSwitch;
+    std::function<void()> resetObjectCounters;
 };
 
 // One ListModel operation: the numeric queries take an entry index (ignored by the counts).

@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "game/frame/ContentLoader.h"
 #include "game/frame/FixedTexts.h"
 #include "game/frame/FrameStatics.h"
 #include "game/frame/GameMidlet.h"
@@ -12,6 +13,8 @@
 #include "game/frame/KeyInput.h"
 #include "game/frame/MathRoutines.h"
 #include "game/frame/PresentationStatics.h"
+#include "game/frame/SplashSequence.h"
+#include "game/frame/StartupSteps.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "platform/TickCount.h"
@@ -192,6 +195,7 @@ void initGameStatics() {
     empty(savedContentMask);
     empty(loadingContentMask);
     empty(extraSpriteIds);
+    resetContentLoader();
 
     // Sprites and images.
     set(spriteResourceName, text(u"/outfits"));
@@ -358,6 +362,8 @@ void initGameStatics() {
     // The play view's right-margin word is 0 until a layout has been computed.
     playAreaBottom = layoutHeight;
     playAreaRight = layoutWidth;
+    parallaxHeight = 0;
+    glyphOverlap = 0;
     empty(menuStopwatch);
     empty(sparkleX);
     empty(sparkleY);
@@ -387,6 +393,8 @@ void initGameStatics() {
     set(gameSplashName, text(u"/splash-game.png"));
     empty(splashImage);
     splashFrameCount = 0;
+    resetSplashSequence();
+    resetStartupSteps();
 }
 
 void releaseGameStatics() {

@@ -213,7 +213,9 @@ void drawLoadingBar(StringRef label, std::int32_t step) {
     Graphics* graphics = g();
     std::int32_t cx = graphics->getClipX(), cy = graphics->getClipY();
     std::int32_t cw = graphics->getClipWidth(), ch = graphics->getClipHeight();
-    graphics->setClip(0, 0, (bar.width() + step * bar.width()) / 8, bar.height());
+    // Past the last step the bar stays full; it never draws beyond its own width.
+    std::int32_t shown = step > 7 ? 7 : step;
+    graphics->setClip(0, 0, (bar.width() + shown * bar.width()) / 8, bar.height());
     drawFramedBox(true, false);
     graphics->setClip(cx, cy, cw, ch);
     popView();
@@ -314,5 +316,8 @@ void paintLanguageScreen() {
     drawLanguageList();
     drawSoftKeyBar();
 }
+
+void pushLayoutViewport(LayoutPair pair) { pushAt(pair); }
+void popLayoutViewport() { popView(); }
 
 }  // namespace gild

@@ -19,6 +19,10 @@ inline constexpr std::int32_t kListRowGap = 4;
 std::int32_t hitTestButton(LayoutPair key, LayoutPair target, bool highlight, bool pressActivates, bool repeat,
                            bool releaseActivates, std::int32_t slop);
 
+// Pushes the absolute rectangle of a layout pair as a viewport (origin moved with it); pops it.
+void pushLayoutViewport(LayoutPair pair);
+void popLayoutViewport();
+
 // White over the whole screen on a full repaint or while suspended.
 void clearView();
 // The font slot of a button face: 3 or 4 (5 or 6 in the alternate look), the lower when plain.

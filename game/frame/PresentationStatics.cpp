@@ -77,6 +77,8 @@ Static<Ref<IntArray>> sparkleStarts;
 Static<Ref<IntArray>> pagePatternBits;
 Static<Ref<Random>> decorRandom;
 std::int32_t playAreaBottom = 0;
+std::int32_t parallaxHeight = 0;
+std::int32_t glyphOverlap = 0;
 std::int32_t playAreaRight = 0;
 
 }  // namespace gild

@@ -95,6 +95,10 @@ extern Static<Ref<IntArray>> sparkleStarts;
 extern Static<Ref<IntArray>> pagePatternBits;
 extern Static<Ref<Random>> decorRandom;
 extern std::int32_t playAreaBottom;
+// The height the menu backdrop scales its sparkle parallax by (the splash steps set it).
+extern std::int32_t parallaxHeight;
+// The glyph overlap of bitmap font 0, which the page painters use (set by game preparation).
+extern std::int32_t glyphOverlap;
 extern std::int32_t playAreaRight;
 
 }  // namespace gild

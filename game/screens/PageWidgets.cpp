@@ -28,7 +28,6 @@
 
 namespace gild {
 
-std::int32_t glyphOverlap = 0;
 std::int32_t slideFromWorld = 0;
 std::int32_t slideStartTime = 0;
 

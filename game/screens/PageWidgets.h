@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "game/frame/PresentationStatics.h"
 #include "game/frame/ScreenLayout.h"
 #include "runtime/Object.h"
 #include "runtime/String.h"
@@ -23,9 +24,8 @@ inline constexpr std::int32_t kBorderTile = 14;
 inline constexpr std::int32_t kDropFont = 0;
 inline constexpr std::int32_t kDropSteps = 6;
 
-// Pixels by which neighbouring letters of font 0 overlap (its descriptor's byte 14 when it is a
-// bitmap font); set by the set-up action, read by the dropping letters and the digit rolls.
-extern std::int32_t glyphOverlap;
+// glyphOverlap, the overlap of font 0's letters that the dropping letters and the digit rolls take
+// off, is the frame's (PresentationStatics.h), set by game preparation.
 // The world shown before the running world-page slide (worldPageSlide, ScreenActions.h) and the
 // game-clock time the slide began.
 extern std::int32_t slideFromWorld;

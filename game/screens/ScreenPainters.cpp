@@ -8,6 +8,7 @@
 #include "game/frame/GameplayStatics.h"
 #include "game/frame/LevelSession.h"
 #include "game/frame/PresentationStatics.h"
+#include "game/frame/SplashSequence.h"
 #include "game/screens/Fireworks.h"
 #include "game/screens/ListModels.h"
 #include "game/screens/MenuPageKit.h"
@@ -68,12 +69,6 @@ bool fullPaint() { return fullRepaintInProgress != 0 || gameState == kSuspended;
 
 std::int32_t figureTargetFor(bool side) {
     return side ? viewportWidth / 2 - menuRightColumnX + 100 : (viewportWidth / 2 - menuLeftColumnX) >> 2;
-}
-
-void drawSplashImage() {
-    Ref<Image> image = splashImage.ref();
-    if (!image || !frame()) return;
-    frame()->drawImage(image, viewportWidth / 2, viewportHeight / 2 + menuCameraY - playAreaBottom, kCentred);
 }
 
 void paintMainMenu() {

@@ -17,9 +17,6 @@ std::function<void()> screenPainter(std::int32_t screen);
 // Registers every painter of screenPainter and the world pages' actions, conditions and text.
 void registerScreenPainters();
 
-// The splash image centred in the viewport, moved by the menu camera's height off its rest; a
-// released or missing image draws nothing.
-void drawSplashImage();
 // The figures' target for the side (true) or centred layout of a topic page.
 std::int32_t figureTargetFor(bool side);
 

@@ -13,6 +13,7 @@
 #include "game/ui/Markup.h"
 #include "game/ui/Sprites.h"
 #include "game/ui/TextDrawing.h"
+#include "game/ui/ScreenPanels.h"
 #include "game/ui/TextPanel.h"
 #include "game/ui/Viewport.h"
 #include "graphics/Graphics.h"

@@ -209,12 +209,4 @@ void placePanel(Ref<TextPanel> panel, std::int32_t index, std::int32_t size, std
     if (textPanels && index >= 0 && index < textPanels->length) textPanels->data[index] = panel;
 }
 
-Ref<TextPanel> screenTextPanel() {
-    std::int32_t c = dbValue(0, currentScreen, 2);
-    if ((c & 0xFF) != 1) return nullptr;
-    std::int32_t index = (c >> 8) & 0xFF;
-    if (!textPanels || index >= textPanels->length) return nullptr;
-    return textPanels->data[index];
-}
-
 }  // namespace gild

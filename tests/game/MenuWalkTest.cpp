@@ -72,7 +72,13 @@ TEST_F(MenuWalkTest, TheDemoFlowPaintsItsMenusAndTakesTheirSoftKeys) {
     installDemoDatabase();
     realPages();
     backend.setQuitWhenIdle(true);
-    frames(60);                     // the start screen, then the splash
+    frames(140);                    // the start screen, the start-up loading, the three splash steps
+    post(ce::WM_KEYUP, ce::VK_F1);  // splash: start
+    frames(2);
+    post(ce::WM_KEYUP, ce::VK_F1);  // language: the one chosen
+    frames(2);
+    post(ce::WM_KEYUP, ce::VK_F1);  // sound prompt: yes
+    frames(25);                     // the menus' content loads
     post(ce::WM_KEYUP, ce::VK_F1);  // main menu: the chosen entry, play
     frames(3);
     post(ce::WM_KEYDOWN, 0x28);     // level list: the next level
@@ -93,8 +99,10 @@ TEST_F(MenuWalkTest, TheDemoFlowPaintsItsMenusAndTakesTheirSoftKeys) {
     std::vector<std::string> screens;
     for (const std::string& entry : game.log)
         if (entry.rfind("paint ", 0) == 0 && (screens.empty() || screens.back() != entry)) screens.push_back(entry);
-    EXPECT_EQ(screens, (std::vector<std::string>{"paint 107", "paint 124", "paint 31", "paint 38", "paint 31",
-                                                 "paint 38", "paint 26", "paint 27", "paint 26"}));
+    // The language screen (35) is the frame's own painter, which notes nothing.
+    EXPECT_EQ(screens, (std::vector<std::string>{"paint 107", "paint 24", "paint 124", "paint 47",
+                                                 "paint 123", "paint 31", "paint 38", "paint 31", "paint 38", "paint 26",
+                                                 "paint 27", "paint 26"}));
     EXPECT_EQ(backend.stepsLeft(), 0u);
 }
 

@@ -20,6 +20,7 @@ protected:
     void SetUp() override {
         installDir = (rig.root / "inst").string();
         std::filesystem::create_directories(installDir);
+        std::ofstream(std::filesystem::path(installDir) / "gild.res").put('\0');  // start-up only looks for the pack
         ce::setRegistryString(ce::HKEY_LOCAL_MACHINE, kAppKey, u"InstallDir", ce::fromUtf8(installDir));
         rig.backend.setQuitWhenIdle(true);
     }
@@ -84,15 +85,35 @@ TEST_F(MainLoopTest, ASecondCopyBringsTheFirstForwardAndEnds) {
     EXPECT_EQ(rig.backend.trace(), Trace{"SetForegroundWindow"});
 }
 
-TEST_F(MainLoopTest, WithoutAnInstallFolderStartUpFailsWithABoxAndExitCodeZero) {
-    ce::resetRegistry();
-    EXPECT_EQ(run(), 0);
+// The device's box stays; the desktop also learns on standard error where the game looked and how
+// to point it at a pack, and the program ends with a failure.
+void expectFailedStart(Rig& rig, int code, const std::string& said, const std::string& where) {
+    EXPECT_EQ(code, 1);
     ASSERT_EQ(rig.backend.messages().size(), 1u);
     EXPECT_EQ(rig.backend.messages()[0].caption, "An error has occured.");
     EXPECT_EQ(rig.backend.messages()[0].text, "");
     EXPECT_EQ(rig.backend.messages()[0].type, 0x30u);
+    EXPECT_NE(said.find(where), std::string::npos) << said;
+    EXPECT_NE(said.find("GILD_INSTALL_DIR"), std::string::npos) << said;
+    EXPECT_FALSE(gild::application());
+}
+
+TEST_F(MainLoopTest, WithoutAnInstallFolderStartUpFailsWithABoxAndAFailedExit) {
+    ce::resetRegistry();
+    testing::internal::CaptureStderr();
+    int code = run();
+    expectFailedStart(rig, code, testing::internal::GetCapturedStderr(), "\\Program Files\\Zelthawave\\Gildmoor Run");
     EXPECT_TRUE(rig.traceOf({"initClasses", "CreateThread"}).empty());
     EXPECT_FALSE(gild::appDirectory());
+}
+
+TEST_F(MainLoopTest, AnInstallFolderWithoutItsPackFailsAsAMissingFolderDoes) {
+    std::filesystem::remove(std::filesystem::path(installDir) / "gild.res");
+    testing::internal::CaptureStderr();
+    int code = run();
+    expectFailedStart(rig, code, testing::internal::GetCapturedStderr(), installDir + ".");
+    EXPECT_EQ(rig.traceOf({"startApp", "CreateThread", "releaseClasses", "application deleted"}),
+              (std::vector<std::string>{"releaseClasses", "application deleted"}));
 }
 
 // The registry's install-folder value: only a string counts, it is cut at the length the registry

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -113,8 +114,13 @@ public:
         std::filesystem::remove_all(root, ignored);
     }
 
-    // The default install folder exists under the device root.
-    void makeDefaultFolder() { std::filesystem::create_directories(ce::hostPath(ce::kDefaultInstallDir)); }
+    // The default install folder exists under the device root, with a pack (an empty file will do
+    // for start-up, which only looks for it).
+    void makeDefaultFolder() {
+        std::filesystem::path folder = ce::hostPath(ce::kDefaultInstallDir);
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "gild.res").put('\0');
+    }
 
     // The application made and its screen current, the window made, shown in front and full screen.
     void startWithWindow() {

@@ -49,9 +49,15 @@ TEST(GameClockTest, FollowsTheTickCountThroughItsStates) {
         {"the tick count wraps past 2^32", 0xFFFFFF00u,
          {{'s', 0, 0, 1}, {'a', 0x200, 0, 1}, {'u', 0, 0x200, 1}, {'p', 0, 0x200, 2}, {'a', 0x100, 0x200, 2},
           {'s', 0, 0x200, 1}, {'a', 7, 0x200, 1}, {'u', 0, 0x207, 1}}},
-        // The start moment stays 0, so the clock counts from tick 0 less the pause.
+        // A clock paused before it ever ran starts from the moment it is started, not from tick 0.
         {"pausing a reset clock and starting it", 300,
-         {{'p', 0, 0, 2}, {'a', 100, 0, 2}, {'s', 0, 300, 1}}},
+         {{'p', 0, 0, 2}, {'a', 100, 0, 2}, {'s', 0, 0, 1}, {'a', 40, 0, 1}, {'u', 0, 40, 1}}},
+        {"a stopwatch reset and paused starts again near 0", 1000,
+         {{'s', 0, 0, 1}, {'a', 700, 0, 1}, {'r', 0, 0, 0}, {'p', 0, 0, 2}, {'a', 100, 0, 2}, {'s', 0, 0, 1},
+          {'a', 20, 0, 1}, {'u', 0, 20, 1}}},
+        // Paused after running, even with nothing measured yet, it resumes as before.
+        {"a clock paused at its start resumes", 50,
+         {{'s', 0, 0, 1}, {'p', 0, 0, 2}, {'a', 100, 0, 2}, {'s', 0, 0, 1}, {'a', 10, 0, 1}, {'u', 0, 10, 1}}},
     };
     for (const Script& script : scripts) {
         SCOPED_TRACE(script.name);
