@@ -7,6 +7,7 @@
 #include <valgrind/callgrind.h>
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 
@@ -52,39 +53,97 @@ public:
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    // The demo's walk: the start and the splash, the main menu, the level list and back, the result
-    // pages, the list again, the play screen with a pause in the middle, and the player's quit. True
-    // when the program ended by itself with the whole walk done.
+    // The demo's walk: the start, answering each question of the start-up (the splash's start, the
+    // language, the sound prompt) as soon as it is asked, the main menu, the level list and back, the
+    // result pages, the list again, the play screen with a pause in the middle, and the player's quit.
+    // True when the program ended by itself with the whole walk done.
     //
     // Under callgrind each frame's instructions go to a dump of their own named by its scene; the
     // first dump, "startup", holds everything from WinMain to the end of the first menu frame.
     bool walk(int playFrames) {
-        frames(60);                     // the start screen, then the splash
-        post(ce::WM_KEYUP, ce::VK_F1);  // main menu: play
-        frames(3);
-        post(ce::WM_KEYDOWN, 0x28);     // level list: the next level
-        frames(2);
-        post(ce::WM_KEYUP, ce::VK_F2);  // level list: back to the menu
-        frames(30);                     // the menu idles: its effects run
-        resultPages();
-        post(ce::WM_KEYUP, ce::VK_F1);  // main menu: play again
-        frames(3);
-        post(ce::WM_KEYUP, ce::VK_F1);  // level list: play
-        frames(playFrames / 2);
-        post(ce::WM_KEYUP, ce::VK_F1);  // play: pause
-        frames(2);
-        post(ce::WM_KEYUP, ce::VK_F1);  // pause: back
-        frames(playFrames - playFrames / 2);
-        post(ce::WM_KEYUP, ce::VK_F2);  // play: quit
+        script_ = {{Answer, kMenu},
+                   {Frames, 30},  // the menu idles: its effects run
+                   {Key, kMenu, ce::VK_F1}, {Until, kLevelList},
+                   {Key, kLevelList, 0x28, ce::WM_KEYDOWN}, {Frames, 2},  // the next level
+                   {Key, kLevelList, ce::VK_F2}, {Until, kMenu},          // back to the menu
+                   {Visit, kCelebration}, {Frames, 40},  // fireworks
+                   {Visit, kTally}, {Frames, 80},        // the tally counts up
+                   {Visit, kMenu}, {Frames, 3},
+                   {Key, kMenu, ce::VK_F1}, {Until, kLevelList},
+                   {Key, kLevelList, ce::VK_F1}, {Until, kPlay}, {Frames, playFrames / 2},
+                   {Key, kPlay, ce::VK_F1}, {Until, kPause}, {Frames, 2},
+                   {Key, kPause, ce::VK_F1}, {Until, kPlay}, {Frames, playFrames - playFrames / 2},
+                   {Key, kPlay, ce::VK_F2}};
+        backend_.addStep([this] { next(); });
         backend_.setQuitWhenIdle(true);
         CALLGRIND_ZERO_STATS;
         const int code = WinMain(nullptr, nullptr, nullptr, 1);
-        return code == 0 && backend_.stepsLeft() == 0 && sawMenu_;
+        return code == 0 && script_.empty() && !lost_ && sawMenu_;
     }
 
     long framesRun() const { return frames_; }
 
 private:
+    static constexpr std::int32_t kLevelList = 38;
+    static constexpr std::int32_t kPlay = 26;
+    static constexpr std::int32_t kPause = 27;
+    static constexpr int kPatience = 1000;  // frames a screen may take to come
+
+    // Frames: run that many. Until: frames until the screen shows. Answer: until the screen shows,
+    // the player takes each question's first choice (left soft key) as soon as it is asked. Key: the
+    // key on that screen (released unless told). Visit: go straight to the screen; the demo's flow
+    // does not reach the result pages yet, so the walk goes there as the end of a level would.
+    enum Kind { Frames, Until, Answer, Key, Visit };
+    struct Step {
+        Kind kind;
+        std::int32_t n;
+        ce::WPARAM key = 0;
+        ce::UINT message = ce::WM_KEYUP;
+    };
+
+    // One pass of the host's loop: the script's next key or frame.
+    void next() {
+        while (!script_.empty()) {
+            Step& step = script_.front();
+            if (step.kind == Key) {
+                ce::PostMessageW(mainWindow, step.message, step.key, 0);
+                script_.pop_front();
+                break;
+            }
+            if (step.kind == Visit) {
+                goToScreen(step.n, false);
+                tally_ = step.n == kTally;
+                script_.pop_front();
+                break;
+            }
+            const bool done = step.kind == Frames ? step.n-- <= 0 : currentScreen == step.n;
+            if (done) {
+                script_.pop_front();
+                continue;
+            }
+            if (step.kind != Frames && ++waited_ > kPatience) {
+                lost_ = true;
+                script_.clear();
+                return;
+            }
+            if (step.kind == Answer && isQuestion(currentScreen)) ce::PostMessageW(mainWindow, ce::WM_KEYUP, ce::VK_F1, 0);
+            frame();
+            break;
+        }
+        if (script_.empty()) return;  // the loop ends when idle
+        if (script_.front().kind == Frames || script_.front().kind == Key || script_.front().kind == Visit) waited_ = 0;
+        backend_.addStep([this] { next(); });
+    }
+
+    // The start-up's screens that wait for the player: the splash's start, the language, the sound prompt.
+    static bool isQuestion(std::int32_t screen) { return screen == 124 || screen == 35 || screen == 47; }
+
+    void frame() {
+        book();
+        if (tally_) runTallyStep(false);
+        ticks_.advance(61);
+    }
+
     // What the pages draw of gameplay, where the play view has not installed it.
     static void standInForGameplayPages() {
         PageLinks& links = pageLinks();
@@ -93,33 +152,6 @@ private:
         if (!links.hudShown.installed()) links.hudShown.install([] { return true; });
         if (!links.formatTime.installed()) links.formatTime.install([](std::int32_t) { return String::fromLiteral(u"00:00.00"); });
         if (!links.paintToolActor.installed()) links.paintToolActor.install([](std::int32_t, std::int32_t, std::int32_t) {});
-    }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            backend_.addStep([this] {
-                book();
-                ticks_.advance(61);
-            });
-    }
-    // The demo's flow has no result pages yet: the walk visits them from the menu as the end of a level
-    // would, the celebration with its fireworks, then the level-end tally counting up step by step.
-    void resultPages() {
-        backend_.addStep([] { goToScreen(kCelebration, false); });
-        frames(40);
-        backend_.addStep([] { goToScreen(kTally, false); });
-        for (int i = 0; i < 80; ++i)
-            backend_.addStep([this] {
-                book();
-                runTallyStep(false);
-                ticks_.advance(61);
-            });
-        backend_.addStep([] { goToScreen(kMenu, false); });
-        frames(2);
-    }
-
-    void post(ce::UINT message, ce::WPARAM wParam) {
-        backend_.addStep([=] { ce::PostMessageW(mainWindow, message, wParam, 0); });
     }
 
     // The loop's passes since the last frame step ran the frame that is due: their cost goes to
@@ -138,6 +170,10 @@ private:
         CALLGRIND_ZERO_STATS;
     }
 
+    std::deque<Step> script_;
+    bool tally_ = false;
+    bool lost_ = false;
+    int waited_ = 0;
     ce::ManualTicks ticks_{10000};
     DiscardingBackend backend_;
     std::unique_ptr<test::Device> device_;
