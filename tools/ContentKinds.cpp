@@ -2,6 +2,7 @@
 
 #include "tools/FontWriter.h"
 #include "tools/OutfitWriter.h"
+#include "tools/Pictures.h"
 #include "tools/TextFileWriter.h"
 #include "tools/audio/AudioWriter.h"
 #include "tools/db/DatabaseWriter.h"
@@ -20,6 +21,7 @@ constexpr ContentKind kKinds[] = {
     {"fnt", buildFontEntry},
     {"text", buildTextEntry},
     {"audio", buildAudioEntry},
+    {"picture", buildPictureEntry},
 };
 }  // namespace
 
