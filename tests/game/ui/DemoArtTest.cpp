@@ -12,6 +12,7 @@
 
 #include "DrawingFixture.h"
 #include "game/ui/TextDrawing.h"
+#include "tools/ArtGenerator.h"
 #include "tools/ContentKinds.h"
 
 namespace gild::test {
@@ -140,6 +141,30 @@ TEST_F(DemoArtTest, TheBitmapFontCoversTheLettersOfEveryLanguage) {
     const StringRef letters =
         String::fromLiteral(u"AZaz09.,:;!?'\"-+()/&%*# ÄÖÜäöüß ÀÁÈÉÊÍÓÚÑàáâçèéêëíîïñóôùúû¿¡º ìòÌÒÇ«»");
     for (std::int32_t slot : {0, 1}) EXPECT_FALSE(hasMissingGlyph(letters, 0, letters->length(), slot)) << slot;
+}
+
+// Every character that a text of the five languages shows (markup and placeholders left out).
+TEST_F(DemoArtTest, TheBitmapFontHasEveryCharacterTheTextsUse) {
+    loadFonts(5, 0);
+    for (const char* language : {"en", "de", "es", "fr", "it"}) {
+        std::ifstream file(kContent / "text" / (std::string(language) + ".txt"));
+        std::string line, shown;
+        while (std::getline(file, line)) {
+            if (line.empty() || line[0] == '#') continue;
+            std::size_t text = line.find(' ');
+            if (text == std::string::npos) continue;
+            for (std::size_t i = text + 1; i < line.size(); ++i) {
+                if (line[i] == '{') i = std::min(line.find('}', i), line.size());
+                else if (line[i] != '|') shown += line[i];
+            }
+        }
+        const std::u16string units = tools::utf8ToUnits(shown);
+        for (char16_t c : units) {
+            const char16_t one[2] = {c, 0};
+            const StringRef glyph = String::fromLiteral(one);
+            EXPECT_FALSE(hasMissingGlyph(glyph, 0, 1, 0)) << language << ": U+" << std::hex << static_cast<int>(c);
+        }
+    }
 }
 
 TEST_F(DemoArtTest, TheSplashPicturesDecode) {
