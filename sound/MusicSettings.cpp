@@ -18,7 +18,6 @@ namespace {
 constexpr std::int32_t kMenuMusic = 15;
 constexpr std::int32_t kMenuMusicVariant = 16;
 constexpr std::int32_t kFirstWorldMusic = 17;
-constexpr std::int32_t kCampaignWorlds = 4;
 constexpr std::int32_t kAlarmMusic = 21;
 constexpr std::int32_t kLevelLeftJingle = 22;
 constexpr std::int32_t kCaughtJingle = 23;
@@ -109,7 +108,7 @@ void playLevelMusic() {
 
 void playWorldMusic() {
     std::int32_t world = selectedWorld;
-    startTrack(world >= 0 && world < kCampaignWorlds ? kFirstWorldMusic + world : kTrainingMusic);
+    startTrack(world >= 0 && world < kChallengeWorlds ? kFirstWorldMusic + world : kTrainingMusic);
 }
 
 void playRandomSound(bool alternative) {

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "game/frame/GameClock.h"
 #include "game/frame/GameStatics.h"
 #include "game/frame/GameplayStatics.h"
+#include "game/frame/SoundCommand.h"
 #include "runtime/Streams.h"
 #include "sound/MediaPlayer.h"
-#include "sound/SoundCommand.h"
 #include "sound/SoundTable.h"
 #include "sound/VolumeControl.h"
 
@@ -32,7 +33,7 @@ bool SoundPlayer::play(std::int32_t playParameter, std::int32_t playVolume) {
     state = kPlaying;
     volume = playVolume;
     bool answer = restart(playVolume);
-    startTime = gameClock ? gameClock->elapsed : 0;
+    startTime = gameNow();
     parameter = playParameter;
     return answer;
 }

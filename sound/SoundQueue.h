@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "sound/SoundCommand.h"
+#include "game/frame/SoundCommand.h"
 #include "sound/SoundPlayer.h"
 
 namespace gild {

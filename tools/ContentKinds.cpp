@@ -1,5 +1,6 @@
 #include "tools/ContentKinds.h"
 
+#include "tools/LevelWriter.h"
 #include "tools/FontWriter.h"
 #include "tools/OutfitWriter.h"
 #include "tools/Pictures.h"
@@ -16,6 +17,7 @@ constexpr ContentKind kKinds[] = {
     {"dbmeta", buildDatabaseSchemaEntry},
     {"db", buildDatabaseBaseEntry},
     {"dbgame", buildDatabaseGameEntry},
+    {"levels", buildLevelsEntry},
     {"outfits", buildOutfitsEntry},
     {"images", buildImagesEntry},
     {"fnt", buildFontEntry},

@@ -8,17 +8,17 @@
 #include <cstring>
 
 #include "game/frame/CampaignRecord.h"
+#include "game/frame/GameHooks.h"
 #include "game/frame/GameStatics.h"
 #include "game/frame/GameplayStatics.h"
-#include "game/frame/LayerHooks.h"
 #include "game/frame/SavedRecords.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace gild;
     static bool ready = [] {
         initGameStatics();
-        layerHooks().setSoundClassLevel.install([](std::int32_t level, std::int32_t c) { (*soundLevels.get())[c] = level; });
-        layerHooks().setSoundClassEnabled.install([](bool on, std::int32_t c) { (*soundSwitches.get())[c] = on ? 1 : 0; });
+        gameHooks().sound.setSoundClassLevel = [](std::int32_t level, std::int32_t c) { (*soundLevels.get())[c] = level; };
+        gameHooks().sound.setSoundClassEnabled = [](bool on, std::int32_t c) { (*soundSwitches.get())[c] = on ? 1 : 0; };
         return true;
     }();
     (void)ready;

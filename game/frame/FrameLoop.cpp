@@ -2,7 +2,6 @@
 // suspended screen.
 
 #include "game/frame/FixedTexts.h"
-#include "game/frame/ScreenLayout.h"
 #include "game/frame/FrameStatics.h"
 #include "game/frame/GameMidlet.h"
 #include "game/frame/GameScreen.h"
@@ -10,6 +9,7 @@
 #include "game/frame/KeyInput.h"
 #include "game/frame/MenuWidgets.h"
 #include "game/frame/PresentationStatics.h"
+#include "game/frame/ScreenLayout.h"
 #include "graphics/Graphics.h"
 
 namespace gild {
@@ -75,7 +75,7 @@ void GameMidlet::drawSuspendedScreen(Ref<Graphics> g) {
     callHook(p.pushViewport, "Presentation.pushViewport", 0, 0, layoutWidth,
              layoutHeight, 0, 0);
     callHook(p.clearViewport, "Presentation.clearViewport", kWhite);
-    callHook(p.drawTextPanel, "Presentation.drawTextPanel", g, 0, 0, callHook(p.viewportWidth, "Presentation.viewportWidth"),
+    callHook(p.drawTextPanel, "Presentation.drawTextPanel", g, 0, callHook(p.viewportWidth, "Presentation.viewportWidth"),
              callHook(p.viewportHeight, "Presentation.viewportHeight"),
              callHook(p.builtInText, "Presentation.builtInText", kSuspendedTitle), 5, 5, 3);
     bool activated = drawSoftKeys(true, callHook(p.builtInText, "Presentation.builtInText", kContinueWord), nullptr, true, true);

@@ -11,6 +11,7 @@ std::int32_t frameCounter = 0;
 std::int64_t actionsPressed = 0;
 std::int64_t actionsReleasePending = 0;
 std::int32_t lastKeyPressTime = 0;
+std::int32_t lastKeyReleaseTime = 0;
 
 std::int32_t pointerState = 0;
 std::int32_t pointerX = 0;
@@ -56,6 +57,7 @@ void resetFrameStatics() {
     actionsPressed = 0;
     actionsReleasePending = 0;
     lastKeyPressTime = 0;
+    lastKeyReleaseTime = 0;
     pointerState = 0;
     pointerX = pointerY = rawPointerX = rawPointerY = 0;
     keypadStep = 0;

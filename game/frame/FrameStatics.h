@@ -21,7 +21,9 @@ extern std::int32_t frameCounter;
 // Keys (actionsHeld is in KeyInput.h).
 extern std::int64_t actionsPressed;
 extern std::int64_t actionsReleasePending;
+// Game-clock times of the last key press and release; the text panels' key repeat reads them.
 extern std::int32_t lastKeyPressTime;
+extern std::int32_t lastKeyReleaseTime;
 
 // Pointer: 0 none, 1 pressed in this frame, 2 held, 3 released in this frame. pointerX/Y are
 // relative to the current viewport; rawPointerX/Y are the last recorded screen pixels.

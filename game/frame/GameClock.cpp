@@ -1,5 +1,6 @@
 #include "game/frame/GameClock.h"
 
+#include "game/frame/GameStatics.h"
 #include "platform/TickCount.h"
 
 namespace gild {
@@ -78,5 +79,7 @@ void releaseGameClockClass() {
     gameRandom.ref().clear();
     clockClassReady = false;
 }
+
+std::int32_t gameNow() { return gameClock ? gameClock->elapsed : 0; }
 
 }  // namespace gild

@@ -50,4 +50,7 @@ extern Static<Ref<Random>> gameRandom;
 void initGameClockClass();
 void releaseGameClockClass();
 
+// The game clock's elapsed milliseconds, 0 while the clock does not exist.
+std::int32_t gameNow();
+
 }  // namespace gild

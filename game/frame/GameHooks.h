@@ -1,7 +1,7 @@
 #pragma once
 // The operations the frame calls whose bodies live in other parts of the game: the presentation
-// toolkit, the screen engine, gameplay, sound, the content loader, the saved records and the
-// splash steps. The frame library never links upward; instead the program fills this table at
+// toolkit, the screen engine, gameplay, sound, the content loader and the splash steps (what lives
+// in the frame itself, such as the layout and the saved records, is called directly). The frame library never links upward; instead the program fills this table at
 // start (game/GameWiring.cpp) and the frame calls through it. An entry left empty stops the
 // program naming the operation (gild::missing), so nothing ever runs on a made-up value.
 //
@@ -16,17 +16,16 @@
 //
 // The dispatch of ScreenCallbacks (GameMidlet.h) reads painters, actions, conditions and the
 // number code from here; ScreenTextProvider reads screenTexts, ListModel listQueries,
-// AudioFactory, RecordSerializer, LanguageService and SplashSteps their groups below.
+// AudioFactory, LanguageService and SplashSteps their groups below.
 
 #include <cstdint>
 #include <functional>
 #include <utility>
 
-#include "game/frame/ScreenLayout.h"
 #include "graphics/Graphics.h"
 #include "runtime/Array.h"
-#include "runtime/Object.h"
 #include "runtime/Missing.h"
+#include "runtime/Object.h"
 #include "runtime/String.h"
 
 namespace gild {
@@ -36,18 +35,6 @@ inline constexpr std::int32_t kActionCount = 82;        // actions 1..82
 inline constexpr std::int32_t kConditionCount = 54;     // conditions 1..54
 inline constexpr std::int32_t kScreenTextCount = 18;    // ScreenTextProvider operations
 inline constexpr std::int32_t kListQueryCount = 16;     // ListModel operations 1..16
-
-// The layout rectangles the menu widgets read.
-enum class WidgetLayout {
-    screen,
-    loadingLabel,
-    loadingBar,
-    listArea,
-    upArrowButton,
-    upArrowGlyph,
-    downArrowButton,
-    downArrowGlyph,
-};
 
 // Subsystem 5: drawing, layout, texts, fonts and the debug views.
 struct PresentationHooks {
@@ -66,16 +53,15 @@ struct PresentationHooks {
     std::function<std::int32_t()> viewportHeight;
     std::function<std::int32_t()> viewportOriginX;
     std::function<std::int32_t()> viewportOriginY;
-    // The widgets' rectangles (the screen size and orientation are ScreenLayout's).
-    std::function<LayoutPair(WidgetLayout which)> widgetLayout;
     // Texts and fonts.
     std::function<StringRef(std::int32_t n)> builtInText;
     std::function<StringRef(std::int32_t element)> getUiText;
     std::function<std::int32_t(std::int32_t font, StringRef text, std::int32_t anchor)> drawTextAnchored;
     std::function<std::int32_t(std::int32_t font, StringRef text)> textWidth;
     std::function<std::int32_t(std::int32_t font)> fontHeight;
-    std::function<void(Ref<Graphics> g, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, StringRef text,
-                       std::int32_t font, std::int32_t headingFont, std::int32_t anchor)>
+    // Word-wraps the text into the current viewport from y down, in a w x h box.
+    std::function<void(Ref<Graphics> g, std::int32_t y, std::int32_t w, std::int32_t h, StringRef text,
+                       std::int32_t headingFont, std::int32_t bodyFont, std::int32_t anchor)>
         drawTextPanel;
     // The display names of the offered languages.
     std::function<StringRef(std::int32_t n)> languageName;
@@ -115,7 +101,12 @@ struct SoundHooks {
     std::function<void()> stopAllSounds;
     // Queues one packed sound command; a full queue drops it.
     std::function<void(std::int32_t command)> queueSoundCommand;
-    std::function<void(std::int32_t soundClass, bool on)> setSoundClassEnabled;
+    // Levels and switches per class (0 effects, 1 music), an effect at volume 100 and the
+    // level-end jingle.
+    std::function<void(std::int32_t level, std::int32_t soundClass)> setSoundClassLevel;
+    std::function<void(bool on, std::int32_t soundClass)> setSoundClassEnabled;
+    std::function<void(std::int32_t id)> queueEffect;
+    std::function<void()> playLevelEndMusic;
     // AudioFactory.
     std::function<void()> loadSoundTable;
     std::function<Ref<Object>()> newSoundPlayer;
@@ -123,7 +114,7 @@ struct SoundHooks {
     std::function<bool()> isAnySoundPlaying;
 };
 
-// Content loading, start-up steps, splash, saved records (the rest of subsystem 4).
+// Content loading, start-up steps and splash (the saved records are SavedRecords.h's).
 struct LoaderHooks {
     std::function<void()> prepareBuiltInTexts;
     // The mask of a content tag; adding a tag to a mask.
@@ -131,32 +122,19 @@ struct LoaderHooks {
     std::function<Ref<ByteArray>(Ref<ByteArray> mask, std::int32_t tag)> addTagToMask;
     // One loading step; 1 when the load is done (it then posts event 67 or 68).
     std::function<std::int32_t(Ref<ByteArray> mask, Ref<IntArray> extra)> updateContentLoad;
-    std::function<bool()> isTrainingLevel;
-    std::function<std::int32_t()> currentWorld;
     // Primary-table operations of the application.
     std::function<std::int32_t(std::int32_t task)> runLoadTask;
     std::function<std::int32_t(std::int32_t task)> runPreLoadTask;
-    std::function<std::int32_t()> isNumberCodeUsed;
-    std::function<void()> saveSettingsStore;
-    std::function<void()> loadSettingsStore;
-    std::function<void()> saveAllStores;
-    std::function<void()> loadProgressStore;
     std::function<void()> loadLevelTask;
-    std::function<void()> resetAndSaveStores;
     std::function<void()> applySelectedLanguage;
     std::function<void()> loadOutroSplash;
     std::function<void()> resetCampaignTask;
-    // RecordSerializer.
-    std::function<void(Ref<Object> out)> writeRecord;
-    std::function<void(Ref<Object> in)> readRecord;
-    std::function<void()> resetRecord;
-    std::function<void()> markRecordStored;
     // SplashSteps: begin/paint/end of steps 0..2 in slots 0..8; slot 9 paints screen 125.
     std::function<void()> splashSteps[10];
 };
 
 // LanguageService (subsystem 5).
-struct LanguageHooks {
+struct LanguageServiceHooks {
     std::function<std::int32_t()> count;
     std::function<StringRef()> currentCode;
     std::function<std::int32_t()> currentIndex;
@@ -181,6 +159,12 @@ struct EngineHooks {
     std::function<StringRef()> rightSoftKeyLabel;
 };
 
+// Gameplay (subsystem 7).
+struct GameplayHooks {
+    // The in-game message box with a text of the table.
+    std::function<void(std::int32_t text)> showMessage;
+};
+
 // One ListModel operation: the numeric queries take an entry index (ignored by the counts).
 struct ListQuery {
     std::function<std::int32_t(std::int32_t i)> number;
@@ -192,8 +176,9 @@ struct GameHooks {
     TextPanelHooks panel;
     SoundHooks sound;
     LoaderHooks loader;
-    LanguageHooks language;
+    LanguageServiceHooks language;
     EngineHooks engine;
+    GameplayHooks gameplay;
     // ScreenCallbacks: painters[n-1] paints screen n (1..124; 125 goes to SplashSteps slot 9).
     std::function<void()> painters[kPaintedScreens];
     // actions[n] runs action n, conditions[n] tests condition n (entry 0 unused).

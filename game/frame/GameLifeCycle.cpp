@@ -1,6 +1,5 @@
 // Class initialisation, the first start, and the switches between running and suspended.
 
-#include "game/frame/ScreenLayout.h"
 #include "game/frame/FixedTexts.h"
 #include "game/frame/FrameStatics.h"
 #include "game/frame/GameClock.h"
@@ -9,15 +8,12 @@
 #include "game/frame/GameScreen.h"
 #include "game/frame/GameStatics.h"
 #include "game/frame/KeyInput.h"
+#include "game/frame/ScreenLayout.h"
+#include "game/frame/SoundCommand.h"
 #include "graphics/Display.h"
 #include "graphics/Graphics.h"
 
 namespace gild {
-
-namespace {
-// Stop everything, every sound, at volume 0.
-constexpr std::int32_t kStopEverything = 0x7FC00000;
-}  // namespace
 
 void initClassesOnce() {
     initGameStatics();
@@ -81,7 +77,7 @@ void shutdownGame() {
     if (Ref<GameMidlet> app = gameInstance()) app->stopFrameTaskAtShutdown();
     if (startLoadDone != 0) {
         callHook(gameHooks().sound.stopAllSounds, "Sound.stopAllSounds");
-        callHook(gameHooks().sound.queueSoundCommand, "Sound.queueSoundCommand", kStopEverything);
+        callHook(gameHooks().sound.queueSoundCommand, "Sound.queueSoundCommand", soundcmd::kStopEverything);
         noAutoPause = 1;
     }
 }

@@ -9,6 +9,7 @@
 #include "game/frame/KeyInput.h"
 #include "game/frame/MenuWidgets.h"
 #include "game/frame/PresentationStatics.h"
+#include "game/frame/SavedRecords.h"
 #include "graphics/Display.h"
 #include "graphics/Graphics.h"
 
@@ -117,17 +118,21 @@ std::int32_t GameMidlet::runLoadTask(std::int32_t task) { return callHook(gameHo
 std::int32_t GameMidlet::runPreLoadTask(std::int32_t task) {
     return callHook(gameHooks().loader.runPreLoadTask, "GameMidlet.runPreLoadTask", task);
 }
-std::int32_t GameMidlet::isNumberCodeUsed() { return callHook(gameHooks().loader.isNumberCodeUsed, "GameMidlet.isNumberCodeUsed"); }
+std::int32_t GameMidlet::isNumberCodeUsed() { return numberCodeUsed ? 1 : 0; }
 
 void GameMidlet::loadSoundTable() { callHook(gameHooks().sound.loadSoundTable, "AudioFactory.loadSoundTable"); }
 Ref<Object> GameMidlet::newSoundPlayer() { return callHook(gameHooks().sound.newSoundPlayer, "AudioFactory.newSoundPlayer"); }
 Ref<Object> GameMidlet::newSoundResource() { return callHook(gameHooks().sound.newSoundResource, "AudioFactory.newSoundResource"); }
 bool GameMidlet::isAnySoundPlaying() { return callHook(gameHooks().sound.isAnySoundPlaying, "AudioFactory.isAnySoundPlaying"); }
 
-void GameMidlet::writeRecord(Ref<Object> out) { callHook(gameHooks().loader.writeRecord, "RecordSerializer.writeRecord", std::move(out)); }
-void GameMidlet::readRecord(Ref<Object> in) { callHook(gameHooks().loader.readRecord, "RecordSerializer.readRecord", std::move(in)); }
-void GameMidlet::resetRecord() { callHook(gameHooks().loader.resetRecord, "RecordSerializer.resetRecord"); }
-void GameMidlet::markRecordStored() { callHook(gameHooks().loader.markRecordStored, "RecordSerializer.markRecordStored"); }
+std::int32_t GameMidlet::writeRecord(StringRef suffix, Ref<ByteArray> buffer, std::int32_t position) {
+    return gild::writeRecord(std::move(suffix), std::move(buffer), position);
+}
+std::int32_t GameMidlet::readRecord(StringRef suffix, Ref<ByteArray> buffer, std::int32_t position) {
+    return gild::readRecord(std::move(suffix), std::move(buffer), position);
+}
+void GameMidlet::resetRecord(StringRef suffix) { gild::resetRecord(std::move(suffix)); }
+void GameMidlet::markRecordStored(StringRef suffix) { gild::markRecordStored(std::move(suffix)); }
 
 std::int32_t GameMidlet::languageCount() { return callHook(gameHooks().language.count, "LanguageService.languageCount"); }
 StringRef GameMidlet::languageCode() { return callHook(gameHooks().language.currentCode, "LanguageService.languageCode"); }

@@ -67,10 +67,11 @@ public:
 
 class RecordSerializer : public GameInterface<classid::RecordSerializer> {
 public:
-    virtual void writeRecord(Ref<Object> out) = 0;
-    virtual void readRecord(Ref<Object> in) = 0;
-    virtual void resetRecord() = 0;
-    virtual void markRecordStored() = 0;
+    // The record of the store named by the suffix, built in or parsed from the buffer (SavedRecords.h).
+    virtual std::int32_t writeRecord(StringRef suffix, Ref<ByteArray> buffer, std::int32_t position) = 0;
+    virtual std::int32_t readRecord(StringRef suffix, Ref<ByteArray> buffer, std::int32_t position) = 0;
+    virtual void resetRecord(StringRef suffix) = 0;
+    virtual void markRecordStored(StringRef suffix) = 0;
 };
 
 class AppHooks : public GameInterface<classid::AppHooks> {
@@ -197,10 +198,10 @@ public:
     bool isAnySoundPlaying() override;
 
     // RecordSerializer.
-    void writeRecord(Ref<Object> out) override;
-    void readRecord(Ref<Object> in) override;
-    void resetRecord() override;
-    void markRecordStored() override;
+    std::int32_t writeRecord(StringRef suffix, Ref<ByteArray> buffer, std::int32_t position) override;
+    std::int32_t readRecord(StringRef suffix, Ref<ByteArray> buffer, std::int32_t position) override;
+    void resetRecord(StringRef suffix) override;
+    void markRecordStored(StringRef suffix) override;
 
     // AppHooks.
     std::int32_t softKeyAction(std::int32_t keyCode) override;

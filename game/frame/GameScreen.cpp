@@ -1,6 +1,7 @@
 #include "game/frame/FixedTexts.h"
-#include "game/frame/ScreenLayout.h"
+#include "game/frame/GameClock.h"
 #include "game/frame/GameScreen.h"
+#include "game/frame/ScreenLayout.h"
 
 #include "game/frame/FrameStatics.h"
 #include "game/frame/GameHooks.h"
@@ -58,7 +59,7 @@ std::int32_t GameScreen::sizeChanged(std::int32_t width, std::int32_t height) {
         callHook(p.createTextPanels, "Presentation.createTextPanels");
         callHook(panel.updateScreenText, "TextPanel.updateScreenText");
         callHook(panel.setPanelFlag, "TextPanel.setPanelFlag", flag);
-        callHook(panel.setPanelStartTime, "TextPanel.setPanelStartTime", gameClock ? gameClock->elapsed : 0);
+        callHook(panel.setPanelStartTime, "TextPanel.setPanelStartTime", gameNow());
     } else {
         callHook(p.createTextPanels, "Presentation.createTextPanels");
     }

@@ -60,7 +60,6 @@ private:
     Ref<Graphics> graphics_;
     Ref<TimerTask> stateTask_;
     Ref<Timer> stateTimer_;
-    std::int8_t rearm_ = 0;
 };
 
 }  // namespace gild

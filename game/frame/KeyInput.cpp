@@ -55,8 +55,6 @@ std::int32_t directionBits(bool (*held)(std::int32_t, std::int32_t), std::int32_
     return bits;
 }
 
-std::int32_t elapsedNow() { return gameClock ? gameClock->elapsed : 0; }
-
 std::int32_t engineEvent(std::int32_t event) {
     return callHook(gameHooks().engine.handleScreenEvent, "ScreenEngine.handleScreenEvent", event);
 }
@@ -75,7 +73,7 @@ std::int32_t gameActionOf(std::int32_t code) {
 
 std::int32_t handleKeyPressed(std::int32_t k) {
     if (k == 0) return 0;
-    lastKeyPressTime = elapsedNow();
+    lastKeyPressTime = gameNow();
     if (inKeyMaps(k)) {
         setKey(keysPressed, k, true);
         setKey(keysHeld, k, true);
@@ -110,6 +108,7 @@ std::int32_t handleKeyPressed(std::int32_t k) {
 
 void handleKeyReleased(std::int32_t k) {
     if (k == 0) return;
+    lastKeyReleaseTime = gameNow();
     if (inKeyMaps(k)) {
         if (isKeyPressed(k)) {
             setKey(keysReleasePending, k, true);
@@ -251,7 +250,7 @@ constexpr std::int32_t kCloseKey = 13;
 
 void advanceKeypadGesture(std::int32_t width, std::int32_t height) {
     std::int32_t s = pointerState;
-    std::int32_t t = elapsedNow();
+    std::int32_t t = gameNow();
     std::int32_t T = keypadStepTime;
     bool event = false;
     switch (keypadStep) {

@@ -7,7 +7,6 @@
 #include "game/frame/GameHooks.h"
 #include "game/frame/GameStatics.h"
 #include "game/frame/GameplayStatics.h"
-#include "game/frame/LayerHooks.h"
 #include "game/frame/SavedRecords.h"
 
 namespace gild {
@@ -40,15 +39,6 @@ std::int32_t collectedBit(std::int32_t world, std::int32_t level, std::int32_t n
     return index * kObjectsPerLevel + n;
 }
 
-// A fifth entry overwrites the oldest; the play tick takes them from the head.
-void pushPopup(std::int32_t type, std::int32_t value) {
-    std::int32_t slot = (popupHead + popupCount) % 4;
-    if (slot < 0) slot += 4;
-    (*popupTypes.get())[slot] = static_cast<std::int8_t>(type);
-    (*popupValues.get())[slot] = value;
-    popupCount = static_cast<std::int8_t>(popupCount + 1);
-}
-
 bool condition(std::int32_t n) {
     const auto& body = gameHooks().conditions[n];
     if (!body) missingNumbered("ScreenCallbacks.condition", n);
@@ -64,6 +54,20 @@ void resetWorlds() {
 }
 
 }  // namespace
+
+void pushPopup(std::int32_t type, std::int32_t value) {
+    // A full ring gives up its oldest entry, so the count never passes four and the head never
+    // points past the entries.
+    if (popupCount >= 4) {
+        popupHead = static_cast<std::int8_t>((popupHead + 1) % 4);
+        popupCount = 3;
+    }
+    std::int32_t slot = (popupHead + popupCount) % 4;
+    if (slot < 0) slot += 4;
+    (*popupTypes.get())[slot] = static_cast<std::int8_t>(type);
+    (*popupValues.get())[slot] = value;
+    popupCount = static_cast<std::int8_t>(popupCount + 1);
+}
 
 void resetLevelSession() {
     if (selectedWorld < kChallengeWorlds) levelDoneFlag = 0;
@@ -118,7 +122,7 @@ std::int32_t levelParameter(std::int32_t world, std::int32_t level) {
 
 void onPlayerCaught() {
     if (isTrainingLevel()) {
-        layerHooks().showMessage(kTrainingCaughtMessage);
+        callHook(gameHooks().gameplay.showMessage, "Gameplay.showMessage", kTrainingCaughtMessage);
     } else {
         pushPopup(kTimedPopup, kCaughtPopup);
     }
@@ -145,7 +149,7 @@ bool isChallengeGoalReached() { return challengeCaughtFlag == 0 && challengeAmou
 void endLevelAndRefresh() {
     levelEndFrame = playFrame;
     callHook(gameHooks().engine.refreshScreenElements, "ScreenEngine.refreshScreenElements", 0);
-    layerHooks().playLevelEndMusic();
+    callHook(gameHooks().sound.playLevelEndMusic, "Sound.playLevelEndMusic");
 }
 
 void finishLevel() {

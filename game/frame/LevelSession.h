@@ -28,6 +28,9 @@ bool isTrainingLevel();
 std::int32_t levelDifficulty();
 std::int32_t levelParameter(std::int32_t world, std::int32_t level);
 
+// Appends a timed popup (type 1, a text id) to the popup ring; the play tick shows them in turn.
+void pushPopup(std::int32_t type, std::int32_t value);
+
 // The level's end, called by the play tick.
 void onPlayerCaught();
 void queueLevelEndMessage();

@@ -6,7 +6,6 @@
 #include "game/frame/GameHooks.h"
 #include "game/frame/GameStatics.h"
 #include "game/frame/GameplayStatics.h"
-#include "game/frame/LayerHooks.h"
 #include "game/frame/LevelSession.h"
 #include "game/frame/PresentationStatics.h"
 
@@ -87,7 +86,7 @@ void runTallyStep(bool skip) {
             setTallyStep(4);
             break;
         case 4:
-            if (!skip) layerHooks().queueEffect(kStepSound, 100);
+            if (!skip) callHook(gameHooks().sound.queueEffect, "Sound.queueEffect", kStepSound);
             setTallyStep(5);
             break;
         case 5:

@@ -54,10 +54,11 @@ std::int32_t mulSin(std::int32_t angle, std::int32_t v) {
 
 std::int32_t randomMod(std::int32_t n) {
     if (n <= 0) return 0;
-    std::int32_t r = gameRandom->nextInt();
-    // The most negative value has no positive twin and stays as it is.
-    if (r < 0) r = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(r));
-    return r % n;
+    // The magnitude in unsigned arithmetic: the most negative draw becomes 2^31, never a
+    // negative index.
+    const std::uint32_t r = static_cast<std::uint32_t>(gameRandom->nextInt());
+    const std::uint32_t magnitude = (r & 0x80000000u) != 0 ? 0u - r : r;
+    return static_cast<std::int32_t>(magnitude % static_cast<std::uint32_t>(n));
 }
 
 std::int32_t formatDigits(Ref<CharArray> digits, std::int32_t value) {

@@ -20,7 +20,6 @@ constexpr std::int32_t kSoftKeyPadding = 34;
 
 std::int32_t viewportW() { return callHook(gameHooks().presentation.viewportWidth, "Presentation.viewportWidth"); }
 std::int32_t viewportH() { return callHook(gameHooks().presentation.viewportHeight, "Presentation.viewportHeight"); }
-std::int32_t nowMs() { return gameClock ? gameClock->elapsed : 0; }
 
 bool samePair(const std::int32_t (&stored)[2], LayoutPair pair) {
     return stored[0] == pair.size && stored[1] == pair.position;
@@ -76,10 +75,10 @@ std::int32_t hitTestButton(LayoutPair key, LayoutPair target, bool e, bool f, bo
             if (!samePair(pressTarget, target)) result &= ~2;
         }
         if ((result & 2) != 0) {
-            if (repeatFlag && nowMs() <= lastRepeatTime + kRepeatGap) {
+            if (repeatFlag && gameNow() <= lastRepeatTime + kRepeatGap) {
                 result &= ~2;
             } else if (repeatFlag) {
-                lastRepeatTime = nowMs();
+                lastRepeatTime = gameNow();
             }
             requestRepaint(1);
         }
@@ -198,21 +197,17 @@ bool drawSoftKeyBar() { return drawSoftKeys(false, nullptr, nullptr, false, fals
 namespace gild {
 
 namespace {
-LayoutPair layoutOf(WidgetLayout which) {
-    return callHook(gameHooks().presentation.widgetLayout, "Presentation.widgetLayout", which);
-}
-
 void popView() { callHook(gameHooks().presentation.popViewport, "Presentation.popViewport"); }
 }  // namespace
 
 void drawLoadingBar(StringRef label, std::int32_t step) {
     PresentationHooks& p = gameHooks().presentation;
     if (label && startLoadDone != 0) {
-        pushAt(layoutOf(WidgetLayout::loadingLabel));
+        pushAt(loadingTextArea);
         callHook(p.drawTextAnchored, "Presentation.drawTextAnchored", 3, std::move(label), 3);
         popView();
     }
-    LayoutPair bar = layoutOf(WidgetLayout::loadingBar);
+    LayoutPair bar = loadingBarArea;
     pushAt(bar);
     drawFramedBox(false, false);
     Graphics* graphics = g();
@@ -264,12 +259,12 @@ void drawListRow(LayoutPair row, std::int32_t index, StringRef text, std::int32_
 }
 
 void drawLanguageList() {
-    LanguageHooks& language = gameHooks().language;
+    LanguageServiceHooks& language = gameHooks().language;
     PresentationHooks& p = gameHooks().presentation;
     std::int32_t count = callHook(language.count, "LanguageService.languageCount");
     std::int32_t selected = callHook(language.currentIndex, "LanguageService.languageIndex");
     std::int32_t h = layoutHeight;
-    LayoutPair area = layoutOf(WidgetLayout::listArea);
+    LayoutPair area = scrollListRowsArea;
     std::int32_t available = h - 114 - (layoutLandscape ? 52 : 0);
     std::int32_t pitch = kListRowHeight + kListRowGap;
     std::int32_t visibleRows = available / pitch;
@@ -281,13 +276,13 @@ void drawLanguageList() {
         if (firstVisibleRow + visibleRows > count) firstVisibleRow = 0;
     }
     if (firstVisibleRow > 0 &&
-        drawArrowButton(layoutOf(WidgetLayout::upArrowButton), layoutOf(WidgetLayout::upArrowGlyph), listY - area.y(), true)) {
+        drawArrowButton(scrollListUpArrow, scrollListUpArrowImage, listY - area.y(), true)) {
         if (firstVisibleRow > 0) --firstVisibleRow;
         requestRepaint(1);
     }
     if (firstVisibleRow + visibleRows < count) {
-        LayoutPair down = layoutOf(WidgetLayout::downArrowButton);
-        if (drawArrowButton(down, layoutOf(WidgetLayout::downArrowGlyph), listY + shown * pitch - kListRowGap + 4 - down.y(), false)) {
+        LayoutPair down = scrollListDownArrow;
+        if (drawArrowButton(down, scrollListDownArrowImage, listY + shown * pitch - kListRowGap + 4 - down.y(), false)) {
             if (firstVisibleRow < count - 1) ++firstVisibleRow;
             requestRepaint(1);
         }

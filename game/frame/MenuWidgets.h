@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/frame/GameHooks.h"
+#include "game/frame/ScreenLayout.h"
 #include "runtime/String.h"
 
 namespace gild {

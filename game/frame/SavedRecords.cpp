@@ -2,9 +2,9 @@
 
 #include "game/frame/CampaignRecord.h"
 #include "game/frame/FixedTexts.h"
+#include "game/frame/GameHooks.h"
 #include "game/frame/GameStatics.h"
 #include "game/frame/GameplayStatics.h"
-#include "game/frame/LayerHooks.h"
 #include "game/frame/PresentationStatics.h"
 #include "host/RecordStore.h"
 
@@ -138,11 +138,11 @@ std::int32_t readSettingsRecord(Ref<ByteArray> buffer, std::int32_t p) {
     const bool anyOn = switchOn(1) || switchOn(2) || switchOn(0);
     const std::int32_t music = byteAt(buffer, p + 2);
     const std::int32_t effects = byteAt(buffer, p + 3);
-    LayerHooks& hooks = layerHooks();
-    hooks.setSoundClassLevel(music, 1);
-    hooks.setSoundClassEnabled(anyOn && music > 0, 1);
-    hooks.setSoundClassLevel(effects, 0);
-    hooks.setSoundClassEnabled(anyOn && effects > 0, 0);
+    SoundHooks& sound = gameHooks().sound;
+    callHook(sound.setSoundClassLevel, "Sound.setSoundClassLevel", music, 1);
+    callHook(sound.setSoundClassEnabled, "Sound.setSoundClassEnabled", anyOn && music > 0, 1);
+    callHook(sound.setSoundClassLevel, "Sound.setSoundClassLevel", effects, 0);
+    callHook(sound.setSoundClassEnabled, "Sound.setSoundClassEnabled", anyOn && effects > 0, 0);
     return p + kSettingsRecordLength;
 }
 

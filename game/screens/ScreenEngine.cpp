@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <limits>
 
+#include "game/frame/CampaignProgress.h"
 #include "game/frame/FrameStatics.h"
+#include "game/frame/GameClock.h"
 #include "game/frame/GameDatabase.h"
 #include "game/frame/GameHooks.h"
 #include "game/frame/GameMidlet.h"
 #include "game/frame/GameStatics.h"
 #include "game/frame/KeyInput.h"
+#include "game/frame/LevelSession.h"
 #include "game/frame/PresentationStatics.h"
 #include "game/ui/TextPanel.h"
 #include "graphics/Graphics.h"
@@ -178,6 +181,7 @@ void leaveScreen() {
     listCursor = 0;
     clearScreenElements();
     lastKeyPressTime = 0;
+    lastKeyReleaseTime = 0;
 }
 
 void enterScreen() {
@@ -202,7 +206,7 @@ void enterScreen() {
 
 void armScreenTimeout() {
     if (gameClock && gameClock->state == GameClock::kRunning) updateGameClock(0);
-    screenEntryTime = gameClock ? gameClock->elapsed : 0;
+    screenEntryTime = gameNow();
     if (!evaluateCondition(findTransition(kTimeoutEvent) & 0xFF)) return;  // the old deadline stays
     std::int32_t t = (screenField(1) >> 16) & 0xFFFF;
     screenTimeout = t > 0 ? screenEntryTime + t : kNever;
@@ -243,11 +247,11 @@ Ref<ByteArray> loadingScreenMask(Ref<ByteArray> mask) {
 
 Ref<ByteArray> addWorldContentTags(Ref<ByteArray> mask) {
     LoaderHooks& loader = gameHooks().loader;
-    std::int32_t world = callHook(loader.currentWorld, "Campaign.currentWorld");
+    std::int32_t world = selectedWorld;
     mask = callHook(loader.addTagToMask, "ContentLoader.addTagToMask", mask, 6);
     mask = callHook(loader.addTagToMask, "ContentLoader.addTagToMask", mask, world + 29);
     mask = callHook(loader.addTagToMask, "ContentLoader.addTagToMask", mask, world + 34);
-    if (callHook(loader.isTrainingLevel, "Campaign.isTrainingLevel"))
+    if (isTrainingLevel())
         mask = callHook(loader.addTagToMask, "ContentLoader.addTagToMask", mask, 10);
     return mask;
 }
@@ -260,7 +264,7 @@ std::int32_t updateGameClock(std::int32_t value) {
 }
 
 void paintScreen(Ref<Graphics> g) {
-    frameTime = gameClock ? gameClock->elapsed : 0;
+    frameTime = gameNow();
     bool always = (screenField(1) & 0xFF) != 0;
     if (!always && repaintRequested == 0 && gameState != kSuspended) return;
     repaintRequested = 0;
@@ -274,7 +278,7 @@ void paintScreen(Ref<Graphics> g) {
 }
 
 std::int32_t screenElapsed() {
-    std::int64_t now = gameClock ? gameClock->elapsed : 0;
+    std::int64_t now = gameNow();
     std::int64_t shown = std::min(now - screenEntryTime, std::int64_t{screenTimeout} - screenEntryTime);
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(shown, 0, kNever));
 }

@@ -3,15 +3,14 @@
 #include <cstring>
 #include <vector>
 
-#include "game/frame/FrameStatics.h"
 #include "game/frame/FixedTexts.h"
+#include "game/frame/FrameStatics.h"
 #include "game/frame/GameStatics.h"
 #include "game/frame/PresentationStatics.h"
 #include "game/ui/ByteReader.h"
 #include "game/ui/Markup.h"
 #include "game/ui/Sprites.h"
 #include "game/ui/TextDrawing.h"
-#include "game/ui/UiHooks.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "runtime/StringBuffer.h"

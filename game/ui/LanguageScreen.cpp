@@ -4,7 +4,6 @@
 #include "game/frame/KeyInput.h"
 #include "game/frame/PresentationStatics.h"
 #include "game/ui/Languages.h"
-#include "game/ui/UiHooks.h"
 #include "runtime/Missing.h"
 
 namespace gild {

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "game/frame/FrameStatics.h"
 #include "game/frame/FixedTexts.h"
+#include "game/frame/FrameStatics.h"
+#include "game/frame/GameClock.h"
 #include "game/frame/GameHooks.h"
 #include "game/frame/GameStatics.h"
 #include "game/frame/KeyInput.h"
 #include "game/ui/Markup.h"
 #include "game/ui/TextDrawing.h"
-#include "game/ui/UiHooks.h"
 #include "game/ui/Viewport.h"
 #include "graphics/Graphics.h"
 
@@ -95,7 +95,7 @@ void TextPanel::updateStart() {
 void TextPanel::repeatKeys() {
     std::int32_t pressed = lastKeyPressTime;
     if (panelLastChange == pressed) {
-        if (pressed < lastKeyReleaseTime() || gameNow() - pressed < kKeyRepeatDelay) return;
+        if (pressed < lastKeyReleaseTime || gameNow() - pressed < kKeyRepeatDelay) return;
     }
     keyPage(pressedDirections(0), pressed);
 }

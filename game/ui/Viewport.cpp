@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "game/frame/FrameStatics.h"
 #include "game/frame/FixedTexts.h"
+#include "game/frame/FrameStatics.h"
+#include "game/frame/GameClock.h"
 #include "game/frame/PresentationStatics.h"
 #include "game/ui/TextDrawing.h"
-#include "game/ui/UiHooks.h"
 #include "graphics/Display.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
@@ -31,12 +31,6 @@ std::int32_t savedClip[4] = {};
 
 constexpr std::int32_t kStackLimit = 2 + kMaxViewports * kViewportLevelSize;
 }  // namespace
-
-void initDisplay(Ref<MIDlet> app) {
-    midletObject = Ref<Object>(objectPart(app.get()));
-    Display::getDisplay(app);
-    missing("GameScreen.construct");
-}
 
 void beginPaint(Ref<Graphics> graphics) {
     frameGraphics = graphics;

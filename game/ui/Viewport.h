@@ -31,10 +31,6 @@ extern std::int32_t pointerViewX;
 extern std::int32_t pointerViewY;
 extern std::int32_t testBannerTime;
 
-// At first start: keeps the application and its Display, and makes the game's screen (not yet
-// current).
-void initDisplay(Ref<MIDlet> app);
-
 void beginPaint(Ref<Graphics> graphics);
 void endPaint();
 

@@ -15,9 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "game/frame/FixedTexts.h"
-#include "game/frame/ScreenLayout.h"
 #include "game/GameWiring.h"
+#include "game/frame/FixedTexts.h"
 #include "game/frame/FrameStatics.h"
 #include "game/frame/GameHooks.h"
 #include "game/frame/GameMidlet.h"
@@ -25,6 +24,7 @@
 #include "game/frame/GameStatics.h"
 #include "game/frame/KeyInput.h"
 #include "game/frame/PresentationStatics.h"
+#include "game/frame/ScreenLayout.h"
 #include "game/screens/ScreenEngine.h"
 #include "graphics/Display.h"
 #include "graphics/DisplaySurface.h"
@@ -156,20 +156,6 @@ public:
         p.viewportHeight = [this] { return top().h; };
         p.viewportOriginX = [this] { return originX_; };
         p.viewportOriginY = [this] { return originY_; };
-        // The portrait values at 480 x 800.
-        p.widgetLayout = [](WidgetLayout which) {
-            switch (which) {
-                case WidgetLayout::screen: return LayoutPair::at(0, 0, layoutWidth, layoutHeight);
-                case WidgetLayout::loadingLabel: return LayoutPair::at(42, 294, 396, 44);
-                case WidgetLayout::loadingBar: return LayoutPair::at(42, 350, 396, 26);
-                case WidgetLayout::listArea: return LayoutPair::at(42, 168, 396, 462);
-                case WidgetLayout::upArrowButton: return LayoutPair::at(222, 138, 38, 26);
-                case WidgetLayout::upArrowGlyph: return LayoutPair::at(234, 144, 14, 8);
-                case WidgetLayout::downArrowButton: return LayoutPair::at(222, 634, 38, 26);
-                case WidgetLayout::downArrowGlyph: return LayoutPair::at(234, 642, 14, 8);
-            }
-            return LayoutPair{};
-        };
         p.builtInText = [](std::int32_t n) { return String::fromLiteral(n == 0 ? u"Game suspended" : n == 5 ? u"Continue" : u"?"); };
         p.getUiText = [](std::int32_t e) {
             std::string t = "e" + std::to_string(e);
@@ -181,8 +167,8 @@ public:
         };
         p.textWidth = [](std::int32_t, StringRef) { return 100; };
         p.fontHeight = [](std::int32_t) { return 20; };
-        p.drawTextPanel = [this](Ref<Graphics>, std::int32_t, std::int32_t, std::int32_t, std::int32_t, StringRef text, std::int32_t,
-                                 std::int32_t, std::int32_t) { note("panel " + utf8(text)); };
+        p.drawTextPanel = [this](Ref<Graphics>, std::int32_t, std::int32_t, std::int32_t, StringRef text, std::int32_t, std::int32_t,
+                                 std::int32_t) { note("panel " + utf8(text)); };
         p.languageName = [](std::int32_t) { return String::fromLiteral(u"English"); };
         p.refreshPlayView = [this] { note("play view"); };
         p.createTextPanels = [this] { note("text panels"); };
@@ -203,7 +189,7 @@ public:
         s.resumeSounds = [this] { note("resume sounds"); };
         s.stopAllSounds = [this] { note("stop sounds"); };
         s.queueSoundCommand = [this](std::int32_t c) { note("queue " + std::to_string(c)); };
-        s.setSoundClassEnabled = [this](std::int32_t c, bool on) { note("sound class " + std::to_string(c) + (on ? " on" : " off")); };
+        s.setSoundClassEnabled = [this](bool on, std::int32_t c) { note("sound class " + std::to_string(c) + (on ? " on" : " off")); };
         h.loader.prepareBuiltInTexts = [this] { note("built-in texts"); };
         h.language.currentCode = [] { return String::fromLiteral(u"en"); };
         h.language.count = [this] { return languages; };

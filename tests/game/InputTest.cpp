@@ -1,6 +1,8 @@
 #include "game/frame/FixedTexts.h"
-#include "game/frame/ScreenLayout.h"
+#include "game/frame/FrameStatics.h"
+#include "game/frame/GameClock.h"
 #include "game/frame/MenuWidgets.h"
+#include "game/frame/ScreenLayout.h"
 #include "tests/game/GameRig.h"
 
 namespace gild::test {
@@ -119,6 +121,18 @@ TEST_F(InputTest, APressedKeyReleasedInALaterFrameIsReleasedAtOnce) {
     keyUp(0x41);
     EXPECT_FALSE(isKeyHeld(0x41));
     EXPECT_EQ(handleKeyPressed(0), 0) << "key code 0 is no key";
+}
+
+TEST_F(InputTest, KeysKeepTheGameClockTimesOfTheLastPressAndRelease) {
+    start();
+    frames(3);
+    keyDown(0x41);
+    const std::int32_t pressed = gameNow();
+    frames(2);
+    keyUp(0x41);
+    EXPECT_EQ(lastKeyPressTime, pressed);
+    EXPECT_EQ(lastKeyReleaseTime, gameNow());
+    EXPECT_LT(lastKeyPressTime, lastKeyReleaseTime) << "the clock ran between the two";
 }
 
 TEST_F(InputTest, TypedCodesReachTheNumberCodeAndTheDebugCodes) {

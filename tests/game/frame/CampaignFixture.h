@@ -11,16 +11,15 @@
 #include <vector>
 
 #include "TestResources.h"
-#include "game/frame/PresentationStatics.h"
 #include "game/frame/CampaignProgress.h"
 #include "game/frame/CampaignRecord.h"
 #include "game/frame/GameDatabase.h"
 #include "game/frame/GameHooks.h"
 #include "game/frame/GameStatics.h"
 #include "game/frame/GameplayStatics.h"
-#include "game/frame/LayerHooks.h"
 #include "game/frame/LevelSession.h"
 #include "game/frame/LevelTally.h"
+#include "game/frame/PresentationStatics.h"
 #include "game/frame/SavedRecords.h"
 #include "tests/host/FileStreamFolder.h"
 #include "tools/db/DatabaseWriter.h"
@@ -65,16 +64,15 @@ protected:
         pack->files["/db"] = files.base;
         loadDatabase();
 
-        LayerHooks& hooks = layerHooks();
-        hooks.setSoundClassLevel.install(
-            [this](std::int32_t level, std::int32_t c) { log("level " + std::to_string(level) + " class " + std::to_string(c)); });
-        hooks.setSoundClassEnabled.install(
-            [this](bool on, std::int32_t c) { log(std::string(on ? "on" : "off") + " class " + std::to_string(c)); });
-        hooks.queueEffect.install(
-            [this](std::int32_t id, std::int32_t volume) { log("effect " + std::to_string(id) + " " + std::to_string(volume)); });
-        hooks.playLevelEndMusic.install([this] { log("end music"); });
-        hooks.showMessage.install([this](std::int32_t text) { log("message " + std::to_string(text)); });
         resetGameHooks();
+        gameHooks().gameplay.showMessage = [this](std::int32_t text) { log("message " + std::to_string(text)); };
+        SoundHooks& sound = gameHooks().sound;
+        sound.setSoundClassLevel = [this](std::int32_t level, std::int32_t c) {
+            log("level " + std::to_string(level) + " class " + std::to_string(c));
+        };
+        sound.setSoundClassEnabled = [this](bool on, std::int32_t c) { log(std::string(on ? "on" : "off") + " class " + std::to_string(c)); };
+        sound.queueEffect = [this](std::int32_t id) { log("effect " + std::to_string(id)); };
+        sound.playLevelEndMusic = [this] { log("end music"); };
         gameHooks().engine.refreshScreenElements = [this](std::int32_t) {
             log("refresh");
             return 0;
@@ -83,7 +81,6 @@ protected:
     }
 
     void TearDown() override {
-        layerHooks().clearAll();
         resetGameHooks();
         pack.reset();
         releaseGameClockClass();

@@ -187,8 +187,9 @@ TEST_F(LevelSessionTest, PopupsQueueInFourSlots) {
     ChallengeMode = 0;
     sessionWorld = 0;
     for (int k = 0; k < 5; ++k) onPlayerCaught();
-    EXPECT_EQ(popupCount, 5);
-    // The fifth went to the head's slot, over the oldest.
+    // The fifth went to the head's slot, over the oldest, which is dropped: four stay queued.
+    EXPECT_EQ(popupCount, 4);
+    EXPECT_EQ(popupHead, 3);
     EXPECT_EQ((*popupValues.get())[2], 162);
     EXPECT_EQ((*popupTypes.get())[1], 1);
 }

@@ -53,7 +53,7 @@ protected:
         pendingEvent = -1;
         calls.clear();
     }
-    int effects() const { return static_cast<int>(std::count(calls.begin(), calls.end(), "effect 9 100")); }
+    int effects() const { return static_cast<int>(std::count(calls.begin(), calls.end(), "effect 9")); }
 
     // Ticks the tally until it posts its event, naming each step and how many ticks it lasted.
     std::string run() {

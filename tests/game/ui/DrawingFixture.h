@@ -8,15 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "game/frame/FrameStatics.h"
 #include "game/frame/FixedTexts.h"
+#include "game/frame/FrameStatics.h"
 #include "game/frame/GameHooks.h"
 #include "game/frame/GameStatics.h"
 #include "game/frame/PresentationStatics.h"
 #include "game/ui/FontFile.h"
 #include "game/ui/ImagePack.h"
 #include "game/ui/Sprites.h"
-#include "game/ui/UiHooks.h"
 #include "game/ui/Viewport.h"
 #include "graphics/DisplaySurface.h"
 #include "graphics/Graphics.h"
@@ -29,7 +28,6 @@
 namespace gild::test {
 
 inline int elementRefreshes = 0;
-inline std::int32_t keyReleaseTime = 0;
 
 // A w x h RGBA sheet of cells of size cw x ch, cell n filled with colours[n], the rest clear.
 inline Bytes cellSheet(int w, int h, int cw, int ch, const std::vector<std::uint32_t>& colours) {
@@ -99,19 +97,16 @@ protected:
     void SetUp() override {
         GameStaticsFixture::SetUp();
         elementRefreshes = 0;
-        keyReleaseTime = 0;
         gameHooks().engine.refreshScreenElements = [](std::int32_t) {
             ++elementRefreshes;
             return 0;
         };
-        uiHooks.lastKeyReleaseTime = [] { return keyReleaseTime; };
         gameClock = GameClock::construct(nullptr);
         gameClock->elapsed = 1;
         DisplaySurface::getInstance()->depth = 24;  // images decode into 32-bit pixels
     }
     void TearDown() override {
         DisplaySurface::destroyInstance();
-        uiHooks = UiHooks{};
         resetGameHooks();
         GameStaticsFixture::TearDown();
     }

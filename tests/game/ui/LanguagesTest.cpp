@@ -10,7 +10,6 @@
 #include "game/ui/LanguageScreen.h"
 #include "game/ui/TextHelpers.h"
 #include "game/ui/TextTable.h"
-#include "game/ui/UiHooks.h"
 
 namespace gild {
 namespace {

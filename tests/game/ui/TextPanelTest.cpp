@@ -95,7 +95,7 @@ TEST_F(TextPanelTest, AHeldKeyPagesAtOnceThenEveryFrameFrom800Milliseconds) {
     Ref<TextPanel> p = panel(false);
     p->setText(lines(20));
     actionsHeld = kDownHeld;
-    lastKeyPressTime = 1000, keyReleaseTime = 900;
+    lastKeyPressTime = 1000, lastKeyReleaseTime = 900;
     const std::pair<std::int32_t, std::int32_t> frames[] = {
         // game-clock time → first line shown after the tick
         {1000, 1}, {1060, 1}, {1799, 1}, {1800, 2}, {1860, 3}, {1920, 4},
@@ -105,7 +105,7 @@ TEST_F(TextPanelTest, AHeldKeyPagesAtOnceThenEveryFrameFrom800Milliseconds) {
         p->tick();
         EXPECT_EQ(panelFirstLine, first) << now;
     }
-    keyReleaseTime = 1950;
+    lastKeyReleaseTime = 1950;
     actionsHeld = 0;
     gameClock->elapsed = 2000;
     p->tick();

@@ -170,11 +170,5 @@ TEST_F(ViewportTest, TestBannerShowsTheFlagFor2500Milliseconds) {
     EXPECT_EQ(frame(9000), u"");
 }
 
-using ViewportDeathTest = ViewportTest;
-
-TEST_F(ViewportDeathTest, MakingTheGameScreenIsNotBuiltYet) {
-    EXPECT_DEATH(initDisplay(nullptr), "GameScreen.construct");
-}
-
 }  // namespace
 }  // namespace gild::test

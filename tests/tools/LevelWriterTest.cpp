@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/LevelWriter.h"
+
+namespace gild::tools {
+namespace {
+
+const std::string kRoom = "level room\nplane code\n###\n#f#\n###\nlegend code\n# 17\nf 1\n"
+                          "plane marker\n...\n.P.\n...\nlegend marker\nP 1\nend\n";
+
+TEST(LevelWriterTest, PlanesAndLegendsFillTheFourBytesOfEachCell) {
+    std::vector<LevelChunk> levels;
+    std::string error;
+    ASSERT_TRUE(compileLevels(";; a comment\n" + kRoom +
+                                  "\nlevel two\nplane code\nf\"#f\n#ff#\nlegend code\n# 17\nf 2\n"
+                                  "plane object\n.....\n"  // wrong width, checked below
+                                  "end\n",
+                              levels, error) == false);
+    EXPECT_NE(error.find("plane object has 1 rows"), std::string::npos) << error;
+
+    ASSERT_TRUE(compileLevels(kRoom, levels, error)) << error;
+    ASSERT_EQ(levels.size(), 1u);
+    const Bytes& b = levels[0].bytes;
+    ASSERT_EQ(b.size(), 2u + 9 * 4);
+    EXPECT_EQ(b[0], 3);
+    EXPECT_EQ(b[1], 3);
+    const std::uint8_t centre[4] = {1, 0, 0, 1};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(b[2 + 4 * 4 + i], centre[i]);
+    EXPECT_EQ(b[2], 17);
+    // Characters outside the legend stand for themselves: door pieces and object letters.
+    ASSERT_TRUE(compileLevels("level d\nplane code\nf#ff\nf ff\nf!ff\nlegend code\n# 17\nf 1\n"
+                              "plane object\n....\n.t..\n.s.$\nplane param\n....\n....\n...a\n"
+                              "plane marker\nP...\n....\n....\nlegend marker\nP 1\nend\n",
+                              levels, error))
+        << error;
+    const Bytes& d = levels[0].bytes;
+    EXPECT_EQ(d[2 + (1 * 4 + 1) * 4], ' ');
+    EXPECT_EQ(d[2 + (1 * 4 + 1) * 4 + 1], 't');
+    EXPECT_EQ(d[2 + (2 * 4 + 3) * 4 + 1], '$');
+    EXPECT_EQ(d[2 + (2 * 4 + 3) * 4 + 2], 'a');
+}
+
+TEST(LevelWriterTest, RefusesMalformedSourcesWithWhereAndWhy) {
+    struct Case {
+        std::string source;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"level a\nplane code\nff\nf\nlegend code\nf 1\nend\n", "row 1 of plane code"},
+        {"level a\nplane cod\nff\nend\n", "no plane named"},
+        {"level a\nplane code\nff\nlegend code\nf one\nend\n", "legend line"},
+        {kRoom.substr(0, kRoom.size() - 4), "has no end"},
+        {"plane code\n", "outside a level"},
+        {"level a\nplane code\nff\nplane code\nff\nend\n", "given twice"},
+        {"level a\nend\n", "no code plane"},
+        {"level a\nplane code\nfg\nlegend code\nf 1\ng 40\nplane marker\nP.\nlegend marker\nP 1\nend\n",
+         "not defined (column 1, row 0)"},
+        {"level a\nplane code\nff\nlegend code\nf 1\nend\n", "exactly one player start"},
+    };
+    for (const Case& c : cases) {
+        std::vector<LevelChunk> levels;
+        std::string error;
+        EXPECT_FALSE(compileLevels(c.source, levels, error)) << c.source;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+TEST(LevelWriterTest, PackEntryIsTheChunksAfterTheirLengths) {
+    std::vector<LevelChunk> levels;
+    std::string error;
+    ASSERT_TRUE(compileLevels(kRoom + kRoom, levels, error)) << error;
+    Bytes entry = levelPackEntry(levels);
+    ASSERT_EQ(entry.size(), 2 * (2 + 38) + 2u);
+    EXPECT_EQ(entry[0], 0);
+    EXPECT_EQ(entry[1], 38);
+    EXPECT_EQ(entry[40], 0);
+    EXPECT_EQ(entry[41], 38);
+    EXPECT_EQ(entry[80], 0);
+    EXPECT_EQ(entry[81], 0);
+}
+
+TEST(LevelWriterTest, WarnsWhenAnEditRenumbersAShippedLevel) {
+    auto level = [](const std::string& objects) {
+        return "level shop\nplane code\nffff\nlegend code\nf 1\nplane object\n" + objects +
+               "\nplane marker\n...P\nlegend marker\nP 1\nend\n";
+    };
+    std::vector<LevelChunk> shipped, edited;
+    std::string error;
+    ASSERT_TRUE(compileLevels(level("I;J."), shipped, error)) << error;
+    std::string saved = numberingFile(shipped);
+    EXPECT_EQ(saved, "level shop\n0,0 1\n1,0 2\n2,0 4\n");
+    EXPECT_TRUE(renumberingWarnings(shipped, saved).empty());
+
+    // Swapping two valuables keeps every number in place; a chest before them does not.
+    ASSERT_TRUE(compileLevels(level("J;I."), edited, error)) << error;
+    EXPECT_TRUE(renumberingWarnings(edited, saved).empty());
+    ASSERT_TRUE(compileLevels(level(";IJ."), edited, error)) << error;
+    auto warnings = renumberingWarnings(edited, saved);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("shop"), std::string::npos);
+    // A level that was never shipped has nothing to keep.
+    EXPECT_TRUE(renumberingWarnings(edited, "level other\n0,0 1\n").empty());
+}
+
+}  // namespace
+}  // namespace gild::tools

@@ -1,0 +1,241 @@
+#include "tools/LevelWriter.h"
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "game/play/LevelFile.h"
+
+namespace gild::tools {
+
+namespace {
+
+const char* const kPlanes[4] = {"code", "object", "param", "marker"};
+
+std::int32_t planeIndex(std::string_view name) {
+    for (std::int32_t i = 0; i < 4; ++i)
+        if (name == kPlanes[i]) return i;
+    return -1;
+}
+
+struct LevelSource {
+    std::string name;
+    std::vector<std::string> grids[4];
+    std::map<char, std::int32_t> legends[4];
+};
+
+std::string trimRight(std::string s) {
+    while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.pop_back();
+    return s;
+}
+
+bool finish(const LevelSource& src, LevelChunk& out, std::string& error) {
+    const std::vector<std::string>& code = src.grids[0];
+    if (code.empty()) {
+        error = "level " + src.name + ": no code plane";
+        return false;
+    }
+    std::size_t h = code.size(), w = code[0].size();
+    if (w == 0 || w > 255 || h > 255) {
+        error = "level " + src.name + ": the map must be 1 to 255 cells wide and high";
+        return false;
+    }
+    for (std::int32_t p = 0; p < 4; ++p) {
+        const auto& grid = src.grids[p];
+        if (grid.empty()) continue;
+        if (grid.size() != h) {
+            error = "level " + src.name + ": plane " + kPlanes[p] + " has " + std::to_string(grid.size()) +
+                    " rows, the code plane " + std::to_string(h);
+            return false;
+        }
+        for (std::size_t r = 0; r < h; ++r) {
+            if (grid[r].size() != w) {
+                error = "level " + src.name + ": row " + std::to_string(r) + " of plane " + kPlanes[p] +
+                        " is not " + std::to_string(w) + " wide";
+                return false;
+            }
+        }
+    }
+    out.name = src.name;
+    out.bytes.assign(2 + w * h * 4, 0);
+    out.bytes[0] = static_cast<std::uint8_t>(w);
+    out.bytes[1] = static_cast<std::uint8_t>(h);
+    for (std::int32_t p = 0; p < 4; ++p) {
+        if (src.grids[p].empty()) continue;
+        for (std::size_t r = 0; r < h; ++r) {
+            for (std::size_t c = 0; c < w; ++c) {
+                char ch = src.grids[p][r][c];
+                auto found = src.legends[p].find(ch);
+                std::int32_t v = found != src.legends[p].end() ? found->second
+                                 : ch == '.'                   ? 0
+                                                               : static_cast<unsigned char>(ch);
+                out.bytes[2 + (r * w + c) * 4 + p] = static_cast<std::uint8_t>(v);
+            }
+        }
+    }
+    std::int32_t at = -1;
+    const char* problem = validateLevel(out.bytes.data(), static_cast<std::int32_t>(out.bytes.size()), nullptr, &at);
+    if (problem != nullptr) {
+        error = "level " + src.name + ": " + problem;
+        if (at >= 0) error += " (column " + std::to_string(at % w) + ", row " + std::to_string(at / w) + ")";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool compileLevels(std::string_view source, std::vector<LevelChunk>& levels, std::string& error) {
+    levels.clear();
+    std::istringstream in{std::string(source)};
+    std::string line;
+    std::int32_t lineNo = 0;
+    bool inLevel = false;
+    LevelSource src;
+    std::vector<std::string>* grid = nullptr;
+    std::map<char, std::int32_t>* legend = nullptr;
+    auto fail = [&](const std::string& what) {
+        error = "line " + std::to_string(lineNo) + ": " + what;
+        return false;
+    };
+    while (std::getline(in, line)) {
+        ++lineNo;
+        line = trimRight(line);
+        if (line.rfind(";;", 0) == 0) continue;
+        if (line.rfind("level ", 0) == 0) {
+            if (inLevel) return fail("a level starts before the last one ended");
+            src = LevelSource{};
+            src.name = line.substr(6);
+            inLevel = true;
+            grid = nullptr;
+            legend = nullptr;
+            continue;
+        }
+        if (!inLevel) {
+            if (line.find_first_not_of(' ') == std::string::npos) continue;
+            return fail("text outside a level");
+        }
+        if (line == "end") {
+            LevelChunk chunk;
+            if (!finish(src, chunk, error)) return false;
+            levels.push_back(std::move(chunk));
+            inLevel = false;
+            continue;
+        }
+        if (line.rfind("plane ", 0) == 0 || line.rfind("legend ", 0) == 0) {
+            bool isPlane = line[0] == 'p';
+            std::int32_t p = planeIndex(line.substr(isPlane ? 6 : 7));
+            if (p < 0) return fail("no plane named " + line.substr(isPlane ? 6 : 7));
+            grid = isPlane ? &src.grids[p] : nullptr;
+            legend = isPlane ? nullptr : &src.legends[p];
+            if (isPlane && !grid->empty()) return fail("plane " + std::string(kPlanes[p]) + " given twice");
+            continue;
+        }
+        if (grid != nullptr) {
+            grid->push_back(line);
+        } else if (legend != nullptr) {
+            if (line.empty()) continue;
+            std::int32_t value = 0;
+            if (line.size() < 3 || line[1] != ' ' || std::sscanf(line.c_str() + 2, "%d", &value) != 1 || value < 0 ||
+                value > 255)
+                return fail("a legend line is a character, a space and a number 0..255");
+            (*legend)[line[0]] = value;
+        } else if (!line.empty()) {
+            return fail("text before the first plane");
+        }
+    }
+    if (inLevel) {
+        error = "level " + src.name + " has no end";
+        return false;
+    }
+    return true;
+}
+
+Bytes levelPackEntry(const std::vector<LevelChunk>& levels) {
+    Bytes out;
+    for (const LevelChunk& level : levels) {
+        putShort(out, static_cast<std::int32_t>(level.bytes.size()));
+        out.insert(out.end(), level.bytes.begin(), level.bytes.end());
+    }
+    putShort(out, 0);
+    return out;
+}
+
+std::string levelNumbering(const LevelChunk& level) {
+    std::string out;
+    const Bytes& b = level.bytes;
+    std::int32_t w = b[0], h = b[1];
+    std::int32_t next = 1;
+    for (std::int32_t r = 0; r < h; ++r) {
+        for (std::int32_t c = 0; c < w; ++c) {
+            const std::uint8_t* cell = &b[2 + (r * w + c) * 4];
+            std::int32_t code = cell[0], object = cell[1], param = cell[2];
+            std::int32_t taken = collectableNumbersTaken(code, object, param);
+            if (taken == 0) continue;
+            out += std::to_string(c) + "," + std::to_string(r) + " " + std::to_string(next) + "\n";
+            next += taken;
+        }
+    }
+    return out;
+}
+
+std::string numberingFile(const std::vector<LevelChunk>& levels) {
+    std::string out;
+    for (const LevelChunk& level : levels) out += "level " + level.name + "\n" + levelNumbering(level);
+    return out;
+}
+
+std::vector<std::string> renumberingWarnings(const std::vector<LevelChunk>& levels, std::string_view saved) {
+    std::map<std::string, std::string> before;
+    std::istringstream in{std::string(saved)};
+    std::string line, current;
+    bool inLevel = false;
+    while (std::getline(in, line)) {
+        line = trimRight(line);
+        if (line.rfind("level ", 0) == 0) {
+            current = line.substr(6);
+            before[current];
+            inLevel = true;
+        } else if (inLevel && !line.empty()) {
+            before[current] += line + "\n";
+        }
+    }
+    std::vector<std::string> warnings;
+    for (const LevelChunk& level : levels) {
+        auto found = before.find(level.name);
+        if (found != before.end() && found->second != levelNumbering(level))
+            warnings.push_back("level " + level.name +
+                               " renumbers its objects: players' saved collected objects will point at other ones");
+    }
+    return warnings;
+}
+
+bool buildLevelsEntry(const std::filesystem::path& source, Bytes& out, std::string& error) {
+    Bytes text;
+    if (!readFile(source, text)) {
+        error = "cannot read " + source.string();
+        return false;
+    }
+    std::vector<LevelChunk> levels;
+    if (!compileLevels(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), levels, error)) {
+        error = source.string() + ": " + error;
+        return false;
+    }
+    if (levels.empty() || levels.size() > 3) {
+        error = source.string() + ": a level pack holds one to three levels";
+        return false;
+    }
+    Bytes saved;
+    std::filesystem::path numbers = source;
+    numbers += ".numbers";
+    if (std::filesystem::exists(numbers) && readFile(numbers, saved)) {
+        for (const std::string& w : renumberingWarnings(
+                 levels, std::string_view(reinterpret_cast<const char*>(saved.data()), saved.size())))
+            std::fprintf(stderr, "warning: %s: %s\n", source.string().c_str(), w.c_str());
+    }
+    out = levelPackEntry(levels);
+    return true;
+}
+
+}  // namespace gild::tools
