@@ -127,6 +127,56 @@ TEST_F(CampaignReplayTest, EveryLevelIsLeftThroughItsExit) {
     }
 }
 
+// The training level as the lessons lead through it: wait for the guide's word, gather the twenty
+// valuables of the first room, follow the guide and pick the lock of door 1, look around with the
+// spyglass he hands over, then through door 2 (his) and door 3 (the player's) to the bonus.
+Replay trainingLevel() {
+    struct Plan {
+        Route gather{{{2.5, 1.5}, {1.5, 1.5}, {8.5, 1.5}, {8.5, 4.5}, {1.5, 4.5}, {1.5, 3.5}, {7.5, 3.5}}};
+        Route toLock{{{7.5, 3.6}, {13.5, 3.6}}};
+        Route toBonus{{{13.5, 3.6}, {24.0, 3.6}, {24.0, 3.0}, {27.0, 3.0}}};
+        std::int32_t pressed = 0;
+    };
+    auto plan = std::make_shared<Plan>();
+    Replay r;
+    r.source = "training.lvl";
+    r.world = 4;
+    r.ticks = 1500;
+    r.keys = [plan](std::int32_t tick) -> std::vector<std::int32_t> {
+        const std::int32_t state = play.TutorialState;
+        // A press is a change: fire every other tick while a lesson waits for one.
+        auto tap = [&](std::int32_t key) -> std::vector<std::int32_t> {
+            if (tick - plan->pressed < 2) return {};
+            plan->pressed = tick;
+            return {key};
+        };
+        if (state < 2) return {};
+        if (state <= 4) return plan->gather.keys();
+        if (state <= 9) return plan->toLock.keys();
+        if (state == 11 && !play.tutorialToolStarted) return tap(kFireKey);
+        if (state == 12) return {kLeftKey};
+        if (state == 13) return tap(kFireKey);
+        if (state >= 16) return plan->toBonus.keys();
+        return {};
+    };
+    r.done = levelOver;
+    return r;
+}
+
+TEST_F(CampaignReplayTest, TheTrainingLevelEndsOnItsBonus) {
+    const ReplayResult result = runReplay(trainingLevel());
+    EXPECT_EQ(play.TutorialState, 18);
+    EXPECT_TRUE(bonusTakenFlag != 0);
+    EXPECT_EQ(caughtFlag, 0);
+    EXPECT_GE(play.tutorialCount, 20);
+    EXPECT_LT(result.ticksRun, 1500) << "the level did not end";
+    if (std::getenv("GILD_PRINT_DIGESTS")) {
+        std::printf("training: %d ticks, state %d, 0x%016llx\n", result.ticksRun, play.TutorialState,
+                    static_cast<unsigned long long>(result.chain));
+    }
+    EXPECT_EQ(result.chain, 0xea9c2e6659348c8aull);
+}
+
 // What each level holds, counted from its compiled cells (the writer has already run the level
 // check on them): one start, an exit, guards, watcher spots, a lock, furniture with contents, wall
 // and floor valuables and the bonus; and no world has fewer guards or weaker locks than the one before.
