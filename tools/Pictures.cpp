@@ -131,7 +131,14 @@ bool drawPicture(std::string_view description, Bytes& png, std::string& error) {
     }
     image.px.assign(static_cast<std::size_t>(image.w) * static_cast<std::size_t>(image.h) * 4, 0);
     for (std::int32_t y = 0; y < image.h; ++y) image.rect(0, y, image.w, 1, mix(skyTop, skyBottom, y / static_cast<double>(image.h)));
-    for (std::int32_t k = 0; k < 40; ++k) image.blend((k * 7919) % image.w, (k * 104729) % (image.h / 2), {255, 255, 230}, 200);
+    std::uint32_t seed = 12345;   // a fixed scatter of stars, the same every build
+    for (std::int32_t k = 0; k < 40; ++k) {
+        seed = seed * 1103515245u + 12345u;
+        const std::int32_t x = static_cast<std::int32_t>((seed >> 8) % static_cast<std::uint32_t>(image.w));
+        seed = seed * 1103515245u + 12345u;
+        const std::int32_t y = static_cast<std::int32_t>((seed >> 8) % static_cast<std::uint32_t>(image.h / 2));
+        image.blend(x, y, {255, 255, 230}, 200);
+    }
     const std::int32_t horizon = image.h * 2 / 3;
     for (std::int32_t x = 0; x < image.w; ++x) {
         std::int32_t top = horizon + static_cast<std::int32_t>(8 * std::sin(x * 0.02));

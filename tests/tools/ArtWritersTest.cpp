@@ -11,6 +11,7 @@
 #include "tools/ArtSheets.h"
 #include "tools/FontWriter.h"
 #include "tools/OutfitWriter.h"
+#include "tools/Pictures.h"
 #include "tools/PngWriter.h"
 
 namespace gild::tools {
@@ -298,6 +299,25 @@ TEST_F(DescriptionTest, SheetSourcesDrawCellGridsInThePalettesTheyName) {
             EXPECT_FALSE(drawSheet(spec, sheet, message)) << c.spec;
         }
         EXPECT_FALSE(message.empty()) << c.spec;
+    }
+}
+
+TEST(PictureTest, DrawsTheSizeAskedForAndRefusesWhatItCannotDraw) {
+    Bytes png;
+    std::string error;
+    ASSERT_TRUE(drawPicture("size 120 80\nsky #000000 #202040\nmotif moon\n"
+                            "face /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf\ntitle Gildmoor\n",
+                            png, error))
+        << error;
+    PngLayout layout = inspectPng(png);
+    EXPECT_EQ(layout.colourType, 6);
+    EXPECT_EQ((png[16] << 24 | png[17] << 16 | png[18] << 8 | png[19]), 120);
+    EXPECT_EQ((png[20] << 24 | png[21] << 16 | png[22] << 8 | png[23]), 80);
+    for (const char* bad : {"sky #000000 #ffffff\n", "size 0 10\n", "size 2000 10\n", "size 10 10\nsky red blue\n",
+                            "size 10 10\nteapot\n", "size 40 40\nface /no/such/font.ttf\ntitle Hello\n"}) {
+        std::string message;
+        EXPECT_FALSE(drawPicture(bad, png, message)) << bad;
+        EXPECT_FALSE(message.empty()) << bad;
     }
 }
 
