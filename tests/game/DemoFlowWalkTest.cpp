@@ -1,0 +1,149 @@
+// The demo database run by the real screen engine on the headless device: starting from the
+// first screen, every transition the conditions allow is taken, under every single condition
+// holding alone as well as all and none, until every screen the database defines has been
+// reached and painted. Actions the game does not have yet are stand-ins, as are painters.
+
+#include <algorithm>
+#include <set>
+
+#include "game/frame/ContentMasks.h"
+#include "tests/game/GameRig.h"
+
+namespace gild::test {
+namespace {
+
+// Screens the walk paints with a stand-in because the game has no painter for them yet. A
+// screen leaves the list when its painter lands (the last test says which).
+const std::set<std::int32_t> kScreensWithoutPainter = {
+    1,  5,  6,  8,  9,  12, 16, 18, 20, 24,  26,  31,  32,  33,  36,  37,  38,  39,
+    43, 47, 50, 52, 59, 66, 68, 94, 96, 101, 104, 107, 114, 118, 120, 121, 123, 124,
+};
+
+struct DemoTables {
+    std::vector<tools::DatabaseTable> tables;
+    std::string source;
+
+    DemoTables() {
+        tools::Bytes text;
+        EXPECT_TRUE(tools::readFile(std::string(GILD_CONTENT_DIR) + "/db/gild.db", text));
+        source.assign(text.begin(), text.end());
+        std::string error;
+        EXPECT_TRUE(tools::parseDatabaseSource(source, tables, error)) << error;
+    }
+    std::int32_t field(std::size_t t, std::size_t row, std::size_t column) const {
+        return static_cast<std::int32_t>(tables.at(t).rows.at(row).at(column));
+    }
+    // Every screen the database gives a record or a transition of its own.
+    std::set<std::int32_t> definedScreens() const {
+        std::set<std::int32_t> s;
+        for (std::size_t r = 1; r < tables.at(0).rows.size(); ++r)
+            if (field(0, r, 0) != 0 || (field(0, r, 2) & 0xFF) != 0 || ((field(0, r, 1) >> 16) & 0xFFFF) != 0) s.insert(static_cast<std::int32_t>(r));
+        for (std::size_t r = 0; r < tables.at(4).rows.size(); ++r) s.insert(field(4, r, 0) & 0xFFFF);
+        return s;
+    }
+};
+
+const DemoTables& demo() {
+    static const DemoTables tables;
+    return tables;
+}
+
+class DemoFlowWalkTest : public GameHarness {
+protected:
+    void SetUp() override {
+        GameHarness::SetUp();
+        for (std::int32_t a = 1; a <= kActionCount; ++a)
+            if (!gameHooks().actions[a]) registerAction(a, [this, a] {
+                game.note("action " + std::to_string(a));
+                return 0;
+            });
+        for (ListQuery& q : gameHooks().listQueries) {
+            if (!q.number) q.number = [](std::int32_t) { return 1; };
+            if (!q.text) q.text = [](std::int32_t) { return String::fromLiteral(u"entry"); };
+        }
+        LoaderHooks& loader = gameHooks().loader;
+        if (!loader.tagMask) loader.tagMask = [](std::int32_t tag) { return tagMask(tag); };
+        if (!loader.addTagToMask) loader.addTagToMask = [](Ref<ByteArray> m, std::int32_t tag) { return addTagToMask(std::move(m), tag); };
+        gameHooks().loader.updateContentLoad = [this](Ref<ByteArray>, Ref<IntArray>) {
+            game.note("load step");
+            return 0;
+        };
+    }
+
+    void startDemo() {
+        tools::DatabaseFiles files;
+        std::string error;
+        ASSERT_TRUE(tools::writeDatabase(demo().tables, files, error)) << error;
+        tools::ResourcePackWriter pack;
+        pack.add("dbmeta", files.schema);
+        pack.add("db", files.base);
+        pack.add("dbgame", files.game);
+        ASSERT_TRUE(tools::writeFile(device->installFolder() / "gild.res", pack.bytes()));
+        ASSERT_TRUE(tools::writeFile(device->installFolder() / "gild.cfg", tools::writeProperties({{"MIDlet-Name", "Gildmoor Run"}})));
+        Device::start();
+        ASSERT_EQ(currentScreen, 107);
+    }
+
+    // From each reached screen, each transition whose condition holds, breadth first. The engine
+    // is put on the screen directly, so a back step goes wherever the walk came from.
+    void walk(std::set<std::int32_t>& reached) {
+        std::vector<std::int32_t> queue(reached.begin(), reached.end());
+        const auto& transitions = demo().tables.at(4).rows;
+        while (!queue.empty()) {
+            std::int32_t s = queue.back();
+            queue.pop_back();
+            for (std::size_t r = 0; r < transitions.size(); ++r) {
+                std::int32_t key = demo().field(4, r, 0);
+                std::int32_t v = demo().field(4, r, 1);
+                if ((key & 0xFFFF) != s || (v >> 16) == -1 || !evaluateCondition(v & 0xFF)) continue;
+                goToScreen(s, false);
+                handleScreenEvent(key >> 16);
+                std::int32_t t = currentScreen;
+                if (t == 0 || reached.count(t)) continue;
+                reached.insert(t);
+                queue.push_back(t);
+                painted(t);
+            }
+        }
+    }
+
+    // One frame on the screen: its painter runs, the stand-in one or the game's.
+    void painted(std::int32_t screen) {
+        game.take();
+        frame();
+        Log log = game.take();
+        bool standIn = std::find(log.begin(), log.end(), "paint " + std::to_string(screen)) != log.end();
+        if (kScreensWithoutPainter.count(screen))
+            EXPECT_TRUE(standIn) << "screen " << screen;
+        else
+            EXPECT_FALSE(standIn) << "screen " << screen << " has no painter: put it on the list";
+    }
+
+    using Log = std::vector<std::string>;
+};
+
+TEST_F(DemoFlowWalkTest, EveryScreenOfTheDemoIsReachedAndPainted) {
+    startDemo();
+    std::set<std::int32_t> reached = {107};
+    painted(107);
+    walk(reached);  // every condition holds
+    for (std::int32_t c = 0; c <= kConditionCount; ++c) {
+        for (std::int32_t other = 1; other <= kConditionCount; ++other) game.conditions[other] = other == c;
+        walk(reached);  // condition c alone (c = 0: none)
+    }
+    std::set<std::int32_t> missed;
+    for (std::int32_t s : demo().definedScreens())
+        if (!reached.count(s)) missed.insert(s);
+    EXPECT_TRUE(missed.empty()) << "first unreached screen: " << *missed.begin();
+}
+
+TEST(DemoFlowPainters, TheListNamesOnlyScreensStillWithoutAPainter) {
+    resetGameHooks();
+    wireGame();
+    for (std::int32_t s : kScreensWithoutPainter)
+        EXPECT_FALSE(gameHooks().painters[s - 1]) << "screen " << s << " has its painter now: take it off the list";
+    resetGameHooks();
+}
+
+}  // namespace
+}  // namespace gild::test
