@@ -1,7 +1,7 @@
 // The demo database run by the real screen engine on the headless device: starting from the
-// first screen, every transition the conditions allow is taken, under every single condition
-// holding alone as well as all and none, until every screen the database defines has been
-// reached and painted. Actions the game does not have yet are stand-ins, as are painters.
+// first screen, every transition the conditions allow is taken, under every condition holding
+// alone or failing alone, all and none, and mixed states, until every screen the database
+// defines has been reached and painted. Actions the game does not have yet are stand-ins, as are painters.
 
 #include <algorithm>
 #include <set>
@@ -15,8 +15,8 @@ namespace {
 // Screens the walk paints with a stand-in because the game has no painter for them yet. A
 // screen leaves the list when its painter lands (the last test says which).
 const std::set<std::int32_t> kScreensWithoutPainter = {
-    1,  5,  6,  8,  9,  12, 16, 18, 20, 24,  26,  31,  32,  33,  36,  37,  38,  39,
-    43, 47, 50, 52, 59, 66, 68, 94, 96, 101, 104, 107, 114, 118, 120, 121, 123, 124,
+    1,  2,  3,  5,  6,  8,  9,  11,  12,  15,  16,  18,  20,  24,  26,  31,  32,  33,  36, 37, 38, 39,
+    42, 43, 47, 50, 51, 52, 59, 66, 68, 94, 96, 101, 104, 105, 107, 114, 117, 118, 120, 121, 123, 124,
 };
 
 struct DemoTables {
@@ -130,6 +130,17 @@ TEST_F(DemoFlowWalkTest, EveryScreenOfTheDemoIsReachedAndPainted) {
     for (std::int32_t c = 0; c <= kConditionCount; ++c) {
         for (std::int32_t other = 1; other <= kConditionCount; ++other) game.conditions[other] = other == c;
         walk(reached);  // condition c alone (c = 0: none)
+        for (std::int32_t other = 1; other <= kConditionCount; ++other) game.conditions[other] = other != c;
+        walk(reached);  // all but condition c
+    }
+    // Branch rows behind several conditions: mixed states from a fixed seed.
+    std::uint32_t seed = 12345;
+    for (int pass = 0; pass < 64; ++pass) {
+        for (std::int32_t c = 1; c <= kConditionCount; ++c) {
+            seed = seed * 1103515245u + 12345u;
+            game.conditions[c] = (seed >> 16) & 1;
+        }
+        walk(reached);
     }
     std::set<std::int32_t> missed;
     for (std::int32_t s : demo().definedScreens())
