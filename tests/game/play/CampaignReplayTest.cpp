@@ -28,10 +28,12 @@ namespace {
 constexpr std::int32_t C = 65536;
 constexpr std::int32_t kUpKey = 1, kLeftKey = 2, kRightKey = 5, kDownKey = 6, kFireKey = 8;
 
-// A point to walk to; a bump point is reached once the player stops against whatever is there.
+// A point to walk to; a bump point is reached once the player stops against whatever is there;
+// at a fire point the selected tool is used once it is reached.
 struct Point {
     double column, row;
     bool bump = false;
+    bool fire = false;
 };
 
 // Walks to each point in turn (the longer axis first) and picks any lock it runs into, pressing
@@ -54,7 +56,7 @@ public:
             const std::int32_t dx = static_cast<std::int32_t>(points_[next_].column * C) - objX(ps);
             const std::int32_t dy = static_cast<std::int32_t>(points_[next_].row * C) - objY(ps);
             if (std::abs(dx) < kNear && std::abs(dy) < kNear) {
-                ++next_;
+                if (points_[next_++].fire) return {kFireKey};
                 continue;
             }
             pushed_ = points_[next_].bump;
@@ -75,8 +77,14 @@ private:
 bool levelOver() { return levelEndFrame != -1 && playFrame - levelEndFrame > 2; }
 
 // A campaign level: from the start in the right room down to the doors' seam, along it to the bonus,
-// a step down onto it, and on along the seam through the doors to the exit on the left border.
-Replay campaignLevel(std::int32_t world, std::int32_t index) {
+// a step down onto it, and on along the seam through the doors to the exit on the left border. Where
+// a wall has no door (crossing set: the hall doors right and left of it), the player hides (tool 6)
+// and goes round through the hall.
+struct Crossing {
+    double from = 0, to = 0;
+};
+
+Replay campaignLevel(std::int32_t world, std::int32_t index, Crossing crossing) {
     auto route = std::make_shared<std::unique_ptr<Route>>();
     Replay r;
     r.source = "campaign" + std::to_string(world) + ".lvl";
@@ -84,12 +92,23 @@ Replay campaignLevel(std::int32_t world, std::int32_t index) {
     r.world = world;
     r.level = index;
     r.ticks = 1500;
-    r.keys = [route](std::int32_t) {
+    if (crossing.from != 0) {
+        r.setUp = [] {
+            allowedToolMask = 1 << kToolHide;
+            play.selectedTool = kToolHide;
+        };
+    }
+    r.keys = [route, crossing](std::int32_t) {
         if (!*route) {
             const double start = objX(level.playerSlot) / static_cast<double>(C);
             const double bonus = objX(level.bonusSlot) / static_cast<double>(C);
-            *route = std::make_unique<Route>(std::vector<Point>{
-                {start, 3.0}, {bonus, 3.0}, {bonus, 3.9, true}, {bonus, 3.0}, {-1.0, 3.0}});
+            std::vector<Point> points = {{start, 3.0}, {bonus, 3.0}, {bonus, 3.9, true}, {bonus, 3.0}};
+            if (crossing.from != 0) {
+                points.insert(points.end(), {{crossing.from, 3.0, false, true}, {crossing.from, 6.5},
+                                             {crossing.to, 6.5}, {crossing.to, 3.0}});
+            }
+            points.push_back({-1.0, 3.0});
+            *route = std::make_unique<Route>(points);
         }
         return (*route)->keys();
     };
@@ -100,6 +119,7 @@ Replay campaignLevel(std::int32_t world, std::int32_t index) {
 struct Level {
     std::int32_t world, index;
     std::uint64_t golden;
+    Crossing crossing = {};
 };
 
 using CampaignReplayTest = RulesTest;
@@ -108,13 +128,13 @@ TEST_F(CampaignReplayTest, EveryLevelIsLeftThroughItsExit) {
     const Level levels[] = {
         {0, 0, 0x9772bbb9c825dcdbull}, {0, 1, 0x9a09cd7724e1e524ull}, {0, 2, 0x58381d111c44ceceull},
         {1, 0, 0x128da39d312e5ccfull}, {1, 1, 0xb69c55da7f77610aull}, {1, 2, 0xf7117d0c354daae9ull},
-        {2, 0, 0xe92cf737e91a6b15ull}, {2, 1, 0xd2ed4b9b949f0f48ull}, {2, 2, 0x87f4ef9c1495c607ull},
-        {3, 0, 0x0d34ca8fd0384b2cull}, {3, 1, 0x576da68c05805f77ull}, {3, 2, 0x58f2456aaf7c12dfull},
+        {2, 0, 0xe92cf737e91a6b15ull}, {2, 1, 0xd2ed4b9b949f0f48ull}, {2, 2, 0x193737519f703de2ull, {19.0, 9.0}},
+        {3, 0, 0x0d34ca8fd0384b2cull}, {3, 1, 0x576da68c05805f77ull}, {3, 2, 0x9ea5076f84ba5847ull, {16.0, 8.0}},
     };
     for (const Level& l : levels) {
         SCOPED_TRACE("world " + std::to_string(l.world) + " level " + std::to_string(l.index + 1));
         SetUp();
-        const ReplayResult result = runReplay(campaignLevel(l.world, l.index));
+        const ReplayResult result = runReplay(campaignLevel(l.world, l.index, l.crossing));
         EXPECT_TRUE(escapedFlag != 0);
         EXPECT_EQ(caughtFlag, 0);
         EXPECT_GT(carriedCount, 0) << "nothing taken on the way";
