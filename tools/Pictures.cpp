@@ -17,7 +17,8 @@ struct Rgba {
     std::vector<std::uint8_t> px;
     void blend(std::int32_t x, std::int32_t y, Rgb c, std::int32_t a) {
         if (x < 0 || y < 0 || x >= w || y >= h || a <= 0) return;
-        std::uint8_t* p = &px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4];
+        std::uint8_t* p =
+            &px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4];
         p[0] = static_cast<std::uint8_t>((c.r * a + p[0] * (255 - a)) / 255);
         p[1] = static_cast<std::uint8_t>((c.g * a + p[1] * (255 - a)) / 255);
         p[2] = static_cast<std::uint8_t>((c.b * a + p[2] * (255 - a)) / 255);
@@ -64,7 +65,7 @@ bool drawLine(Rgba& image, const std::string& face, const std::string& text, std
     }
     FT_Set_Pixel_Sizes(ft, 0, static_cast<FT_UInt>(pixels));
     std::u16string units;
-    for (std::size_t i = 0; i < text.size();) {   // UTF-8 of two bytes at most is enough for titles
+    for (std::size_t i = 0; i < text.size();) {  // UTF-8 of two bytes at most is enough for titles
         auto b = static_cast<std::uint8_t>(text[i]);
         if (b >= 0xC0 && i + 1 < text.size()) {
             units.push_back(static_cast<char16_t>((b & 0x1F) << 6 | (static_cast<std::uint8_t>(text[i + 1]) & 0x3F)));
@@ -111,15 +112,23 @@ bool drawPicture(std::string_view description, Bytes& png, std::string& error) {
         [&](const std::string& key, std::istringstream& fields, std::string& lineError) {
             std::string a, b;
             bool good = true;
-            if (key == "size") good = static_cast<bool>(fields >> image.w >> image.h) && image.w > 0 && image.h > 0 && image.w <= 1024 && image.h <= 1024;
-            else if (key == "sky") good = static_cast<bool>(fields >> a >> b) && colour(a, skyTop) && colour(b, skyBottom);
-            else if (key == "ground") good = static_cast<bool>(fields >> a) && colour(a, ground);
-            else if (key == "ink") good = static_cast<bool>(fields >> a) && colour(a, ink);
-            else if (key == "motif") good = static_cast<bool>(fields >> motif);
-            else if (key == "face") good = static_cast<bool>(fields >> face);
+            if (key == "size")
+                good = static_cast<bool>(fields >> image.w >> image.h) && image.w > 0 && image.h > 0 &&
+                       image.w <= 1024 && image.h <= 1024;
+            else if (key == "sky")
+                good = static_cast<bool>(fields >> a >> b) && colour(a, skyTop) && colour(b, skyBottom);
+            else if (key == "ground")
+                good = static_cast<bool>(fields >> a) && colour(a, ground);
+            else if (key == "ink")
+                good = static_cast<bool>(fields >> a) && colour(a, ink);
+            else if (key == "motif")
+                good = static_cast<bool>(fields >> motif);
+            else if (key == "face")
+                good = static_cast<bool>(fields >> face);
             else if (key == "title" || key == "subtitle") {
                 std::getline(fields >> std::ws, key == "title" ? title : subtitle);
-            } else good = false;
+            } else
+                good = false;
             if (!good) lineError = "cannot read " + key;
             return good;
         },
@@ -130,8 +139,9 @@ bool drawPicture(std::string_view description, Bytes& png, std::string& error) {
         return false;
     }
     image.px.assign(static_cast<std::size_t>(image.w) * static_cast<std::size_t>(image.h) * 4, 0);
-    for (std::int32_t y = 0; y < image.h; ++y) image.rect(0, y, image.w, 1, mix(skyTop, skyBottom, y / static_cast<double>(image.h)));
-    std::uint32_t seed = 12345;   // a fixed scatter of stars, the same every build
+    for (std::int32_t y = 0; y < image.h; ++y)
+        image.rect(0, y, image.w, 1, mix(skyTop, skyBottom, y / static_cast<double>(image.h)));
+    std::uint32_t seed = 12345;  // a fixed scatter of stars, the same every build
     for (std::int32_t k = 0; k < 40; ++k) {
         seed = seed * 1103515245u + 12345u;
         const std::int32_t x = static_cast<std::int32_t>((seed >> 8) % static_cast<std::uint32_t>(image.w));
@@ -150,17 +160,20 @@ bool drawPicture(std::string_view description, Bytes& png, std::string& error) {
         image.disc(cx + image.h * 0.06, image.h * 0.32, image.h * 0.14, mix(skyTop, skyBottom, 0.35));
     } else if (motif == "tower") {
         image.rect(static_cast<std::int32_t>(cx) - 20, horizon - 110, 40, 120, {40, 30, 40});
-        for (std::int32_t x = -20; x < 20; x += 10) image.rect(static_cast<std::int32_t>(cx) + x, horizon - 118, 6, 8, {40, 30, 40});
+        for (std::int32_t x = -20; x < 20; x += 10)
+            image.rect(static_cast<std::int32_t>(cx) + x, horizon - 118, 6, 8, {40, 30, 40});
         image.rect(static_cast<std::int32_t>(cx) - 4, horizon - 80, 8, 12, {255, 200, 80});
     } else if (motif == "coins") {
-        for (std::int32_t k = 0; k < 7; ++k) image.disc(cx - 60 + k * 20, horizon - 6 - (k % 3) * 8, 12, {230, 180, 40});
+        for (std::int32_t k = 0; k < 7; ++k)
+            image.disc(cx - 60 + k * 20, horizon - 6 - (k % 3) * 8, 12, {230, 180, 40});
     } else if (motif == "gate") {
         image.rect(static_cast<std::int32_t>(cx) - 50, horizon - 90, 100, 100, {60, 50, 50});
         image.disc(cx, horizon - 40, 30, {20, 16, 16});
         image.rect(static_cast<std::int32_t>(cx) - 30, horizon - 40, 60, 50, {20, 16, 16});
     }
     if (!title.empty() && !drawLine(image, face, title, image.h / 7, image.h / 4, ink, error)) return false;
-    if (!subtitle.empty() && !drawLine(image, face, subtitle, image.h / 14, image.h * 9 / 10, {240, 240, 240}, error)) return false;
+    if (!subtitle.empty() && !drawLine(image, face, subtitle, image.h / 14, image.h * 9 / 10, {240, 240, 240}, error))
+        return false;
     png = encodeRgbaPng(image.w, image.h, image.px);
     return true;
 }

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <memory>
+#include <sstream>
 
 #include "game/frame/GameplayStatics.h"
 #include "game/play/LockGame.h"
@@ -74,7 +74,9 @@ private:
     bool pushed_ = false;
 };
 
-bool levelOver() { return levelEndFrame != -1 && playFrame - levelEndFrame > 2; }
+bool levelOver() {
+    return levelEndFrame != -1 && playFrame - levelEndFrame > 2;
+}
 
 // A campaign level: from the start in the right room down to the doors' seam, along it to the bonus,
 // a step down onto it, and on along the seam through the doors to the exit on the left border. Where
@@ -104,8 +106,9 @@ Replay campaignLevel(std::int32_t world, std::int32_t index, Crossing crossing) 
             const double bonus = objX(level.bonusSlot) / static_cast<double>(C);
             std::vector<Point> points = {{start, 3.0}, {bonus, 3.0}, {bonus, 3.9, true}, {bonus, 3.0}};
             if (crossing.from != 0) {
-                points.insert(points.end(), {{crossing.from, 3.0, false, true}, {crossing.from, 6.5},
-                                             {crossing.to, 6.5}, {crossing.to, 3.0}});
+                points.insert(
+                    points.end(),
+                    {{crossing.from, 3.0, false, true}, {crossing.from, 6.5}, {crossing.to, 6.5}, {crossing.to, 3.0}});
             }
             points.push_back({-1.0, 3.0});
             *route = std::make_unique<Route>(points);

@@ -81,11 +81,11 @@ TEST_F(DemoArtTest, TheCellsThePaintersAskForAreDrawn) {
     const struct {
         std::int32_t id, cells;
     } sheets[] = {
-        {0, 4},   {1, 4},   {2, 4},   {3, 4},   {5, 8},   {6, 8},   {7, 8},   {8, 8},   {9, 3},   {10, 3},
-        {11, 3},  {12, 3},  {21, 27}, {22, 16}, {23, 5},  {24, 5},  {25, 7},  {26, 7},  {27, 27}, {28, 8},
-        {29, 16}, {33, 3},  {37, 20}, {38, 20}, {39, 20}, {44, 2},  {50, 2},  {51, 4},  {55, 4},  {56, 3},
-        {58, 2},  {59, 5},  {62, 6},  {63, 13}, {65, 4},  {72, 2},  {75, 10}, {79, 10}, {80, 10}, {81, 7},
-        {82, 64}, {83, 64}, {84, 36}, {88, 36}, {89, 40}, {93, 40}, {94, 32}, {95, 72}, {96, 18}, {98, 16},
+        {0, 4},   {1, 4},    {2, 4},    {3, 4},    {5, 8},    {6, 8},    {7, 8},    {8, 8},   {9, 3},   {10, 3},
+        {11, 3},  {12, 3},   {21, 27},  {22, 16},  {23, 5},   {24, 5},   {25, 7},   {26, 7},  {27, 27}, {28, 8},
+        {29, 16}, {33, 3},   {37, 20},  {38, 20},  {39, 20},  {44, 2},   {50, 2},   {51, 4},  {55, 4},  {56, 3},
+        {58, 2},  {59, 5},   {62, 6},   {63, 13},  {65, 4},   {72, 2},   {75, 10},  {79, 10}, {80, 10}, {81, 7},
+        {82, 64}, {83, 64},  {84, 36},  {88, 36},  {89, 40},  {93, 40},  {94, 32},  {95, 72}, {96, 18}, {98, 16},
         {99, 16}, {100, 13}, {101, 16}, {105, 16}, {106, 16}, {110, 16}, {111, 16}, {112, 8}, {129, 4}, {130, 16},
     };
     for (const auto& sheet : sheets) {
@@ -115,8 +115,8 @@ TEST_F(DemoArtTest, ClockDrivenSpritesCycleThroughFrames) {
 }
 
 TEST_F(DemoArtTest, SingleSpritesShowSomething) {
-    for (std::int32_t id : {4, 30, 31, 32, 35, 40, 42, 52, 57, 60, 61, 64, 66, 67, 68, 69, 70, 71, 73, 74, 76, 77,
-                            78, 97, 113, 116, 120, 121, 128})
+    for (std::int32_t id : {4,  30, 31, 32, 35, 40, 42, 52, 57, 60,  61,  64,  66,  67, 68,
+                            69, 70, 71, 73, 74, 76, 77, 78, 97, 113, 116, 120, 121, 128})
         EXPECT_GT(paintedPixels(id, 0), 0) << id;
 }
 
@@ -154,8 +154,10 @@ TEST_F(DemoArtTest, TheBitmapFontHasEveryCharacterTheTextsUse) {
             std::size_t text = line.find(' ');
             if (text == std::string::npos) continue;
             for (std::size_t i = text + 1; i < line.size(); ++i) {
-                if (line[i] == '{') i = std::min(line.find('}', i), line.size());
-                else if (line[i] != '|') shown += line[i];
+                if (line[i] == '{')
+                    i = std::min(line.find('}', i), line.size());
+                else if (line[i] != '|')
+                    shown += line[i];
             }
         }
         const std::u16string units = tools::utf8ToUnits(shown);
@@ -168,7 +170,8 @@ TEST_F(DemoArtTest, TheBitmapFontHasEveryCharacterTheTextsUse) {
 }
 
 TEST_F(DemoArtTest, TheSplashPicturesDecode) {
-    for (const char* name : {"/splash-zeltha.png", "/splash-tolv.png", "/splash-game.png", "/splash-zeltha-outro.png"}) {
+    for (const char* name :
+         {"/splash-zeltha.png", "/splash-tolv.png", "/splash-game.png", "/splash-zeltha-outro.png"}) {
         SCOPED_TRACE(name);
         ASSERT_EQ(pack.files.count(name), 1u);
         const std::string path = name;
@@ -193,7 +196,8 @@ TEST_F(DemoArtTest, ContactSheetOnRequest) {
         Image* image = spriteImage(id);
         if (image == nullptr) continue;
         const ShortArray& def = *spriteDef(id);
-        const int cw = std::max<int>(def.data[spritedef::kCellW], 1), ch = std::max<int>(def.data[spritedef::kCellH], 1);
+        const int cw = std::max<int>(def.data[spritedef::kCellW], 1),
+                  ch = std::max<int>(def.data[spritedef::kCellH], 1);
         const int iw = std::min(image->getWidth(), 600), ih = std::min(image->getHeight(), 400);
         if (x + iw > w) x = 0, y += rowHeight + 4, rowHeight = 0;
         canvas.g->drawRegion(Ref<Image>(image), 0, 0, iw, ih, 0, x, y, 20);
