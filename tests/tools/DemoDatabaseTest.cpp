@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -122,6 +124,41 @@ TEST_F(DemoDatabaseTest, TheLevelTablesCoverEveryLevel) {
     // Valuables: every object type from 216 on has a value.
     ASSERT_EQ(rows(14), 30);
     for (std::int32_t r = 0; r < 30; ++r) EXPECT_GT(value(14, r, 0), 0) << "type " << 216 + r;
+}
+
+// A level's completion counts its numbered objects and its bonus: table 11 must agree with the
+// level sources the pack takes ("levels levels<w>"), or no level can show 100%.
+TEST_F(DemoDatabaseTest, EachLevelsObjectCountMatchesItsSource) {
+    const std::string content = GILD_CONTENT_DIR;
+    Bytes listText;
+    ASSERT_TRUE(readFile(content + "/pack.txt", listText));
+    std::map<std::string, std::string> sources;
+    std::istringstream list(std::string(listText.begin(), listText.end()));
+    std::string line;
+    while (std::getline(list, line)) {
+        std::istringstream fields(line);
+        std::string kind, name, source;
+        if (fields >> kind >> name >> source && kind == "levels") sources[name] = source;
+    }
+    for (std::int32_t world = 0; world < 5; ++world) {
+        const std::string name = "levels" + std::to_string(world);
+        ASSERT_TRUE(sources.count(name)) << name;
+        Bytes numbers;
+        ASSERT_TRUE(readFile(content + "/" + sources[name] + ".numbers", numbers)) << sources[name];
+        std::vector<std::int32_t> counts;
+        std::istringstream in(std::string(numbers.begin(), numbers.end()));
+        while (std::getline(in, line)) {
+            if (line.rfind("level ", 0) == 0) {
+                counts.push_back(0);
+            } else if (!line.empty() && !counts.empty()) {
+                ++counts.back();
+            }
+        }
+        ASSERT_EQ(counts.size(), world < 4 ? 3u : 1u) << sources[name];
+        for (std::size_t level = 0; level < counts.size(); ++level)
+            EXPECT_EQ(value(11, world * 3 + static_cast<std::int32_t>(level), 0), counts[level] + 1)
+                << sources[name] << " level " << level;
+    }
 }
 
 TEST_F(DemoDatabaseTest, ContentMasksLoadWhatEachStateShows) {
