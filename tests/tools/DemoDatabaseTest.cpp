@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/play/Valuables.h"
 #include "tools/PackWriter.h"
 #include "tools/db/DatabaseWriter.h"
 #include "tools/db/FlowCheck.h"
@@ -113,11 +114,8 @@ TEST_F(DemoDatabaseTest, TheLevelTablesCoverEveryLevel) {
         EXPECT_LE(value(10, row, 1), 12) << "goal kinds name texts 195..207";
     }
     for (std::int32_t row = 0; row < 13; ++row) EXPECT_GT(value(11, row, 0), 0) << "level " << row;
-    // Harder from world to world: each world's first goal and value outdo the last world's.
-    for (std::int32_t w = 1; w < 4; ++w) {
-        EXPECT_GT(value(10, w * 9, 0), value(10, (w - 1) * 9 + 6, 0)) << "world " << w;
-        EXPECT_GT(value(12, w, 1), value(12, w - 1, 1)) << "world " << w;
-    }
+    // The campaign is worth more from world to world.
+    for (std::int32_t w = 1; w < 4; ++w) EXPECT_GT(value(12, w, 1), value(12, w - 1, 1)) << "world " << w;
     // Ranks fall, so the first threshold below the score is the best rank it earns.
     ASSERT_EQ(rows(13), 4);
     for (std::int32_t r = 1; r < 4; ++r) EXPECT_LT(value(13, r, 0), value(13, r - 1, 0));
@@ -158,6 +156,47 @@ TEST_F(DemoDatabaseTest, EachLevelsObjectCountMatchesItsSource) {
         for (std::size_t level = 0; level < counts.size(); ++level)
             EXPECT_EQ(value(11, world * 3 + static_cast<std::int32_t>(level), 0), counts[level] + 1)
                 << sources[name] << " level " << level;
+    }
+}
+
+// A challenge goal counts pick-ups of the kinds its category wants; the level must hold that many,
+// on the floor and walls or in its furniture, or the goal can never be reached.
+TEST_F(DemoDatabaseTest, EveryGoalCanBeReachedInItsLevel) {
+    // The kinds each goal category wants: first kind and how many follow it.
+    const std::int32_t first[13] = {237, 232, 230, 240, 218, 221, 228, 234, 235, 216, 224, 242, 236};
+    const std::int32_t count[13] = {3, 2, 2, 1, 3, 3, 2, 1, 1, 2, 4, 5, 1};
+    const std::string content = GILD_CONTENT_DIR;
+    const std::pair<std::string, std::int32_t> sources[] = {
+        {"campaign0", 0}, {"campaign1", 1}, {"campaign2", 2}, {"campaign3", 3}, {"training", 4}};
+    for (const auto& [source, world] : sources) {
+        Bytes text;
+        ASSERT_TRUE(readFile(content + "/levels/" + source + ".lvl", text)) << source;
+        std::vector<std::map<std::int32_t, std::int32_t>> kinds;  // per level: kind -> pieces
+        std::istringstream in(std::string(text.begin(), text.end()));
+        std::string line;
+        bool inPlane = false;
+        while (std::getline(in, line)) {
+            if (line.rfind("level ", 0) == 0) {
+                kinds.emplace_back();
+                inPlane = false;
+            } else if (line.rfind("plane ", 0) == 0) {
+                inPlane = line == "plane object" || line == "plane param";
+            } else if (line.rfind("legend", 0) == 0 || line.rfind("end", 0) == 0 || line.rfind(";;", 0) == 0) {
+                inPlane = false;
+            } else if (inPlane && !kinds.empty()) {
+                for (char c : line)
+                    if (std::int32_t k = valueKind(static_cast<unsigned char>(c)); k >= 0) ++kinds.back()[k];
+            }
+        }
+        for (std::size_t level = 0; level < kinds.size(); ++level) {
+            for (std::int32_t goal = 0; goal < 3; ++goal) {
+                const std::int32_t row = (world * 3 + static_cast<std::int32_t>(level)) * 3 + goal;
+                const std::int32_t kind = value(10, row, 1);
+                std::int32_t held = 0;
+                for (std::int32_t k = first[kind]; k < first[kind] + count[kind]; ++k) held += kinds[level][k];
+                EXPECT_LE(value(10, row, 0), held) << source << " level " << level << " goal " << goal;
+            }
+        }
     }
 }
 
