@@ -160,8 +160,9 @@ TEST_F(DemoDatabaseTest, EachLevelsObjectCountMatchesItsSource) {
 }
 
 // A challenge goal counts pick-ups of the kinds its category wants; the level must hold that many,
-// on the floor and walls or in its furniture, or the goal can never be reached.
-TEST_F(DemoDatabaseTest, EveryGoalCanBeReachedInItsLevel) {
+// on the floor and walls or in its furniture, or the goal can never be reached. Likewise a world's
+// bonus needs more value carried off than its total, which its levels must hold.
+TEST_F(DemoDatabaseTest, EveryGoalAndWorldBonusCanBeReached) {
     // The kinds each goal category wants: first kind and how many follow it.
     const std::int32_t first[13] = {237, 232, 230, 240, 218, 221, 228, 234, 235, 216, 224, 242, 236};
     const std::int32_t count[13] = {3, 2, 2, 1, 3, 3, 2, 1, 1, 2, 4, 5, 1};
@@ -188,7 +189,10 @@ TEST_F(DemoDatabaseTest, EveryGoalCanBeReachedInItsLevel) {
                     if (std::int32_t k = valueKind(static_cast<unsigned char>(c)); k >= 0) ++kinds.back()[k];
             }
         }
+        std::int64_t worldHolds = 0;
         for (std::size_t level = 0; level < kinds.size(); ++level) {
+            worldHolds += value(11, world * 3 + static_cast<std::int32_t>(level), 1);
+            for (const auto& [k, pieces] : kinds[level]) worldHolds += static_cast<std::int64_t>(value(14, k - 216, 0)) * pieces;
             for (std::int32_t goal = 0; goal < 3; ++goal) {
                 const std::int32_t row = (world * 3 + static_cast<std::int32_t>(level)) * 3 + goal;
                 const std::int32_t kind = value(10, row, 1);
@@ -197,6 +201,7 @@ TEST_F(DemoDatabaseTest, EveryGoalCanBeReachedInItsLevel) {
                 EXPECT_LE(value(10, row, 0), held) << source << " level " << level << " goal " << goal;
             }
         }
+        EXPECT_LT(value(12, world, 1), worldHolds) << source;
     }
 }
 
