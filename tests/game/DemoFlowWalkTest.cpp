@@ -1,7 +1,8 @@
 // The demo database run by the real screen engine on the headless device: starting from the
 // first screen, every transition the conditions allow is taken, under every condition holding
 // alone or failing alone, all and none, and mixed states, until every screen the database
-// defines has been reached and painted. Actions the game does not have yet are stand-ins, as are painters.
+// defines has been reached and painted. Actions are stand-ins, and so are the painters of the
+// screens named below.
 
 #include <algorithm>
 #include <set>
@@ -52,22 +53,28 @@ class DemoFlowWalkTest : public GameHarness {
 protected:
     void SetUp() override {
         GameHarness::SetUp();
+        // A listed screen is painted by the stand-in even where the game has its painter, until the
+        // list lets it go.
+        for (std::int32_t screen : kScreensWithoutPainter)
+            registerPainter(screen, [this, screen] { game.note("walk stand-in " + std::to_string(screen)); });
+        // The walk tests the flow, not the actions: those need a running game (a loaded level, a
+        // content load under way) and have their own tests.
         for (std::int32_t a = 1; a <= kActionCount; ++a)
-            if (!gameHooks().actions[a]) registerAction(a, [this, a] {
+            registerAction(a, [this, a] {
                 game.note("action " + std::to_string(a));
                 return 0;
             });
+        // Lists of one entry, whatever the campaign holds.
         for (ListQuery& q : gameHooks().listQueries) {
-            if (!q.number) q.number = [](std::int32_t) { return 1; };
-            if (!q.text) q.text = [](std::int32_t) { return String::fromLiteral(u"entry"); };
+            q.number = [](std::int32_t) { return 1; };
+            q.text = [](std::int32_t) { return String::fromLiteral(u"entry"); };
         }
         LoaderHooks& loader = gameHooks().loader;
         if (!loader.tagMask) loader.tagMask = [](std::int32_t tag) { return tagMask(tag); };
         if (!loader.addTagToMask) loader.addTagToMask = [](Ref<ByteArray> m, std::int32_t tag) { return addTagToMask(std::move(m), tag); };
-        gameHooks().loader.updateContentLoad = [this](Ref<ByteArray>, Ref<IntArray>) {
-            game.note("load step");
-            return 0;
-        };
+        // Frames paint without ticking the screen: the walk raises every event itself, and a
+        // loading screen's tick needs a campaign under way.
+        gameHooks().engine.tickScreen = [] {};
     }
 
     void startDemo() {
@@ -107,16 +114,15 @@ protected:
         }
     }
 
-    // One frame on the screen: its painter runs, the stand-in one or the game's.
+    // One frame on the screen paints it: the listed ones with the stand-in, the others with the
+    // game's painter.
     void painted(std::int32_t screen) {
         game.take();
         frame();
         Log log = game.take();
-        bool standIn = std::find(log.begin(), log.end(), "paint " + std::to_string(screen)) != log.end();
-        if (kScreensWithoutPainter.count(screen))
-            EXPECT_TRUE(standIn) << "screen " << screen;
-        else
-            EXPECT_FALSE(standIn) << "screen " << screen << " has no painter: put it on the list";
+        EXPECT_NE(std::find(log.begin(), log.end(), "begin paint"), log.end()) << "screen " << screen << " was not painted";
+        const bool standIn = std::find(log.begin(), log.end(), "walk stand-in " + std::to_string(screen)) != log.end();
+        EXPECT_EQ(standIn, kScreensWithoutPainter.count(screen) != 0) << "screen " << screen;
     }
 
     using Log = std::vector<std::string>;
@@ -148,11 +154,17 @@ TEST_F(DemoFlowWalkTest, EveryScreenOfTheDemoIsReachedAndPainted) {
     EXPECT_TRUE(missed.empty()) << "first unreached screen: " << *missed.begin();
 }
 
+// The list is exactly the screens of the demo that the game cannot paint yet.
 TEST(DemoFlowPainters, TheListNamesOnlyScreensStillWithoutAPainter) {
     resetGameHooks();
     wireGame();
-    for (std::int32_t s : kScreensWithoutPainter)
-        EXPECT_FALSE(gameHooks().painters[s - 1]) << "screen " << s << " has its painter now: take it off the list";
+    for (std::int32_t s : demo().definedScreens()) {
+        const bool painter = static_cast<bool>(gameHooks().painters[s - 1]);
+        if (kScreensWithoutPainter.count(s))
+            EXPECT_FALSE(painter) << "screen " << s << " has its painter now: take it off the list";
+        else
+            EXPECT_TRUE(painter) << "screen " << s << " has no painter: put it on the list";
+    }
     resetGameHooks();
 }
 
