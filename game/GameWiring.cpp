@@ -1,22 +1,31 @@
 #include "game/GameWiring.h"
 
+#include "game/frame/CampaignProgress.h"
 #include "game/frame/FixedTexts.h"
 #include "game/frame/FrameStatics.h"
 #include "game/frame/GameHooks.h"
 #include "game/frame/GameMidlet.h"
 #include "game/frame/GameStatics.h"
+#include "game/frame/LevelSession.h"
 #include "game/frame/MenuWidgets.h"
 #include "game/frame/SavedRecords.h"
 #include "game/play/Neighbours.h"
 #include "game/play/NumberCodes.h"
+#include "game/play/PlayTick.h"
+#include "game/play/PlayView.h"
+#include "game/play/Tools.h"
+#include "game/screens/ListModels.h"
+#include "game/screens/MenuPageKit.h"
+#include "game/screens/ScreenActions.h"
+#include "game/screens/ScreenConditions.h"
 #include "game/screens/ScreenEngine.h"
+#include "game/screens/ScreenLinks.h"
+#include "game/screens/ScreenPainters.h"
+#include "game/screens/ScreenTexts.h"
 #include "game/ui/FontFile.h"
+#include "game/ui/KitLinks.h"
+#include "game/ui/LanguageScreen.h"
 #include "game/ui/Languages.h"
-#include "game/ui/Markup.h"
-#include "game/ui/TextDrawing.h"
-#include "game/ui/TextPanel.h"
-#include "game/ui/TextTable.h"
-#include "game/ui/Viewport.h"
 #include "host/MIDletEnvironment.h"
 #include "sound/AudioFactory.h"
 #include "sound/MusicSettings.h"
@@ -44,36 +53,126 @@ void wireFrameActions() {
     });
 }
 
-// The drawing toolkit, texts and fonts. Still empty (their bodies are not built): the text check
-// and its report, creating the text panels after a change of size, and the play view.
-void wirePresentation() {
-    PresentationHooks& p = gameHooks().presentation;
-    p.initTextPanelStatics = &TextPanel::initStatics;
-    p.releaseTextPanelStatics = &TextPanel::releaseStatics;
-    p.beginPaint = &beginPaint;
-    p.endPaint = &endPaint;
-    p.pushViewport = &pushViewport;
-    p.popViewport = &popViewport;
-    p.clearViewport = &clearViewport;
-    p.viewportWidth = [] { return viewportWidth; };
-    p.viewportHeight = [] { return viewportHeight; };
-    p.viewportOriginX = [] { return viewportOriginX; };
-    p.viewportOriginY = [] { return viewportOriginY; };
-    p.builtInText = &builtInText;
-    p.getUiText = &getUiText;
-    p.drawTextAnchored = [](std::int32_t font, StringRef text, std::int32_t anchor) {
-        return drawTextAnchored(font, text, anchor);
-    };
-    p.textWidth = [](std::int32_t font, StringRef text) { return textWidth(font, text); };
-    p.fontHeight = &fontHeight;
-    p.drawTextPanel = [](Ref<Graphics> g, std::int32_t y, std::int32_t w, std::int32_t h, StringRef text,
-                         std::int32_t headingFont, std::int32_t bodyFont, std::int32_t anchor) {
-        drawTextPanel(std::move(g), y, w, h, text, headingFont, bodyFont, anchor);
-    };
-    p.languageName = &languageName;
-    p.toggleTestBanner = &toggleTestBanner;
-    p.stepFontViewer = &stepFontViewer;
-    p.paintFontViewer = &paintFontViewer;
+template <class F>
+void action(std::int32_t n, F body) {
+    registerAction(n, [body] {
+        body();
+        return std::int32_t{0};
+    });
+}
+
+void nothing() {}
+
+// Every screen action 1..82 but 13, 14, 36 and 37 (wireFrameActions): the screen flow's own, and
+// those whose work belongs to sound, gameplay, the campaign, the loader and the toolkit.
+void wireScreenActions() {
+    ScreenLinks& links = screenLinks();
+    for (std::int32_t n : {2, 7, 15, 16, 41, 44, 45, 72, 76, 77, 78, 79}) action(n, nothing);
+    action(1, [&links] { links.stopMusic(); });
+    action(3, flipInfoPage);
+    for (std::int32_t n : {6, 39, 46}) action(n, [&links] { links.playMenuMusic(false); });
+    action(8, applySettingsItem);
+    action(9, beginLevel);
+    action(10, cycleToolAction);
+    action(11, [&links] { links.resetLevelState(); });
+    action(17, [] { missing("GameMidlet.runLoadingStep"); });
+    action(18, startPlay);
+    action(19, pausePlay);
+    action(20, resumePlay);
+    action(21, stopPlay);
+    action(22, playTickAction);
+    action(23, closePlayMessage);
+    action(24, [&links] { links.toggleMusic(); });
+    action(25, [&links] { links.toggleEffects(); });
+    action(26, startTrack14);
+    action(27, resetPageIndex);
+    action(28, startListSlideIn);
+    action(29, clickOnSelectionChange);
+    action(30, setAllCompletedShown);
+    action(31, clickUnlessPaused);
+    action(32, [] { missing("GameMidlet.setupFontMetrics"); });
+    action(33, selectCurrentLanguage);
+    action(34, startTrack14);
+    action(35, startLevelSession);
+    action(38, recordLevelOutcome);
+    action(40, returnToRunWorld);
+    action(42, dismissNotice);
+    action(43, playRankMusic);
+    action(47, startNewGame);
+    action(48, resetLevelSession);
+    action(49, chooseFirstLevel);
+    action(50, clearLevelResult);
+    action(52, computeWorldState);
+    action(53, commitWorldState);
+    action(54, startCampaignStage);
+    action(55, selectTrainingWorld);
+    for (std::int32_t n = 56; n <= 61; ++n) action(n, [n] { openPageSequence(n); });
+    action(62, nextSequencePage);
+    action(63, endPageSequence);
+    action(66, finishTally);
+    action(67, countLevelScore);
+    action(68, markGameCompleted);
+    action(69, tallyStep);
+    action(70, resetTally);
+    action(71, updateBestRank);
+    action(73, applyLanguage);
+    action(74, languageScreenKeys);
+    action(75, startChallenge);
+    action(80, [] { missing("GameMidlet.beginSplashStep"); });
+    action(81, [] { missing("GameMidlet.endSplashStep"); });
+    action(82, [] { missing("GameMidlet.loadContentTag2"); });
+}
+
+void wireScreenConditions() {
+    for (std::int32_t n = 1; n <= kConditionCount; ++n)
+        if (answersScreenCondition(n)) registerCondition(n, [n] { return testScreenCondition(n); });
+    registerCondition(45, [] { return isLanguageChoicePending() != 0; });
+    registerCondition(54, []() -> bool { missing("GameMidlet.isStartupComplete"); });
+}
+
+void wireScreenTexts() {
+    for (std::int32_t i = 0; i < kScreenTextCount; ++i)
+        if (i != kWorldPageTextOperation) gameHooks().screenTexts[i] = [i] { return providedScreenText(i); };
+}
+
+ListQuery numbers(std::int32_t (*count)()) { return {[count](std::int32_t) { return count(); }, nullptr}; }
+ListQuery numbers(std::int32_t (*state)(std::int32_t)) { return {state, nullptr}; }
+ListQuery texts(StringRef (*text)(std::int32_t)) { return {nullptr, text}; }
+
+// ListModel operations, counted from 1.
+void wireListQueries() {
+    ListQuery* q = gameHooks().listQueries;
+    q[1] = numbers(settingsItemValue);
+    q[2] = numbers(infoPageCount);
+    q[3] = texts(infoPageText);
+    q[4] = numbers(topicCount);
+    q[5] = texts(topicTitle);
+    q[6] = numbers(modeCount);
+    q[7] = texts(modeText);
+    q[8] = numbers(fixedCountTwo);
+    q[9] = numbers(languageListCount);
+    q[10] = texts(languageListName);
+    q[11] = numbers(categoryCount);
+    q[12] = texts(categoryGoalText);
+    q[13] = numbers(categoryState);
+    q[14] = numbers(levelCount);
+    q[15] = texts(completionText);
+    q[16] = numbers(levelState);
+}
+
+// The sound the screen actions cue.
+void wireScreenSound() {
+    ScreenLinks& l = screenLinks();
+    l.stopMusic.install(stopMusic);
+    l.playMenuMusic.install(playMenuMusic);
+    l.playWorldMusic.install(playWorldMusic);
+    l.playLevelMusic.install(playLevelMusic);
+    l.queueMusic.install([](std::int32_t track) { queueMusic(track); });
+    l.toggleMusic.install(toggleMusic);
+    l.toggleEffects.install(toggleEffects);
+    l.applySoundSettings.install(applySoundSettings);
+    l.setMusicRunning.install([](bool on) { musicRunning = on ? 1 : 0; });
+    l.setLevelMusicChoice.install([](std::int32_t choice) { levelMusicChoice = static_cast<std::int8_t>(choice); });
 }
 
 // First start, before the database is read: the built-in texts, and the system font in the
@@ -94,6 +193,7 @@ void wireLanguages() {
     service.setLanguage = &setLanguage;
     service.isLanguageScreen = &isLanguageScreen;
     service.selectLanguage = &selectLanguage;
+    gameHooks().loader.applySelectedLanguage = &applyLanguage;
 
     LanguageHooks& links = languageHooks();
     links.appProperty = [](StringRef key) -> StringRef {
@@ -107,8 +207,7 @@ void wireLanguages() {
     };
 }
 
-// The sound queue, switches and table. AudioFactory.newSoundResource stays empty: the table
-// reader makes its definitions itself.
+// The sound queue, switches, table and channels.
 void wireSound() {
     SoundHooks& s = gameHooks().sound;
     s.runSoundQueue = &runSoundQueue;
@@ -121,19 +220,46 @@ void wireSound() {
     s.queueEffect = &queueEffect;
     s.playLevelEndMusic = &playLevelEndMusic;
     s.loadSoundTable = &loadSoundTable;
-    s.newSoundPlayer = [] { return Ref<Object>(newSoundPlayer().get()); };
+    s.newSoundPlayer = [] { return Ref<Object>(newSoundPlayer()); };
+    s.newSoundResource = [](std::int32_t id, std::int32_t soundClass, std::int32_t mediaType, std::int32_t priority,
+                            bool repeat, bool flag, std::int32_t dataOwner, std::int32_t dataOffset) {
+        return Ref<Object>(newSoundResource(id, soundClass, mediaType, priority, repeat, flag, dataOwner, dataOffset));
+    };
     s.isAnySoundPlaying = &isAnySoundPlaying;
+}
+
+// What the screen actions and the toolkit reach in gameplay. Still empty (play keeps that state
+// inside its own records): the message, hint, tool, facing, pose, HUD and pause-time accessors,
+// the dungeon view and whether a level has begun.
+void wirePlay() {
+    ScreenLinks& links = screenLinks();
+    links.resetLevelState.install(resetLevelState);
+    links.playTick.install(playTick);
+    links.cycleTool.install(cycleTool);
+    kitLinks().updateCamera.install(updateCamera);
+}
+
+void wireScreenFlow() {
+    wireScreenActions();
+    wireScreenConditions();
+    wireScreenTexts();
+    wireListQueries();
+    wireScreenSound();
+    registerScreenPainters();
 }
 }  // namespace
 
 void wireGame() {
     installScreenEngine();
+    wireScreenFlow();
     wireFrameActions();
-    wirePresentation();
+    wireToolkit();
     wireLanguages();
-    gameHooks().loader.prepareBuiltInTexts = &prepareBuiltInTexts;
     wireSound();
+    gameHooks().loader.prepareBuiltInTexts = &prepareBuiltInTexts;
+    kitLinks().paintBackdrop.install(paintBackdrop);
     installPlayHooks();
+    wirePlay();
     gameHooks().applyNumberCode = applyNumberCode;
     registerPainter(35, paintLanguageScreen);
     MIDletEnvironment::install({initClassesOnce, releaseClasses, [] { return Ref<MIDlet>(new GameMidlet()); },

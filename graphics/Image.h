@@ -28,6 +28,9 @@ public:
     static Ref<Image> createImageFromStream(Ref<InputStream> stream);
     static Ref<Image> createImageFromResource(StringRef name);
     static Ref<Image> decodePng(Ref<DataInputStream> data);
+    // The same for a file in memory, bytes start (after the signature) to end of file: the image
+    // data is inflated where it lies.
+    static Ref<Image> decodePng(Ref<ByteArray> file, std::int32_t start, std::int32_t end);
 
     // A blank mutable image in the display's format: opaque black.
     static Ref<Image> createMutableImage(std::int32_t width, std::int32_t height);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 
 #include "graphics/Image.h"
@@ -6,7 +7,7 @@
 
 namespace gild {
 
-// The range is cut to the array; the decoder then sees only its bytes.
+// The range is cut to the array; the decoder then sees only its bytes, the signature skipped.
 Ref<Image> Image::createImageFromBytes(Ref<ByteArray> data, std::int32_t offset, std::int32_t length) {
     if (!data) return nullptr;
     std::int32_t size = data->length;
@@ -14,9 +15,7 @@ Ref<Image> Image::createImageFromBytes(Ref<ByteArray> data, std::int32_t offset,
     if (offset > size) offset = size;
     if (length < 0) length = 0;
     if (length > size - offset) length = size - offset;
-    Ref<InputStream> stream = new ByteArrayInputStream(std::move(data), offset + length);
-    stream->skip(offset);
-    return createImageFromStream(std::move(stream));
+    return decodePng(std::move(data), offset + std::min(length, 8), offset + length);
 }
 
 Ref<Image> Image::createImageFromStream(Ref<InputStream> stream) {

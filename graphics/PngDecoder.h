@@ -1,7 +1,7 @@
 #pragma once
 // The PNG row filters. Decoding itself is Image::decodePng (PngDecoder.cpp): chunks are read,
-// the image data inflated with the runtime's own inflater, the rows unfiltered and the pixels
-// converted to the display's format in one go.
+// the image data inflated with the runtime's own inflater a batch of rows at a time, each row
+// unfiltered and its pixels stored straight in the display's format.
 
 #include <cstdint>
 

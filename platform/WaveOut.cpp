@@ -28,14 +28,15 @@ struct WaveOutDevice {
 
 namespace {
 
-// Guards the one open device, its queue and its pending calls.
+// Guards the one open device, its queue and its pending calls. Never destroyed: a device still
+// open at exit has its driver thread waiting on them, and destroying a waited-on condition hangs.
 std::mutex& waveLock() {
-    static std::mutex lock;
-    return lock;
+    static std::mutex* lock = new std::mutex;
+    return *lock;
 }
 std::condition_variable& waveChanged() {
-    static std::condition_variable changed;
-    return changed;
+    static std::condition_variable* changed = new std::condition_variable;
+    return *changed;
 }
 WaveOutDevice* current = nullptr;
 

@@ -20,6 +20,10 @@ constexpr std::uint8_t kCodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5,
 
 constexpr std::int32_t kMaxMatch = 258;
 constexpr std::int32_t kInputBlock = 16384;
+constexpr std::int32_t kSmallestInputBlock = 256;
+// Bytes a direct run may write past the end of a match.
+constexpr std::uint32_t kOvershoot = 32;
+constexpr std::uint32_t kFastMask = (1u << InflaterInputStream::kFastBits) - 1;
 
 inline std::uint64_t load64(const std::uint8_t* p) {
     std::uint64_t v;
@@ -34,10 +38,56 @@ inline void copy8(std::uint8_t* dst, const std::uint8_t* src) {
     std::memcpy(dst, &v, 8);
 }
 
+inline void copy16(std::uint8_t* dst, const std::uint8_t* src) {
+    std::uint8_t v[16];
+    std::memcpy(v, src, 16);
+    std::memcpy(dst, v, 16);
+}
+
 inline void copy4(std::uint8_t* dst, const std::uint8_t* src) {
     std::uint32_t v;
     std::memcpy(&v, src, 4);
     std::memcpy(dst, &v, 4);
+}
+
+// Fast-table entries: what a code means with its extra bits, read in one go. Bits 0-7: the bits the
+// code and its extra bits take (so that the bit count can drop by the whole entry: only its low
+// byte is ever looked at); 8-11: the code's own length; 12-13: the kind; 16-31: the literal byte,
+// or the base of a length or a distance. 0: a code longer than the lookup, or no code.
+constexpr std::uint32_t kLiteralEntry = 1u << 12;
+constexpr std::uint32_t kEndEntry = 2u << 12;
+constexpr std::uint32_t kBaseEntry = 3u << 12;
+constexpr std::uint32_t kKindMask = 3u << 12;
+
+constexpr std::uint32_t entry(std::uint32_t kind, std::uint32_t value, std::uint32_t codeLength, std::uint32_t extra) {
+    return value << 16 | kind | codeLength << 8 | (codeLength + extra);
+}
+
+constexpr std::uint32_t literalEntry(std::int32_t symbol, std::int32_t codeLength) {
+    const auto length = static_cast<std::uint32_t>(codeLength);
+    if (symbol < 0) return 0;
+    if (symbol < 256) return entry(kLiteralEntry, static_cast<std::uint32_t>(symbol), length, 0);
+    if (symbol == 256) return entry(kEndEntry, 0, length, 0);
+    if (symbol > 285) return 0;
+    return entry(kBaseEntry, kLengthBase[symbol - 257], length, kLengthExtra[symbol - 257]);
+}
+
+constexpr std::uint32_t distanceEntry(std::int32_t symbol, std::int32_t codeLength) {
+    if (symbol < 0 || symbol > 29) return 0;
+    return entry(kBaseEntry, kDistanceBase[symbol], static_cast<std::uint32_t>(codeLength), kDistanceExtra[symbol]);
+}
+
+// The entry of a code longer than the fast table, through the canonical walk (0: no code).
+inline std::uint32_t longEntry(const HuffmanTable& table, std::uint64_t bits, std::uint32_t (*make)(std::int32_t, std::int32_t)) {
+    std::int32_t used = 0;
+    const std::int32_t symbol = table.decode(bits, used);
+    return make(symbol, used);
+}
+
+// The base plus the extra bits behind the code; the entry's bits are then used up.
+inline std::uint32_t valueOf(std::uint32_t e, std::uint64_t bits) {
+    const std::uint32_t total = e & 63;
+    return (e >> 16) + static_cast<std::uint32_t>((bits & ((std::uint64_t{1} << total) - 1)) >> (e >> 8 & 15));
 }
 
 // A match whose source lies wholly behind its destination in one piece of the window. Chunks
@@ -62,6 +112,43 @@ inline void copyBehind(std::uint8_t* dst, std::uint32_t distance, std::uint32_t 
     }
 }
 
+// The same where up to kOvershoot bytes past the match may be written: whole 16- or 8-byte chunks, and
+// short distances spread as an 8-byte pattern stored at a multiple of the distance.
+inline void copyAhead(std::uint8_t* dst, std::uint32_t distance, std::uint32_t length) {
+    const std::uint8_t* src = dst - distance;
+    std::uint8_t* const end = dst + length;
+    // Most matches are short: the first 32 bytes go without a loop (and its mispredicted exit).
+    if (distance >= 16) {
+        copy16(dst, src);
+        copy16(dst + 16, src + 16);
+        for (dst += 32, src += 32; dst < end; dst += 16, src += 16) copy16(dst, src);
+        return;
+    }
+    if (distance >= 8) {
+        copy8(dst, src);
+        copy8(dst + 8, src + 8);
+        copy8(dst + 16, src + 16);
+        copy8(dst + 24, src + 24);
+        for (dst += 32, src += 32; dst < end; dst += 8, src += 8) copy8(dst, src);
+        return;
+    }
+    std::uint64_t pattern;
+    if (distance == 1) {
+        pattern = src[0] * 0x0101010101010101ull;
+    } else {
+        std::uint8_t bytes[8];
+        for (std::uint32_t i = 0; i < 8; ++i) bytes[i] = src[i % distance];
+        std::memcpy(&pattern, bytes, 8);
+    }
+    // The largest multiple of the distance that fits in 8.
+    constexpr std::uint8_t kStride[8] = {0, 8, 8, 6, 8, 5, 6, 7};
+    const std::uint32_t stride = kStride[distance];
+    do {
+        std::memcpy(dst, &pattern, 8);
+        dst += stride;
+    } while (dst < end);
+}
+
 }  // namespace
 
 InflaterInputStream::InflaterInputStream(Ref<InputStream> source, bool raw) : source_(std::move(source)) {
@@ -81,7 +168,8 @@ InflaterInputStream::InflaterInputStream(Ref<InputStream> source, bool raw) : so
         return;
     }
     if (source_->handsOverRanges()) {
-        input_ = new ByteArray(kInputBlock);
+        // Short data needs no full block.
+        input_ = new ByteArray(std::clamp(source_->available(), kSmallestInputBlock, kInputBlock));
         bulk_ = input_ && input_->data != nullptr;
         if (!bulk_) input_.clear();
     }
@@ -110,15 +198,24 @@ std::int32_t InflaterInputStream::read(Ref<ByteArray> b, std::int32_t off, std::
     std::int32_t copied = 0;
     if (!b) return 0;
     auto* out = reinterpret_cast<std::uint8_t*>(b->data);
+    // A read of more than a window takes what window-sized fills would decode before the last one
+    // straight into the caller's array; the last fill and what it leaves over stay as they were.
+    // Sources read a byte at a time keep to the window.
+    if (bulk_ && len > available_ && !ended_ && windowData_ != nullptr) {
+        const std::int64_t rounds = (static_cast<std::int64_t>(len) + windowSize_ - 1) / windowSize_;
+        const std::int64_t direct = (rounds - 1) * windowSize_ - available_;
+        if (direct > 0) {
+            copied = takeFromWindow(out + off, available_);
+            copied += inflateDirect(out + off + copied, static_cast<std::int32_t>(direct));
+            off += copied;
+            len -= copied;
+        }
+    }
     while (len > 0 && available() != -1) {
         fill(len);
         std::int32_t k = std::min(len, available_);
         if (k == 0) break;
-        std::int32_t first = std::min(k, windowSize_ - readPosition_);
-        std::memcpy(out + off, windowData_ + readPosition_, static_cast<std::size_t>(first));
-        if (k > first) std::memcpy(out + off + first, windowData_, static_cast<std::size_t>(k - first));
-        readPosition_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(readPosition_ + k) & windowMask_);
-        available_ -= k;
+        takeFromWindow(out + off, k);
         off += k;
         len -= k;
         copied += k;
@@ -187,8 +284,12 @@ std::uint32_t InflaterInputStream::refillByte() {
 
 std::int32_t InflaterInputStream::inflate(std::int32_t count) {
     std::int32_t produced = 0;
-    while (produced < count) {
-        switch (state_) {
+    while (produced < count && state_ != kFinished) produced += step(count - produced);
+    return produced;
+}
+
+std::int32_t InflaterInputStream::step(std::int32_t request) {
+    switch (state_) {
         case kHeader: {
             need(3);
             final_ = take(1) != 0;
@@ -198,7 +299,7 @@ std::int32_t InflaterInputStream::inflate(std::int32_t count) {
             } else {
                 state_ = static_cast<std::int32_t>(type) + kStored;
             }
-            break;
+            return 0;
         }
         case kStored:
             if (length_ < 0) {
@@ -206,32 +307,29 @@ std::int32_t InflaterInputStream::inflate(std::int32_t count) {
                 need(32);
                 length_ = static_cast<std::int32_t>(take(32) & 0xFFFF);  // NLEN is not checked
             }
-            produced += copyStored(count - produced);
-            break;
+            return copyStored(request);
         case kFixed:
             buildFixedTables();
-            break;
+            return 0;
         case kDynamic:
             readDynamicHeader();
-            break;
-        case kSymbols:
+            return 0;
+        case kSymbols: {
+            std::int32_t produced = 0;
             if (bulk_) {
-                produced += decodeFast(count - produced);
-                if (state_ != kSymbols || produced >= count) break;
+                produced = decodeFast(request);
+                if (state_ != kSymbols || produced >= request) return produced;
             }
-            produced += decodeOne();
-            break;
+            return produced + decodeOne();
+        }
         case kEndOfBlock:
             endBlock();
-            break;
+            return 0;
         case kCopy:
-            produced += copyMatch(count - produced);
-            break;
+            return copyMatch(request);
         default:
-            return produced;
-        }
+            return 0;
     }
-    return produced;
 }
 
 std::int32_t InflaterInputStream::copyStored(std::int32_t request) {
@@ -338,79 +436,131 @@ std::int32_t InflaterInputStream::copyMatch(std::int32_t request) {
 }
 
 std::int32_t InflaterInputStream::decodeFast(std::int32_t request) {
+    topUpInput();
     if (inEnd_ - in_ < 8) return 0;
     auto start = static_cast<std::uint32_t>(writePosition_);
     std::uint32_t limit = std::min(static_cast<std::uint32_t>(windowSize_), start + static_cast<std::uint32_t>(request));
     if (start + kMaxMatch > limit) return 0;
+    return static_cast<std::int32_t>(decodeRun<false>(windowData_, start, limit) - start);
+}
 
+#if defined(__x86_64__) || defined(__i386__)
+#define GILD_INFLATE_BMI2 1
+namespace {
+// Shifts by a variable count are one instruction with BMI2 and three without: the loop is built
+// both ways and picks by the processor it runs on.
+const bool kHasBmi2 = (__builtin_cpu_init(), __builtin_cpu_supports("bmi2"));
+}  // namespace
+
+template <bool kDirect>
+__attribute__((target("bmi2"))) std::uint32_t InflaterInputStream::decodeRunBmi2(std::uint8_t* out, std::uint32_t position,
+                                                                                 std::uint32_t limit) {
+    return decodeLoop<kDirect>(out, position, limit);
+}
+#endif
+
+template <bool kDirect>
+std::uint32_t InflaterInputStream::decodeRun(std::uint8_t* out, std::uint32_t position, std::uint32_t limit) {
+#if defined(GILD_INFLATE_BMI2)
+    if (kHasBmi2) return decodeRunBmi2<kDirect>(out, position, limit);
+#endif
+    return decodeLoop<kDirect>(out, position, limit);
+}
+
+template <bool kDirect>
+inline __attribute__((always_inline)) std::uint32_t InflaterInputStream::decodeLoop(std::uint8_t* const out, std::uint32_t position,
+                                                                                    std::uint32_t limit) {
     const std::uint8_t* in = in_;
     const std::uint8_t* const inLast = inEnd_ - 8;
     std::uint64_t bits = bitBuffer_;
-    std::uint32_t count = bitCount_;
-    std::uint32_t position = start;
+    std::uint32_t count = bitCount_;  // only the low byte counts: entries are taken off whole
     std::uint8_t* const window = windowData_;
+    const std::uint32_t mask = windowMask_;
     const auto size = static_cast<std::uint32_t>(windowSize_);
+    // Where the history before this run ends in the window (direct runs only).
+    const auto historyEnd = static_cast<std::uint32_t>(writePosition_);
     const HuffmanTable& literals = *literals_;
     const HuffmanTable& distances = *distances_;
+    if (fastFor_ != literals_) buildFastTables();
+    // A direct run may write a few bytes past a match, never past the limit.
+    constexpr std::uint32_t kRoom = kMaxMatch + (kDirect ? kOvershoot : 0);
     bool corrupt = false;
 
-    // Each pass needs at most 15 + 5 + 15 + 13 bits; a refill leaves at least 56.
-    while (in <= inLast && position + kMaxMatch <= limit) {
-        bits |= load64(in) << count;
-        in += (63 - count) >> 3;
+    // Each pass needs at most 15 + 5 + 15 + 13 bits; a refill leaves at least 56. The next code's
+    // entry is looked up before the current match is copied, so the two overlap.
+    const auto refill = [&] {
+        bits |= load64(in) << (count & 63);
+        in += (63 - (count & 63)) >> 3;
         count |= 56;
-
-        std::int32_t used = 0;
-        std::int32_t symbol = literals.decode(bits, used);
-        if (symbol < 0) {
+    };
+    const auto consume = [&](std::uint32_t e) {
+        bits >>= e & 63;
+        count -= e;
+    };
+    if (in <= inLast) refill();
+    std::uint32_t e = fastLiterals_[bits & kFastMask];
+    while (in <= inLast && position + kRoom <= limit) {
+        if (e == 0 && (e = longEntry(literals, bits, literalEntry)) == 0) {
             corrupt = true;
             break;
         }
-        bits >>= used;
-        count -= static_cast<std::uint32_t>(used);
-        if (symbol < 256) {
-            window[position++] = static_cast<std::uint8_t>(symbol);
-            // Literals come in runs: take a second one from the same refill when it is short.
-            std::uint32_t entry = literals.lookup[bits & literals.lookupMask];
-            if (entry != 0 && entry < (256u << 4)) {
-                window[position++] = static_cast<std::uint8_t>(entry >> 4);
-                bits >>= entry & 15;
-                count -= entry & 15;
+        if ((e & kKindMask) == kLiteralEntry) {
+            out[position++] = static_cast<std::uint8_t>(e >> 16);
+            consume(e);
+            // Literals come in runs: up to two more from the same refill (at least 41 bits are
+            // left, a literal in the fast table takes at most 11, and 19 stay for the next lookup).
+            e = fastLiterals_[bits & kFastMask];
+            if ((e & kKindMask) == kLiteralEntry) {
+                out[position++] = static_cast<std::uint8_t>(e >> 16);
+                consume(e);
+                e = fastLiterals_[bits & kFastMask];
+                if ((e & kKindMask) == kLiteralEntry) {
+                    out[position++] = static_cast<std::uint8_t>(e >> 16);
+                    consume(e);
+                    e = fastLiterals_[bits & kFastMask];
+                }
             }
+            refill();
             continue;
         }
-        if (symbol == 256) {
+        if ((e & kKindMask) == kEndEntry) {
+            consume(e);
             state_ = kEndOfBlock;
             break;
         }
-        if (symbol > 285) {
-            corrupt = true;
-            break;
-        }
-        std::uint32_t extra = kLengthExtra[symbol - 257];
-        std::uint32_t length = kLengthBase[symbol - 257] + static_cast<std::uint32_t>(bits & ((std::uint64_t{1} << extra) - 1));
-        bits >>= extra;
-        count -= extra;
+        const std::uint32_t length = valueOf(e, bits);
+        consume(e);
 
-        symbol = distances.decode(bits, used);
-        if (symbol < 0 || symbol > 29) {
+        e = fastDistances_[bits & kFastMask];
+        if (e == 0 && (e = longEntry(distances, bits, distanceEntry)) == 0) {
             corrupt = true;
             break;
         }
-        bits >>= used;
-        count -= static_cast<std::uint32_t>(used);
-        extra = kDistanceExtra[symbol];
-        std::uint32_t distance = kDistanceBase[symbol] + static_cast<std::uint32_t>(bits & ((std::uint64_t{1} << extra) - 1));
-        bits >>= extra;
-        count -= extra;
+        const std::uint32_t distance = valueOf(e, bits);
+        consume(e);
         if (distance > size) {
             corrupt = true;
             break;
         }
+        refill();
+        e = fastLiterals_[bits & kFastMask];
 
-        std::uint8_t* dst = window + position;
+        std::uint8_t* dst = out + position;
         if (distance <= position) {
-            copyBehind(dst, distance, length);
+            if constexpr (kDirect) {
+                copyAhead(dst, distance, length);
+            } else {
+                copyBehind(dst, distance, length);
+            }
+        } else if constexpr (kDirect) {
+            // The match starts in the history the window holds, and may run on into this run's bytes.
+            std::uint32_t from = (historyEnd - (distance - position)) & mask;
+            std::uint32_t i = 0;
+            for (; i < length && i < distance - position; ++i) {
+                dst[i] = window[from];
+                from = (from + 1) & mask;
+            }
+            for (; i < length; ++i) dst[i] = out[position + i - distance];
         } else {
             // The source wraps to the far end of the window, ahead of the destination.
             std::uint32_t from = position + size - distance;
@@ -419,7 +569,7 @@ std::int32_t InflaterInputStream::decodeFast(std::int32_t request) {
             } else {
                 for (std::uint32_t i = 0; i < length; ++i) {
                     dst[i] = window[from];
-                    from = (from + 1) & windowMask_;
+                    from = (from + 1) & mask;
                 }
             }
         }
@@ -427,12 +577,132 @@ std::int32_t InflaterInputStream::decodeFast(std::int32_t request) {
     }
 
     // Bits above the count are bytes fetched ahead that `in` still points at.
+    count &= 63;
     bitBuffer_ = bits & ((std::uint64_t{1} << count) - 1);
     bitCount_ = count;
     in_ = in;
-    writePosition_ = static_cast<std::int32_t>(position & windowMask_);
+    if constexpr (!kDirect) writePosition_ = static_cast<std::int32_t>(position & mask);
     if (corrupt) finish();
-    return static_cast<std::int32_t>(position - start);
+    return position;
+}
+
+namespace {
+
+// Every code of up to kFastBits bits fills the slots of the bit patterns that start with it; the
+// slots of longer codes stay 0.
+void fillFastTable(std::uint32_t* fast, const HuffmanTable& table, std::uint32_t (*make)(std::int32_t, std::int32_t)) {
+    std::memset(fast, 0, sizeof(std::uint32_t) << InflaterInputStream::kFastBits);
+    std::int32_t code = 0;
+    const std::int32_t last = std::min(table.longest, InflaterInputStream::kFastBits);
+    for (std::int32_t len = 1; len <= last; ++len) {
+        code = (code + (len > 1 ? table.counts[len - 1] : 0)) << 1;
+        for (std::int32_t k = 0; k < table.counts[len]; ++k) {
+            const std::uint32_t e = make(table.symbols[table.firstIndex[len] + k], len);
+            for (std::uint32_t i = HuffmanTable::reverse(static_cast<std::uint32_t>(code + k), len); i <= kFastMask; i += 1u << len)
+                fast[i] = e;
+        }
+    }
+}
+
+}  // namespace
+
+void InflaterInputStream::buildFastTables() {
+    fillFastTable(fastLiterals_, *literals_, literalEntry);
+    fillFastTable(fastDistances_, *distances_, distanceEntry);
+    fastFor_ = literals_;
+}
+
+void InflaterInputStream::topUpInput() {
+    if (!bulk_ || sourceEnded_ || inEnd_ - in_ >= 8) return;
+    auto* block = reinterpret_cast<std::uint8_t*>(input_->data);
+    const auto kept = static_cast<std::int32_t>(inEnd_ - in_);
+    if (kept > 0) std::memmove(block, in_, static_cast<std::size_t>(kept));
+    std::int32_t r = source_->read(input_, kept, input_->length - kept);
+    if (r <= 0) {
+        sourceEnded_ = true;
+        r = 0;
+    }
+    in_ = block;
+    inEnd_ = block + kept + r;
+}
+
+std::int32_t InflaterInputStream::takeFromWindow(std::uint8_t* out, std::int32_t k) {
+    std::int32_t first = std::min(k, windowSize_ - readPosition_);
+    std::memcpy(out, windowData_ + readPosition_, static_cast<std::size_t>(first));
+    if (k > first) std::memcpy(out + first, windowData_, static_cast<std::size_t>(k - first));
+    readPosition_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(readPosition_ + k) & windowMask_);
+    available_ -= k;
+    return k;
+}
+
+void InflaterInputStream::keepHistory(const std::uint8_t* data, std::int32_t n) {
+    auto position = static_cast<std::uint32_t>(writePosition_);
+    if (n > windowSize_) {
+        position = (position + static_cast<std::uint32_t>(n - windowSize_)) & windowMask_;
+        data += n - windowSize_;
+        n = windowSize_;
+    }
+    std::int32_t first = std::min(n, windowSize_ - static_cast<std::int32_t>(position));
+    std::memcpy(windowData_ + position, data, static_cast<std::size_t>(first));
+    if (n > first) std::memcpy(windowData_, data + first, static_cast<std::size_t>(n - first));
+    writePosition_ = static_cast<std::int32_t>((position + static_cast<std::uint32_t>(n)) & windowMask_);
+    readPosition_ = writePosition_;
+}
+
+std::int32_t InflaterInputStream::inflateDirect(std::uint8_t* out, std::int32_t total) {
+    std::int32_t done = 0;
+    std::int32_t kept = 0;  // bytes of out the window holds as history already
+    while (done < total && !ended_) {
+        switch (state_) {
+            case kHeader:
+            case kFixed:
+            case kDynamic:
+            case kEndOfBlock:
+                step(0);
+                continue;
+            case kSymbols:
+                if (bulk_) {
+                    topUpInput();
+                    std::uint32_t position = static_cast<std::uint32_t>(done - kept);
+                    std::uint32_t end = decodeRun<true>(out + kept, position, static_cast<std::uint32_t>(total - kept));
+                    done = kept + static_cast<std::int32_t>(end);
+                    if (end != position || state_ != kSymbols) continue;
+                }
+                break;
+            case kStored:
+                if (length_ < 0) {
+                    step(0);  // LEN
+                    continue;
+                }
+                // Once the bit buffer is empty the block's bytes come straight from the input block.
+                if (bulk_ && bitCount_ == 0 && length_ > 0) {
+                    topUpInput();
+                    const auto k = static_cast<std::int32_t>(std::min<std::ptrdiff_t>({total - done, length_, inEnd_ - in_}));
+                    if (k > 0) {
+                        std::memcpy(out + done, in_, static_cast<std::size_t>(k));
+                        in_ += k;
+                        done += k;
+                        length_ -= k;
+                        if (length_ == 0) state_ = kEndOfBlock;
+                        continue;
+                    }
+                }
+                break;
+            default:
+                break;
+        }
+        // Stored blocks, a match left over and the last few symbols go through the window, no
+        // further than the block, the match or a long match's room.
+        keepHistory(out + kept, done - kept);
+        const std::int32_t most = state_ == kSymbols ? static_cast<std::int32_t>(kMaxMatch + kOvershoot) : length_;
+        const std::int32_t n = inflate(std::min({total - done, most, windowSize_}));
+        available_ += n;
+        takeFromWindow(out + done, n);
+        done += n;
+        kept = done;
+    }
+    keepHistory(out + kept, done - kept);
+    return done;
 }
 
 void InflaterInputStream::buildFixedTables() {
@@ -490,6 +760,7 @@ void InflaterInputStream::readDynamicHeader() {
     }
     literals_ = blockLiterals_.get();
     distances_ = blockDistances_.get();
+    fastFor_ = nullptr;
     state_ = kSymbols;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Deflate decoder (zlib or raw form) wrapped as an input stream over the compressed source.
 //
-// One circular window serves as the LZ77 history and as the buffer of decoded bytes not read yet.
+// One circular window serves as the LZ77 history and as the buffer of decoded bytes not read yet;
+// a read longer than the window decodes most of its bytes straight into the caller's array.
 // Nothing is reported: corrupt data ends the stream as finished, keeping what was decoded before.
 // Past the end of the source the bit reader sees 0xFF bytes.
 
@@ -33,6 +34,9 @@ public:
 
     std::int32_t windowSize() const { return windowSize_; }
 
+    // Codes of up to this many bits are read with one look into a table.
+    static constexpr std::int32_t kFastBits = 11;
+
 private:
     enum State : std::int32_t {
         kHeader = 0,
@@ -47,6 +51,8 @@ private:
 
     std::int32_t fill(std::int32_t n);
     std::int32_t inflate(std::int32_t count);
+    // What the current state does once, producing at most request bytes; returns the bytes produced.
+    std::int32_t step(std::int32_t request);
     void readDynamicHeader();
     bool readCodeLengths(const HuffmanTable& codeLengths, std::uint8_t* lengths, std::int32_t total);
     void buildFixedTables();
@@ -59,6 +65,27 @@ private:
     // Literals and whole matches straight from the input buffer while both input and window room
     // allow it; returns the bytes produced.
     std::int32_t decodeFast(std::int32_t request);
+    // The loop of decodeFast writing out[position ..] while it stays kMaxMatch (direct: and a few
+    // bytes more) short of limit; returns the position reached. Direct runs write the caller's
+    // array, whose bytes before `out` the window holds up to the write position.
+    template <bool kDirect>
+    std::uint32_t decodeRun(std::uint8_t* out, std::uint32_t position, std::uint32_t limit);
+    template <bool kDirect>
+    std::uint32_t decodeRunBmi2(std::uint8_t* out, std::uint32_t position, std::uint32_t limit);
+    template <bool kDirect>
+    std::uint32_t decodeLoop(std::uint8_t* out, std::uint32_t position, std::uint32_t limit);
+    // Exactly total bytes (fewer when the data ends) into out, taking the history from the window
+    // and leaving the window holding the last of them, read.
+    std::int32_t inflateDirect(std::uint8_t* out, std::int32_t total);
+    // Copies k decoded bytes out of the window.
+    std::int32_t takeFromWindow(std::uint8_t* out, std::int32_t k);
+    // Puts n bytes decoded outside the window into it as history, all read.
+    void keepHistory(const std::uint8_t* data, std::int32_t n);
+    // The fast tables of the current codes.
+    void buildFastTables();
+    // Moves the last few unread input bytes to the front of the block and fills the rest, so the
+    // fast loop keeps going across blocks.
+    void topUpInput();
     // One literal/length symbol (and its distance) through the byte-at-a-time reader.
     std::int32_t decodeOne();
     // Reads the distance of the match whose length is already set; false on corrupt data.
@@ -105,6 +132,11 @@ private:
     std::unique_ptr<HuffmanTable> blockLiterals_;
     std::unique_ptr<HuffmanTable> blockDistances_;
     bool final_ = false;
+    // The current codes read through one table each: a literal, a length or a distance with its
+    // extra bits in one lookup (built for the literal table fastFor_ points at).
+    const HuffmanTable* fastFor_ = nullptr;
+    std::uint32_t fastLiterals_[1 << kFastBits] = {};
+    std::uint32_t fastDistances_[1 << kFastBits] = {};
 
     // Compressed bytes taken in blocks from a source that hands over ranges, rather than one read() each.
     bool bulk_ = false;

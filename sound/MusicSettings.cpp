@@ -24,7 +24,6 @@ constexpr std::int32_t kCaughtJingle = 23;
 constexpr std::int32_t kTrainingMusic = 24;
 constexpr std::int32_t kClick = 0;
 constexpr std::int32_t kNoSwing = 0x7FFFFFFF;
-constexpr std::int32_t kPlayPaused = 2;
 
 template <class R>
 std::function<R()> missingReader(const char* name) {

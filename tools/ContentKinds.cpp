@@ -4,6 +4,7 @@
 #include "tools/FontWriter.h"
 #include "tools/OutfitWriter.h"
 #include "tools/Pictures.h"
+#include "tools/TextCheckWriter.h"
 #include "tools/TextFileWriter.h"
 #include "tools/audio/AudioWriter.h"
 #include "tools/db/DatabaseWriter.h"
@@ -22,6 +23,7 @@ constexpr ContentKind kKinds[] = {
     {"images", buildImagesEntry},
     {"fnt", buildFontEntry},
     {"text", buildTextEntry},
+    {"check", buildTextCheckEntry},
     {"audio", buildAudioEntry},
     {"picture", buildPictureEntry},
 };

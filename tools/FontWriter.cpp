@@ -127,13 +127,14 @@ bool parseSlot(std::istringstream& fields, const std::filesystem::path& folder, 
         error = "unknown slot kind " + kind;
         return false;
     }
-    BitmapFontSpec spec;
-    bool good = number(values, "map", 0, spec.map) && number(values, "sprite", 0, spec.glyphSprite) &&
-                number(values, "overlay", spec.glyphSprite, spec.overlaySprite) &&
-                number(values, "draw-overlay", 0, spec.drawOverlay) && number(values, "default", 8, spec.defaultWidth) &&
-                number(values, "space", 4, spec.spaceWidth) && number(values, "top", 0, spec.top) &&
-                number(values, "bottom", 0, spec.bottom) && number(values, "baseline", 0, spec.baseline) &&
-                number(values, "overlay-y", 0, spec.overlayY) && number(values, "overlap", 0, spec.overlap);
+    BitmapFontSpec bitmapFont;
+    bool good = number(values, "map", 0, bitmapFont.map) && number(values, "sprite", 0, bitmapFont.glyphSprite) &&
+                number(values, "overlay", bitmapFont.glyphSprite, bitmapFont.overlaySprite) &&
+                number(values, "draw-overlay", 0, bitmapFont.drawOverlay) &&
+                number(values, "default", 8, bitmapFont.defaultWidth) &&
+                number(values, "space", 4, bitmapFont.spaceWidth) && number(values, "top", 0, bitmapFont.top) &&
+                number(values, "bottom", 0, bitmapFont.bottom) && number(values, "baseline", 0, bitmapFont.baseline) &&
+                number(values, "overlay-y", 0, bitmapFont.overlayY) && number(values, "overlap", 0, bitmapFont.overlap);
     if (!good) {
         error = "cannot read a bitmap slot's numbers";
         return false;
@@ -145,9 +146,9 @@ bool parseSlot(std::istringstream& fields, const std::filesystem::path& folder, 
         if (!readGlyphFace(folder / widths->second, glyphs, error) || !glyphAdvances(glyphs, advances, error))
             return false;
         for (std::size_t i = 0; i < glyphs.chars.size(); ++i) slot.widths[glyphs.chars[i]] = advances[i];
-        spec.useWidths = 1;
+        bitmapFont.useWidths = 1;
     }
-    slot.descriptor = bitmapFontDescriptor(spec);
+    slot.descriptor = bitmapFontDescriptor(bitmapFont);
     return true;
 }
 }  // namespace

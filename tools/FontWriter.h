@@ -59,7 +59,7 @@ struct BitmapFontSpec {
     std::int32_t defaultWidth = 8, spaceWidth = 4, top = 0, bottom = 0, baseline = 0, overlayY = 0;
     std::int32_t glyphSprite = 0, overlaySprite = 0, drawOverlay = 0, useWidths = 0, map = 0, overlap = 0;
 };
-Bytes bitmapFontDescriptor(const BitmapFontSpec& spec);
+Bytes bitmapFontDescriptor(const BitmapFontSpec& bitmapFont);
 
 // Unchecked, the set is written as given (for the malformed fixtures of tests); glyph maps are
 // still stored in their own format.

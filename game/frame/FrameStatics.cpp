@@ -12,6 +12,7 @@ std::int64_t actionsPressed = 0;
 std::int64_t actionsReleasePending = 0;
 std::int32_t lastKeyPressTime = 0;
 std::int32_t lastKeyReleaseTime = 0;
+std::int32_t playState = kPlayStopped;
 
 std::int32_t pointerState = 0;
 std::int32_t pointerX = 0;

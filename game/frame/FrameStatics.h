@@ -37,6 +37,12 @@ extern std::int32_t rawPointerY;
 extern std::int32_t keypadStep;
 extern std::int32_t keypadStepTime;
 
+// The level's play state, which the screen actions set: 0 stopped, 1 running, 2 paused.
+inline constexpr std::int32_t kPlayStopped = 0;
+inline constexpr std::int32_t kPlayRunning = 1;
+inline constexpr std::int32_t kPlayPaused = 2;
+extern std::int32_t playState;
+
 // Screen engine.
 extern std::int32_t listItemCount;
 extern std::int32_t listCursor;

@@ -110,7 +110,10 @@ struct SoundHooks {
     // AudioFactory.
     std::function<void()> loadSoundTable;
     std::function<Ref<Object>()> newSoundPlayer;
-    std::function<Ref<Object>()> newSoundResource;
+    // A new sound definition with data size 0.
+    std::function<Ref<Object>(std::int32_t id, std::int32_t soundClass, std::int32_t mediaType, std::int32_t priority,
+                              bool repeat, bool flag, std::int32_t dataOwner, std::int32_t dataOffset)>
+        newSoundResource;
     std::function<bool()> isAnySoundPlaying;
 };
 
@@ -128,7 +131,6 @@ struct LoaderHooks {
     std::function<void()> loadLevelTask;
     std::function<void()> applySelectedLanguage;
     std::function<void()> loadOutroSplash;
-    std::function<void()> resetCampaignTask;
     // SplashSteps: begin/paint/end of steps 0..2 in slots 0..8; slot 9 paints screen 125.
     std::function<void()> splashSteps[10];
 };

@@ -122,7 +122,12 @@ std::int32_t GameMidlet::isNumberCodeUsed() { return numberCodeUsed ? 1 : 0; }
 
 void GameMidlet::loadSoundTable() { callHook(gameHooks().sound.loadSoundTable, "AudioFactory.loadSoundTable"); }
 Ref<Object> GameMidlet::newSoundPlayer() { return callHook(gameHooks().sound.newSoundPlayer, "AudioFactory.newSoundPlayer"); }
-Ref<Object> GameMidlet::newSoundResource() { return callHook(gameHooks().sound.newSoundResource, "AudioFactory.newSoundResource"); }
+Ref<Object> GameMidlet::newSoundResource(std::int32_t id, std::int32_t soundClass, std::int32_t mediaType,
+                                         std::int32_t priority, bool repeat, bool flag, std::int32_t dataOwner,
+                                         std::int32_t dataOffset) {
+    return callHook(gameHooks().sound.newSoundResource, "AudioFactory.newSoundResource", id, soundClass, mediaType, priority,
+                    repeat, flag, dataOwner, dataOffset);
+}
 bool GameMidlet::isAnySoundPlaying() { return callHook(gameHooks().sound.isAnySoundPlaying, "AudioFactory.isAnySoundPlaying"); }
 
 std::int32_t GameMidlet::writeRecord(StringRef suffix, Ref<ByteArray> buffer, std::int32_t position) {

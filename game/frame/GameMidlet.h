@@ -61,7 +61,9 @@ class AudioFactory : public GameInterface<classid::AudioFactory> {
 public:
     virtual void loadSoundTable() = 0;
     virtual Ref<Object> newSoundPlayer() = 0;
-    virtual Ref<Object> newSoundResource() = 0;
+    virtual Ref<Object> newSoundResource(std::int32_t id, std::int32_t soundClass, std::int32_t mediaType,
+                                         std::int32_t priority, bool repeat, bool flag, std::int32_t dataOwner,
+                                         std::int32_t dataOffset) = 0;
     virtual bool isAnySoundPlaying() = 0;
 };
 
@@ -194,7 +196,8 @@ public:
     // AudioFactory.
     void loadSoundTable() override;
     Ref<Object> newSoundPlayer() override;
-    Ref<Object> newSoundResource() override;
+    Ref<Object> newSoundResource(std::int32_t id, std::int32_t soundClass, std::int32_t mediaType, std::int32_t priority,
+                                 bool repeat, bool flag, std::int32_t dataOwner, std::int32_t dataOffset) override;
     bool isAnySoundPlaying() override;
 
     // RecordSerializer.

@@ -195,7 +195,7 @@ std::int32_t pointerDirection(std::int32_t direction) {
     if (pointerY >= softKeyStripTop) return direction;
     // An on-screen button under the pointer keeps it; the interface kit knows which.
     missing("InterfaceKit.softKeyPointerOver");
-    return pointerQuarter(pointerViewX, pointerViewY, viewportWidth, viewportHeight);
+    return pointerQuarter(pointerX, pointerY, viewportWidth, viewportHeight);
 }
 
 void patrolJunction(std::int32_t slot, std::int32_t mark) {

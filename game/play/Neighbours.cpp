@@ -8,7 +8,6 @@
 
 namespace gild {
 
-std::int32_t playState = 0;
 
 Neighbours missingNeighbours() {
     Neighbours n{};

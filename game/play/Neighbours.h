@@ -19,9 +19,6 @@
 
 namespace gild {
 
-// Screen engine state that play reads: 0 stopped, 1 playing, 2 paused.
-extern std::int32_t playState;
-
 struct Neighbours {
     // Music: a random pick-up sound of one of the two sets, and the current world's music.
     void (*playRandomSound)(std::int32_t set);

@@ -5,9 +5,11 @@
 #include "game/frame/FixedTexts.h"
 #include "game/frame/FrameStatics.h"
 #include "game/frame/GameClock.h"
+#include "game/frame/GameDatabase.h"
 #include "game/frame/GameHooks.h"
 #include "game/frame/GameStatics.h"
 #include "game/frame/KeyInput.h"
+#include "game/frame/PresentationStatics.h"
 #include "game/ui/Markup.h"
 #include "game/ui/TextDrawing.h"
 #include "game/ui/Viewport.h"
@@ -205,6 +207,14 @@ void placePanel(Ref<TextPanel> panel, std::int32_t index, std::int32_t size, std
     panelFirstLine = 0;
     panel->clearLines();
     if (textPanels && index >= 0 && index < textPanels->length) textPanels->data[index] = panel;
+}
+
+Ref<TextPanel> screenTextPanel() {
+    std::int32_t c = dbValue(0, currentScreen, 2);
+    if ((c & 0xFF) != 1) return nullptr;
+    std::int32_t index = (c >> 8) & 0xFF;
+    if (!textPanels || index >= textPanels->length) return nullptr;
+    return textPanels->data[index];
 }
 
 }  // namespace gild

@@ -80,4 +80,8 @@ extern std::int32_t panelLastChange;
 void placePanel(Ref<TextPanel> panel, std::int32_t index, std::int32_t size, std::int32_t position,
                 std::int32_t bodyFont, std::int32_t headingFont);
 
+// The panel of the current screen: the one its screen record names when the record's column 2
+// has 1 in its low byte (the index is the next byte); else an empty reference.
+Ref<TextPanel> screenTextPanel();
+
 }  // namespace gild

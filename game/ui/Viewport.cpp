@@ -20,8 +20,6 @@ std::int32_t viewportWidth = 0;
 std::int32_t viewportHeight = 0;
 std::int32_t viewportOriginX = 0;
 std::int32_t viewportOriginY = 0;
-std::int32_t pointerViewX = 0;
-std::int32_t pointerViewY = 0;
 std::int32_t testBannerTime = 0;
 
 namespace {
@@ -79,8 +77,8 @@ void pushViewport(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h
     }
     viewportOriginX += ox;
     viewportOriginY += oy;
-    pointerViewX -= x;
-    pointerViewY -= y;
+    pointerX -= x;
+    pointerY -= y;
 }
 
 void pushViewportAt(std::int32_t size, std::int32_t position) {
@@ -108,8 +106,8 @@ void popViewport() {
     }
     viewportOriginX -= level[2];
     viewportOriginY -= level[3];
-    pointerViewX += level[0];
-    pointerViewY += level[1];
+    pointerX += level[0];
+    pointerY += level[1];
 }
 
 LayoutPair currentViewport() {

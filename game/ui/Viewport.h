@@ -25,10 +25,9 @@ extern std::int32_t viewportWidth;
 extern std::int32_t viewportHeight;
 extern std::int32_t viewportOriginX;
 extern std::int32_t viewportOriginY;
-// Set once a frame by the pointer-state update to the pointer minus the viewport origin; pushes
-// and pops keep them in the current viewport's coordinates.
-extern std::int32_t pointerViewX;
-extern std::int32_t pointerViewY;
+// The pointer (pointerX, pointerY, FrameStatics.h) is set once a frame by the pointer-state
+// update to the pointer minus the viewport origin; pushes and pops keep it in the current
+// viewport's coordinates, where the buttons' hit test reads it.
 extern std::int32_t testBannerTime;
 
 void beginPaint(Ref<Graphics> graphics);

@@ -15,10 +15,7 @@ namespace {
 
 // Screens the walk paints with a stand-in because the game has no painter for them yet. A
 // screen leaves the list when its painter lands (the last test says which).
-const std::set<std::int32_t> kScreensWithoutPainter = {
-    1,  2,  3,  5,  6,  8,  9,  11, 12, 15, 16,  18,  20,  24,  26,  28,  31,  32,  33,  36,  37,  38, 39, 42,
-    43, 47, 49, 50, 51, 52, 59, 66, 68, 94, 96, 101, 104, 105, 106, 107, 114, 116, 117, 118, 119, 120, 121, 123, 124,
-};
+const std::set<std::int32_t> kScreensWithoutPainter = {24, 47, 107, 123, 124};
 
 struct DemoTables {
     std::vector<tools::DatabaseTable> tables;

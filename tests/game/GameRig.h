@@ -111,10 +111,11 @@ public:
 
     void install() {
         resetGameHooks();
-        // Every painter writes its screen, but those the game has built itself.
-        for (std::int32_t screen = 1; screen <= kPaintedScreens - 1; ++screen)
-            registerPainter(screen, [this, screen] { note("paint " + std::to_string(screen)); });
+        // Every painter writes its screen, but the language page, which the frame draws itself;
+        // the menu pages draw through the toolkit that this rig stands in for.
         wireGame();
+        for (std::int32_t screen = 1; screen <= kPaintedScreens - 1; ++screen)
+            if (screen != 35) registerPainter(screen, [this, screen] { note("paint " + std::to_string(screen)); });
         GameHooks& h = gameHooks();
         PresentationHooks& p = h.presentation;
         p.initTextPanelStatics = [] {};
@@ -227,12 +228,12 @@ private:
     std::int32_t originY_ = 0;
 };
 
-// gild.cfg and gild.res, with the database of the flow, in the folder.
-inline void writeInstallFolder(const std::filesystem::path& folder, const FlowSource& flow) {
+// gild.cfg and gild.res, with the database of the source (the database writer's text), in the folder.
+inline void writeInstallFolder(const std::filesystem::path& folder, const std::string& databaseSource) {
     std::vector<tools::DatabaseTable> tables;
     tools::DatabaseFiles files;
     std::string error;
-    ASSERT_TRUE(tools::parseDatabaseSource(flow.text(), tables, error)) << error;
+    ASSERT_TRUE(tools::parseDatabaseSource(databaseSource, tables, error)) << error;
     ASSERT_TRUE(tools::writeDatabase(tables, files, error)) << error;
     tools::ResourcePackWriter pack;
     pack.add("dbmeta", files.schema);
@@ -240,6 +241,10 @@ inline void writeInstallFolder(const std::filesystem::path& folder, const FlowSo
     pack.add("dbgame", files.game);
     ASSERT_TRUE(tools::writeFile(folder / "gild.res", pack.bytes()));
     ASSERT_TRUE(tools::writeFile(folder / "gild.cfg", tools::writeProperties({{"MIDlet-Name", "Gildmoor Run"}})));
+}
+
+inline void writeInstallFolder(const std::filesystem::path& folder, const FlowSource& flow) {
+    writeInstallFolder(folder, flow.text());
 }
 
 inline int& rigCounter() {

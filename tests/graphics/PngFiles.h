@@ -110,9 +110,10 @@ struct HandPng {
     }
 };
 
-// libpng's own encoding, all rows with the filters allowed by `filterFlags` (PNG_FILTER_*).
+// libpng's own encoding, all rows with the filters allowed by `filterFlags` (PNG_FILTER_*), at
+// zlib's compression `level`.
 inline Bytes encodeWithLibpng(int width, int height, int colourType, const Bytes& raw, const Bytes& palette,
-                              const Bytes& transparency, int filterFlags) {
+                              const Bytes& transparency, int filterFlags, int level = Z_DEFAULT_COMPRESSION) {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -135,6 +136,7 @@ inline Bytes encodeWithLibpng(int width, int height, int colourType, const Bytes
     if (!transparency.empty())
         png_set_tRNS(png, info, transparency.data(), static_cast<int>(transparency.size()), nullptr);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, filterFlags);
+    png_set_compression_level(png, level);
     png_write_info(png, info);
     const int rowBytes = width * samplesPerPixel(colourType);
     for (int y = 0; y < height; ++y) png_write_row(png, raw.data() + static_cast<std::size_t>(y) * rowBytes);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "PngFiles.h"
 #include "graphics/DisplaySurface.h"
 #include "graphics/Image.h"
+#include "graphics/PixelFormat.h"
 #include "graphics/PngDecoder.h"
 #include "runtime/Class.h"
 
@@ -407,6 +409,146 @@ TEST_F(PngTest, AnUnknownFilterGivesZeroBytesForItsRowOnly) {
     test::appendChunk(file, "IEND", {});
     // Row 0 reads as zeros; row 1 is reconstructed from row 0's bytes as they stand.
     EXPECT_EQ(words(decode(file)), (std::vector<std::uint32_t>{0xFF000000, 0xFF0B151F}));
+}
+
+// What a decode gives, compared whole: size, format, storage and every stored byte.
+struct Decoded {
+    bool exists = false;
+    std::int32_t width = 0, height = 0, storageBits = 0;
+    bool packed = false;
+    Bytes pixels;
+    bool operator==(const Decoded&) const = default;
+};
+
+Decoded described(const Ref<Image>& image) {
+    Decoded d;
+    if (!image) return d;
+    d.exists = true;
+    d.width = image->width();
+    d.height = image->height();
+    d.storageBits = image->storageBits();
+    d.packed = image->isPacked();
+    const auto* p = static_cast<const std::uint8_t*>(image->pixels());
+    if (p != nullptr) d.pixels.assign(p, p + static_cast<std::size_t>(image->width()) * static_cast<std::size_t>(image->height()) * (d.storageBits == 16 ? 2 : 4));
+    return d;
+}
+
+// Files in memory are read where they lie, streams chunk by chunk into memory: any file, however
+// its chunks are laid out or cut, decodes the same both ways, on every display depth.
+TEST_F(PngTest, FilesInMemoryDecodeAsStreamsDo) {
+    HandPng rgba;
+    rgba.width = 23;
+    rgba.height = 19;
+    rgba.colourType = 6;
+    rgba.raw = test::randomBytes(23 * 19 * 4, 31);
+    rgba.filters = {4, 1, 2, 3, 0};
+    rgba.idatPieces = 3;
+    const Bytes good = rgba.build();
+    HandPng indexed;
+    indexed.width = 7;
+    indexed.height = 5;
+    indexed.colourType = 3;
+    indexed.raw = test::randomBytes(35, 2);
+    for (auto& v : indexed.raw) v %= 12;
+    indexed.palette = greyPalette(10);
+    indexed.transparency = {0, 0x80};
+    const Bytes palette = indexed.build();
+    const std::size_t idat = test::findChunk(good, "IDAT");
+    Bytes lateHeader = good;
+    test::appendChunk(lateHeader, "IHDR", test::header(5, 3, 2));  // after IEND: never reached
+    Bytes afterData = good;
+    afterData.resize(afterData.size() - 12);  // IEND off; chunks that come after the image data
+    afterData.insert(afterData.end(), {0, 0, 0, 13});
+    const Bytes trailer = chunk("IHDR", test::header(5, 3, 2));
+    afterData.insert(afterData.end(), trailer.begin() + 4, trailer.end());
+    Bytes paletteLate(palette.begin(), palette.end() - 12);
+    const Bytes latePalette = chunk("PLTE", greyPalette(12));
+    paletteLate.insert(paletteLate.end(), latePalette.begin(), latePalette.end());
+    const Bytes lateTransparency = chunk("tRNS", {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 0});
+    paletteLate.insert(paletteLate.end(), lateTransparency.begin(), lateTransparency.end());
+    Bytes cgbiLate = good;
+    cgbiLate.resize(cgbiLate.size() - 12);
+    const Bytes cgbi = chunk("CgBI", {0x50, 0, 0x20, 2});
+    cgbiLate.insert(cgbiLate.end(), cgbi.begin(), cgbi.end());
+    // Other chunks between the pieces of the image data.
+    Bytes between = good;
+    const Bytes text = chunk("tEXt", {'a', 0, 'b'});
+    const Bytes none = chunk("zzZZ", {});
+    const auto secondIdat = static_cast<std::ptrdiff_t>(idat + 12 + test::intAt(good, idat));
+    between.insert(between.begin() + secondIdat, text.begin(), text.end());
+    between.insert(between.begin() + secondIdat, none.begin(), none.end());
+    Bytes lengthOnly = good;
+    lengthOnly.insert(lengthOnly.begin() + secondIdat, {0, 0, 0, 5, 'z', 'z', 'z', 'z', 1, 2, 3, 4, 5, 0, 0, 0, 0});
+    Bytes emptyIdat = insertBefore(good, "IDAT", chunk("IDAT", {}));
+    Bytes claimed = good;
+    claimed.resize(claimed.size() - 16);  // IEND and the last CRC off: the last IDAT claims too much
+    test::setIntAt(claimed, test::findChunk(claimed, "IDAT"), 0x00100000u);
+
+    const struct {
+        const char* name;
+        Bytes file;
+    } cases[] = {
+        {"three IDAT chunks", good},
+        {"palette and tRNS", palette},
+        {"a header after IEND", lateHeader},
+        {"a header after the image data", afterData},
+        {"palette and tRNS after the image data", paletteLate},
+        {"CgBI after the image data", cgbiLate},
+        {"an empty chunk between pieces of the image data", between},
+        {"another chunk between pieces of the image data", lengthOnly},
+        {"an empty IDAT first", emptyIdat},
+        {"a length claiming more than there is", claimed},
+        {"cut inside the image data", Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(idat + 30))},
+        {"cut inside a chunk length", Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(idat + 2))},
+        {"cut after a chunk type", Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(idat + 8))},
+        {"signature only", test::kSignature},
+        {"half a signature", Bytes(good.begin(), good.begin() + 5)},
+    };
+    for (std::int32_t depth : {12, 16, 18, 24, 32}) {
+        setDepth(depth);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", depth " + std::to_string(depth));
+            EXPECT_EQ(described(decode(c.file)),
+                      described(Image::createImageFromStream(new ByteArrayInputStream(test::bytes(c.file)))));
+        }
+    }
+    setDepth(24);
+    EXPECT_TRUE(decode(afterData));
+    EXPECT_TRUE(decode(cgbiLate));
+}
+
+// On 12- and 16-bit displays rows are stored as 16-bit pixels until a transparent one shows up;
+// wherever that is, the image comes out as if it had been converted in one go after decoding.
+TEST_F(PngTest, TransparencyLateInTheImageWidensTheRowsBeforeIt) {
+    const int width = 40, height = 70;  // several batches of rows
+    for (int transparentRow : {0, 1, 33, 69, -1}) {
+        HandPng png;
+        png.width = width;
+        png.height = height;
+        png.colourType = 6;
+        png.raw = test::randomBytes(std::size_t{width} * height * 4, static_cast<std::uint32_t>(transparentRow + 5));
+        for (std::size_t i = 3; i < png.raw.size(); i += 4) png.raw[i] = 0xFF;
+        if (transparentRow >= 0) png.raw[(static_cast<std::size_t>(transparentRow) * width + 17) * 4 + 3] = 0x60;
+        png.filters = {1, 4, 2, 3};
+        const Bytes file = png.build();
+        const std::vector<std::uint32_t> argb = test::decodeWithLibpng(file);
+        for (std::int32_t depth : {12, 16}) {
+            SCOPED_TRACE("transparent row " + std::to_string(transparentRow) + ", depth " + std::to_string(depth));
+            setDepth(depth);
+            Ref<Image> image = decode(file);
+            ASSERT_TRUE(image);
+            EXPECT_EQ(image->isPacked(), transparentRow < 0);
+            if (transparentRow < 0) {
+                std::vector<std::uint16_t> expected;
+                for (std::uint32_t v : argb) expected.push_back(static_cast<std::uint16_t>(pixel::fromRgb(depth, v)));
+                EXPECT_EQ(halfWords(image), expected);
+            } else {
+                std::vector<std::uint32_t> expected;
+                for (std::uint32_t v : argb) expected.push_back(pixel::fromArgb(depth, v));
+                EXPECT_EQ(words(image), expected);
+            }
+        }
+    }
 }
 
 TEST_F(PngTest, BytesWithAnOffsetAndResources) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 
 #include "runtime/DataStreams.h"
@@ -75,6 +77,96 @@ TEST(Inflater, ReadsInChunksOfAnySize) {
             EXPECT_EQ(inflateAll(*stream, chunk), data);
             Ref<InflaterInputStream> small = InflaterInputStream::construct(makeSource(smallWindow, kind), false);
             EXPECT_EQ(inflateAll(*small, chunk), data);
+        }
+    }
+}
+
+// Runs with every period from 1 to 40 (matches that overlap their own bytes) between random
+// bytes, and a block repeated about 20,000 bytes later (matches reaching far back).
+Bytes overlapsAndFarRepeats() {
+    std::mt19937 random(99);
+    Bytes data;
+    for (int round = 0; round < 3; ++round) {
+        for (int period = 1; period <= 40; ++period) {
+            Bytes seed = randomBytes(static_cast<std::size_t>(period), static_cast<std::uint32_t>(period + 40 * round));
+            const std::size_t run = 3 + random() % 700;
+            for (std::size_t i = 0; i < run; ++i) data.push_back(seed[i % seed.size()]);
+            for (int i = 0; i < 5; ++i) data.push_back(static_cast<std::uint8_t>(random()));
+        }
+    }
+    const Bytes block = randomBytes(20000, 4);
+    for (int copy = 0; copy < 4; ++copy) {
+        data.insert(data.end(), block.begin(), block.end());
+        data.push_back(static_cast<std::uint8_t>(copy));
+    }
+    return data;
+}
+
+// A long read decodes straight into the caller's array, taking the history of its first matches
+// from what earlier short reads left in the window; both must give the bytes the encoder had.
+TEST(Inflater, LongReadsAfterShortOnesMatchZlib) {
+    const Bytes data = overlapsAndFarRepeats();
+    for (int level : {1, 6, 9}) {
+        for (int bits : {-15, 9, 12, 15}) {
+            const Bytes compressed = zlibCompress(data, level, bits);
+            for (std::size_t first : {0, 1, 300, 20001, 45000}) {
+                for (SourceKind kind : kBothSources) {
+                    SCOPED_TRACE("level " + std::to_string(level) + " windowBits " + std::to_string(bits) + " first " +
+                                 std::to_string(first) + " " + name(kind));
+                    Ref<InflaterInputStream> stream = InflaterInputStream::construct(makeSource(compressed, kind), bits < 0);
+                    Bytes out;
+                    Ref<ByteArray> buffer = new ByteArray(static_cast<std::int32_t>(data.size()));
+                    while (out.size() < first) {
+                        std::int32_t n = stream->read(buffer, 0, static_cast<std::int32_t>(std::min<std::size_t>(97, first - out.size())));
+                        ASSERT_GT(n, 0);
+                        out.insert(out.end(), buffer->data, buffer->data + n);
+                    }
+                    const auto rest = static_cast<std::int32_t>(data.size() - first);
+                    ASSERT_EQ(stream->read(buffer, 0, rest), rest);
+                    out.insert(out.end(), buffer->data, buffer->data + rest);
+                    EXPECT_EQ(out, data);
+                    EXPECT_EQ(stream->available(), -1);
+                }
+            }
+        }
+    }
+}
+
+// Reads of any length leave as many decoded bytes waiting as fills of the window's free space
+// would: a long read is no different there from a series of short ones.
+TEST(Inflater, AvailableAfterReadsOfAnyLength) {
+    const Bytes data = textLike(600000, 8);
+    for (int bits : {9, 15}) {
+        const std::int64_t window = std::int64_t{1} << bits;
+        const Bytes compressed = zlibCompress(data, 6, bits);
+        for (SourceKind kind : kBothSources) {
+            SCOPED_TRACE("window " + std::to_string(window) + " " + name(kind));
+            Ref<InflaterInputStream> stream = InflaterInputStream::construct(makeSource(compressed, kind), false);
+            Ref<ByteArray> buffer = new ByteArray(1 << 18);
+            // The fill rule: when fewer bytes wait than are wanted, decode until a window's worth waits.
+            std::int64_t produced = 0, taken = 0;
+            std::size_t position = 0;
+            const std::int64_t lengths[] = {1, window + 1, 10, 2 * window, 3, window - 3, 5 * window + 7, 1, window, 77, 3 * window - 1};
+            for (std::int64_t length : lengths) {
+                for (std::int64_t left = length; left > 0;) {
+                    if (produced - taken < left) produced = taken + window;
+                    const std::int64_t k = std::min(left, produced - taken);
+                    taken += k;
+                    left -= k;
+                }
+                std::int32_t n;
+                if (length == 1) {
+                    const std::int32_t b = stream->read();
+                    ASSERT_EQ(b, data[position]);
+                    n = 1;
+                } else {
+                    n = stream->read(buffer, 0, static_cast<std::int32_t>(length));
+                    ASSERT_EQ(n, length);
+                    ASSERT_EQ(0, std::memcmp(buffer->data, data.data() + position, static_cast<std::size_t>(n)));
+                }
+                position += static_cast<std::size_t>(n);
+                EXPECT_EQ(stream->available(), produced - taken) << "after reading " << length;
+            }
         }
     }
 }

@@ -150,9 +150,9 @@ FontSet smallFonts() {
     pair.overlays = {{u'A', 5}};
     pair.overrides["de"] = {{u'B', 1, -1}};
     set.maps.push_back(pair);
-    BitmapFontSpec spec;
-    spec.useWidths = 1, spec.defaultWidth = 7, spec.glyphSprite = 0x0102;
-    set.slots.push_back({bitmapFontDescriptor(spec), {{u'A', 9}}});
+    BitmapFontSpec bitmapFont;
+    bitmapFont.useWidths = 1, bitmapFont.defaultWidth = 7, bitmapFont.glyphSprite = 0x0102;
+    set.slots.push_back({bitmapFontDescriptor(bitmapFont), {{u'A', 9}}});
     set.slots.push_back({systemFontDescriptor(0x102030, 0, 1, 2), {}});
     return set;
 }

@@ -9,6 +9,7 @@
 #include "game/frame/GameDatabase.h"
 #include "game/frame/GameStatics.h"
 #include "game/frame/PresentationStatics.h"
+#include "fuzz/game/ui/UiFuzzSupport.h"
 #include "game/ui/TextTable.h"
 #include "runtime/Class.h"
 #include "runtime/Streams.h"
@@ -23,35 +24,10 @@ Bytes& textFile() {
     return *held;
 }
 
-// A database of 18 one-column tables: table 5 tags every text with tag 1, table 17 gives tag 1
-// its mask bit, so every text the file holds is needed.
-Bytes schema() {
-    Bytes out = {0, 0, 0, 18, 0};
-    for (int t = 0; t < 18; ++t) {
-        const int rows = t == 5 ? gild::kTextCount : t == 17 ? 2 : 0;
-        out.insert(out.end(), {1, static_cast<std::uint8_t>(t == 17 ? 5 : 1), static_cast<std::uint8_t>(rows >> 8),
-                               static_cast<std::uint8_t>(rows)});
-    }
-    out.insert(out.end(), 18, 0);
-    return out;
-}
-
-Bytes tables() {
-    Bytes out = {0, 0, 0, 0};
-    for (int t = 0; t < 18; ++t) {
-        Bytes data;
-        if (t == 5) data.assign(gild::kTextCount, 1);
-        if (t == 17) data = {0, 0, 0, 0, 0, 1, 0, 0, 0, 0};
-        out.push_back(static_cast<std::uint8_t>(data.size() >> 8));
-        out.push_back(static_cast<std::uint8_t>(data.size()));
-        out.insert(out.end(), data.begin(), data.end());
-    }
-    return out;
-}
-
 gild::Ref<gild::InputStream> open(gild::StringRef name, std::int32_t) {
-    static const Bytes kSchema = schema();
-    static const Bytes kTables = tables();
+    // Table 5 tags every text with tag 1 and tag 1's mask has the text bit: every text is needed.
+    static const Bytes kSchema = gild::fuzzing::textTagSchema(2);
+    static const Bytes kTables = gild::fuzzing::textTagTables(2, {1});
     std::u16string_view wanted = name->view();
     if (wanted == u"/dbmeta") return new gild::ByteArrayInputStream(gild::test::bytes(kSchema));
     if (wanted == u"/db") return new gild::ByteArrayInputStream(gild::test::bytes(kTables));

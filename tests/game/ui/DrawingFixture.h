@@ -74,9 +74,10 @@ inline tools::FontSet abcFont(std::int32_t overlap = 1) {
     tools::FontMapPair pair;
     pair.glyphs = {{u'a', 0}, {u'b', 1}, {u'c', 2}};
     fonts.maps.push_back(pair);
-    tools::BitmapFontSpec spec;
-    spec.defaultWidth = 8, spec.spaceWidth = 4, spec.overlap = overlap, spec.glyphSprite = 0, spec.map = 0;
-    fonts.slots.push_back({tools::bitmapFontDescriptor(spec), {}});
+    tools::BitmapFontSpec bitmapFont;
+    bitmapFont.defaultWidth = 8, bitmapFont.spaceWidth = 4, bitmapFont.overlap = overlap;
+    bitmapFont.glyphSprite = 0, bitmapFont.map = 0;
+    fonts.slots.push_back({tools::bitmapFontDescriptor(bitmapFont), {}});
     fonts.slots.push_back({tools::systemFontDescriptor(0xFFFFFF, 0, 0, 0), {}});
     return fonts;
 }

@@ -113,9 +113,9 @@ TEST_F(FontFileTest, RefusesFilesPastTheLimitsAndLeavesNoFonts) {
         {"ten slots", [](FontSet& s) { s.slots.assign(10, {tools::systemFontDescriptor(0, 0, 0, 0), {}}); }},
         {"glyph map index past the maps",
          [&](FontSet& s) {
-             tools::BitmapFontSpec spec = bitmap;
-             spec.map = 1;
-             s.slots = {{tools::bitmapFontDescriptor(spec), {}}};
+             tools::BitmapFontSpec bitmapFont = bitmap;
+             bitmapFont.map = 1;
+             s.slots = {{tools::bitmapFontDescriptor(bitmapFont), {}}};
          }},
         {"override outside the pages", [](FontSet& s) { s.maps[0].overrides["de"] = {{u'\x2000', 1, 1}}; }},
         {"bitmap descriptor of 14 bytes",

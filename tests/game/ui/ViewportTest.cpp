@@ -24,13 +24,13 @@ protected:
 
 TEST_F(ViewportTest, NestedViewportsMoveOriginSizeAndPointer) {
     beginPaint(canvas.g);
-    pointerViewX = 27, pointerViewY = 36;
+    pointerX = 27, pointerY = 36;
     pushViewportAt(100 << 16 | 50, 20 << 16 | 30);
     EXPECT_EQ(std::make_pair(viewportWidth, viewportHeight), std::make_pair(100, 50));
     pushViewport(5, 5, 10, 10, 5, 5);
     EXPECT_EQ(viewportWidth, 10);
     EXPECT_EQ(viewportOriginX, 25);
-    EXPECT_EQ(std::make_pair(pointerViewX, pointerViewY), std::make_pair(2, 1));
+    EXPECT_EQ(std::make_pair(pointerX, pointerY), std::make_pair(2, 1));
     EXPECT_EQ(canvas.g->getTranslateX(), 25);
     EXPECT_EQ(currentViewport().size, 10 << 16 | 10);
     EXPECT_EQ(currentViewport().position, 5 << 16 | 5);
@@ -43,7 +43,7 @@ TEST_F(ViewportTest, NestedViewportsMoveOriginSizeAndPointer) {
     popViewport();
     EXPECT_EQ(std::make_pair(viewportWidth, viewportHeight), std::make_pair(480, 800));
     EXPECT_EQ(std::make_pair(viewportOriginX, viewportOriginY), std::make_pair(0, 0));
-    EXPECT_EQ(std::make_pair(pointerViewX, pointerViewY), std::make_pair(27, 36));
+    EXPECT_EQ(std::make_pair(pointerX, pointerY), std::make_pair(27, 36));
     EXPECT_EQ(canvas.g->getTranslateX(), 0);
     EXPECT_EQ(currentViewport().size, 480 << 16 | 800);
     EXPECT_EQ(currentViewport().position, 0);

@@ -1,0 +1,10 @@
+#include "game/screens/PageLinks.h"
+
+namespace gild {
+
+PageLinks& pageLinks() {
+    static PageLinks links;
+    return links;
+}
+
+}  // namespace gild
