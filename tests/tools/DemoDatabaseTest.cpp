@@ -88,6 +88,24 @@ TEST_F(DemoDatabaseTest, EveryScreenTheFlowReachesHasAWayOn) {
         EXPECT_TRUE(reached.count(s)) << "screen " << s << " is never reached";
 }
 
+// Screens 1 to 125 that no transition reaches yet. A screen leaves the list when the flow takes it
+// in (the test below says which), so the list stays exactly the work still to do.
+const std::set<std::int32_t> kScreensNotYetInTheFlow = {
+    4,  7,  10, 13, 14, 19, 21, 22, 23, 25, 29, 30, 34, 40, 41, 44, 45, 46, 48, 53, 54, 55, 56, 57, 58,
+    62, 63, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91,
+    92, 93, 95, 97, 98, 99, 100, 102, 103, 108, 110, 111, 113, 115, 122, 125};
+
+TEST_F(DemoDatabaseTest, EveryScreenIsReachedOrListedAsNotYetInTheFlow) {
+    std::set<std::int32_t> reached = {107};
+    for (std::int32_t t = 0; t < rows(4); ++t) targets(value(4, t, 1) >> 16, reached);
+    for (std::int32_t s = 1; s <= kLastScreen; ++s) {
+        if (reached.count(s))
+            EXPECT_FALSE(kScreensNotYetInTheFlow.count(s)) << "screen " << s << " is in the flow now: take it off the list";
+        else
+            EXPECT_TRUE(kScreensNotYetInTheFlow.count(s)) << "screen " << s << " is reached by no transition";
+    }
+}
+
 TEST_F(DemoDatabaseTest, LoadingScreensAndTimeOutsAreAnswered) {
     for (std::int32_t s = 1; s <= kLastScreen; ++s) {
         SCOPED_TRACE("screen " + std::to_string(s));
