@@ -91,8 +91,8 @@ TEST_F(DemoDatabaseTest, EveryScreenTheFlowReachesHasAWayOn) {
 // Screens 1 to 125 that no transition reaches yet. A screen leaves the list when the flow takes it
 // in (the test below says which), so the list stays exactly the work still to do.
 const std::set<std::int32_t> kScreensNotYetInTheFlow = {
-    13, 14, 19, 22, 23, 40, 41, 53, 56, 57, 58, 62, 63, 92, 97, 98, 99, 100, 102, 103, 108, 110, 111,
-    113, 115, 122, 125};
+    13, 14, 19, 22, 23, 40, 41, 53, 57, 58, 62, 63, 92, 97, 99, 100, 102, 103, 108, 110, 111, 113, 115,
+    122, 125};
 
 TEST_F(DemoDatabaseTest, EveryScreenIsReachedOrListedAsNotYetInTheFlow) {
     std::set<std::int32_t> reached = {107};
