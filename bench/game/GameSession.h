@@ -7,6 +7,7 @@
 #include <valgrind/callgrind.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -21,7 +22,7 @@
 namespace gild::bench {
 
 // Where a frame's cost is booked: the play screen, the result pages after a level, every other page.
-// (The demo's flow shows the play screen without starting a level: the levels are booked apart.)
+// (The walk shows the play screen without starting a level: the levels are booked apart.)
 inline const char* sceneOf(std::int32_t screen) {
     if (screen == 26) return "playpage";
     if (screen == 50 || screen == 51 || (screen >= 64 && screen <= 67)) return "tally";
@@ -54,8 +55,9 @@ public:
     GameSession& operator=(const GameSession&) = delete;
 
     // The demo's walk: the start, answering each question of the start-up (the splash's start, the
-    // language, the sound prompt) as soon as it is asked, the main menu, the level list and back, the
-    // result pages, the list again, the play screen with a pause in the middle, and the player's quit.
+    // language, the sound prompt) as soon as it is asked, the main menu, its play menu and back, the
+    // result pages, the level list, the play screen with a pause in the middle, and the player's quit
+    // from the main menu through the saving.
     // True when the program ended by itself with the whole walk done.
     //
     // Under callgrind each frame's instructions go to a dump of their own named by its scene; the
@@ -63,17 +65,17 @@ public:
     bool walk(int playFrames) {
         script_ = {{Answer, kMenu},
                    {Frames, 30},  // the menu idles: its effects run
-                   {Key, kMenu, ce::VK_F1}, {Until, kLevelList},
-                   {Key, kLevelList, 0x28, ce::WM_KEYDOWN}, {Frames, 2},  // the next level
-                   {Key, kLevelList, ce::VK_F2}, {Until, kMenu},          // back to the menu
+                   {Key, kMenu, ce::VK_F1}, {Until, kPlayMenu}, {Frames, 2},
+                   {Key, kPlayMenu, ce::VK_F2}, {Until, kMenu},  // back to the menu
                    {Visit, kCelebration}, {Frames, 40},  // fireworks
                    {Visit, kTally}, {Frames, 80},        // the tally counts up
+                   {Visit, kLevelList}, {Frames, 3},
+                   {Key, kLevelList, 0x28, ce::WM_KEYDOWN}, {Frames, 2},  // the next level
+                   {Visit, kPlay}, {Frames, playFrames / 2},
+                   {Key, kPlay, ce::VK_F2}, {Until, kPause}, {Frames, 2},  // pause
+                   {Visit, kPlay}, {Frames, playFrames - playFrames / 2},
                    {Visit, kMenu}, {Frames, 3},
-                   {Key, kMenu, ce::VK_F1}, {Until, kLevelList},
-                   {Key, kLevelList, ce::VK_F1}, {Until, kPlay}, {Frames, playFrames / 2},
-                   {Key, kPlay, ce::VK_F1}, {Until, kPause}, {Frames, 2},
-                   {Key, kPause, ce::VK_F1}, {Until, kPlay}, {Frames, playFrames - playFrames / 2},
-                   {Key, kPlay, ce::VK_F2}};
+                   {Key, kMenu, ce::VK_F2}};  // quit, after saving
         backend_.addStep([this] { next(); });
         backend_.setQuitWhenIdle(true);
         CALLGRIND_ZERO_STATS;
@@ -85,14 +87,15 @@ public:
 
 private:
     static constexpr std::int32_t kLevelList = 38;
+    static constexpr std::int32_t kPlayMenu = 54;
     static constexpr std::int32_t kPlay = 26;
-    static constexpr std::int32_t kPause = 27;
+    static constexpr std::int32_t kPause = 1;
     static constexpr int kPatience = 1000;  // frames a screen may take to come
 
     // Frames: run that many. Until: frames until the screen shows. Answer: until the screen shows,
     // the player takes each question's first choice (left soft key) as soon as it is asked. Key: the
-    // key on that screen (released unless told). Visit: go straight to the screen; the demo's flow
-    // does not reach the result pages yet, so the walk goes there as the end of a level would.
+    // key on that screen (released unless told). Visit: go straight to the screen, as the end of a
+    // level or the way through the world chooser would.
     enum Kind { Frames, Until, Answer, Key, Visit };
     struct Step {
         Kind kind;
@@ -122,6 +125,7 @@ private:
                 continue;
             }
             if (step.kind != Frames && ++waited_ > kPatience) {
+                std::fprintf(stderr, "the walk waited in vain for screen %d on screen %d\n", step.n, currentScreen);
                 lost_ = true;
                 script_.clear();
                 return;
