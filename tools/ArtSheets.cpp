@@ -911,12 +911,12 @@ const std::map<std::string, CellPainter>& painters() {
 }
 
 // Entries that draw see-through: the shadow's one colour, every colour of a ghost.
-std::vector<std::uint8_t> alphaFor(const SheetSpec& spec, std::size_t entries) {
+std::vector<std::uint8_t> alphaFor(const SheetSpec& desc, std::size_t entries) {
     std::vector<std::uint8_t> alpha(entries, 255);
     alpha[0] = 0;
-    if (spec.kind == "shadow")
+    if (desc.kind == "shadow")
         for (std::size_t i = 1; i < entries; ++i) alpha[i] = 96;
-    if (spec.kind == "player" && spec.variant == 1)
+    if (desc.kind == "player" && desc.variant == 1)
         for (std::size_t i = 1; i < entries; ++i) alpha[i] = 80;
     return alpha;
 }
@@ -928,45 +928,45 @@ std::vector<std::string> sheetKinds() {
     return kinds;
 }
 
-bool drawSheet(const SheetSpec& spec, Bytes& png, std::string& error) {
-    auto found = painters().find(spec.kind);
+bool drawSheet(const SheetSpec& desc, Bytes& png, std::string& error) {
+    auto found = painters().find(desc.kind);
     if (found == painters().end()) {
-        error = "unknown sheet kind " + spec.kind;
+        error = "unknown sheet kind " + desc.kind;
         return false;
     }
-    if (spec.cells < 1 || spec.cellWidth < 1 || spec.cellHeight < 1 || spec.colours.empty()) {
+    if (desc.cells < 1 || desc.cellWidth < 1 || desc.cellHeight < 1 || desc.colours.empty()) {
         error = "a sheet needs a cell size, at least one cell and its colours";
         return false;
     }
-    Sheet sheet(spec.cellWidth, spec.cellHeight, spec.cells);
+    Sheet sheet(desc.cellWidth, desc.cellHeight, desc.cells);
     if (sheet.width() > kSheetLimit || sheet.height() > kSheetLimit) {
-        error = "sheet of " + spec.kind + " larger than 1024 x 1024";
+        error = "sheet of " + desc.kind + " larger than 1024 x 1024";
         return false;
     }
-    for (std::int32_t n = 0; n < spec.cells; ++n) {
+    for (std::int32_t n = 0; n < desc.cells; ++n) {
         sheet.cell(n);
-        Context context{sheet, n, spec.cells, spec.variant};
+        Context context{sheet, n, desc.cells, desc.variant};
         found->second(context);
     }
     std::vector<Rgb> palette(8, Rgb{0, 0, 0});
-    for (std::size_t i = 0; i < spec.colours.size() && i + 1 < palette.size(); ++i) palette[i + 1] = spec.colours[i];
+    for (std::size_t i = 0; i < desc.colours.size() && i + 1 < palette.size(); ++i) palette[i + 1] = desc.colours[i];
     // Roles a sheet was not given repeat the body colour, so nothing falls back to black.
-    for (std::size_t i = spec.colours.size() + 1; i < palette.size(); ++i)
-        palette[i] = spec.colours[std::min<std::size_t>(1, spec.colours.size() - 1)];
-    png = encodeIndexedPng(sheet.width(), sheet.height(), sheet.pixels(), palette, alphaFor(spec, palette.size()));
+    for (std::size_t i = desc.colours.size() + 1; i < palette.size(); ++i)
+        palette[i] = desc.colours[std::min<std::size_t>(1, desc.colours.size() - 1)];
+    png = encodeIndexedPng(sheet.width(), sheet.height(), sheet.pixels(), palette, alphaFor(desc, palette.size()));
     return true;
 }
 
-bool parseSheetSpec(std::string_view text, SheetSpec& spec, std::string& error) {
+bool parseSheetSpec(std::string_view text, SheetSpec& desc, std::string& error) {
     std::istringstream fields{std::string(text)};
     std::string size;
     char by = 0;
-    if (!(fields >> spec.kind >> size)) {
+    if (!(fields >> desc.kind >> size)) {
         error = "expected sheet <kind> <w>x<h> <cells> [v=<n>] <colours>";
         return false;
     }
     std::istringstream sizes(size);
-    if (!(sizes >> spec.cellWidth >> by >> spec.cellHeight) || by != 'x' || !(fields >> spec.cells)) {
+    if (!(sizes >> desc.cellWidth >> by >> desc.cellHeight) || by != 'x' || !(fields >> desc.cells)) {
         error = "expected sheet <kind> <w>x<h> <cells>";
         return false;
     }
@@ -974,7 +974,7 @@ bool parseSheetSpec(std::string_view text, SheetSpec& spec, std::string& error) 
     while (fields >> field) {
         if (field.rfind("v=", 0) == 0) {
             try {
-                spec.variant = std::stoi(field.substr(2));
+                desc.variant = std::stoi(field.substr(2));
             } catch (...) {
                 error = "cannot read " + field;
                 return false;
@@ -991,10 +991,10 @@ bool parseSheetSpec(std::string_view text, SheetSpec& spec, std::string& error) 
             error = "colours are written #rrggbb, got " + field;
             return false;
         }
-        spec.colours.push_back(
+        desc.colours.push_back(
             {static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)});
     }
-    if (spec.colours.size() > 7) {
+    if (desc.colours.size() > 7) {
         error = "a sheet takes at most 7 colours";
         return false;
     }

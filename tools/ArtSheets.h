@@ -28,9 +28,9 @@ std::vector<std::string> sheetKinds();
 
 // Draws the sheet as an indexed PNG; fails on an unknown kind, a cell count below 1 or a sheet
 // larger than 1024 x 1024.
-bool drawSheet(const SheetSpec& spec, Bytes& png, std::string& error);
+bool drawSheet(const SheetSpec& desc, Bytes& png, std::string& error);
 
 // Reads "<kind> <w>x<h> <cells> [v=<variant>] #rrggbb..." (the tail of a sheet source line).
-bool parseSheetSpec(std::string_view text, SheetSpec& spec, std::string& error);
+bool parseSheetSpec(std::string_view text, SheetSpec& desc, std::string& error);
 
 }  // namespace gild::tools

@@ -104,8 +104,8 @@ bool drawSource(std::istringstream& fields, const std::filesystem::path& folder,
     if (kind == "sheet") {
         std::string rest;
         std::getline(fields, rest);
-        SheetSpec spec;
-        return parseSheetSpec(argument + rest, spec, error) && drawSheet(spec, png, error);
+        SheetSpec desc;
+        return parseSheetSpec(argument + rest, desc, error) && drawSheet(desc, png, error);
     }
     if (kind == "file") {
         if (readFile(folder / argument, png)) return true;

@@ -268,14 +268,14 @@ TEST_F(DescriptionTest, SheetSourcesDrawCellGridsInThePalettesTheyName) {
     EXPECT_EQ(set.sprites[0].frames[2].listIndex, 2);
 
     for (const std::string& kind : sheetKinds()) {
-        SheetSpec spec;
-        ASSERT_TRUE(parseSheetSpec(kind + " 24x24 4 #000000 #808080 #c0c0c0 #ff0000", spec, error)) << error;
+        SheetSpec desc;
+        ASSERT_TRUE(parseSheetSpec(kind + " 24x24 4 #000000 #808080 #c0c0c0 #ff0000", desc, error)) << error;
         Bytes sheet;
-        ASSERT_TRUE(drawSheet(spec, sheet, error)) << kind << ": " << error;
+        ASSERT_TRUE(drawSheet(desc, sheet, error)) << kind << ": " << error;
         EXPECT_TRUE(inspectPng(sheet).valid) << kind;
     }
     const struct {
-        const char* spec;
+        const char* desc;
         bool parses;
     } bad[] = {
         {"coin 16 4 #000000", false},          // no cell height
@@ -290,15 +290,15 @@ TEST_F(DescriptionTest, SheetSourcesDrawCellGridsInThePalettesTheyName) {
         {"coin 16x16 5000 #000000", true},     // taller than a sheet may be
     };
     for (const auto& c : bad) {
-        SheetSpec spec;
+        SheetSpec desc;
         std::string message;
-        bool parsed = parseSheetSpec(c.spec, spec, message);
-        EXPECT_EQ(parsed, c.parses) << c.spec;
+        bool parsed = parseSheetSpec(c.desc, desc, message);
+        EXPECT_EQ(parsed, c.parses) << c.desc;
         Bytes sheet;
         if (parsed) {
-            EXPECT_FALSE(drawSheet(spec, sheet, message)) << c.spec;
+            EXPECT_FALSE(drawSheet(desc, sheet, message)) << c.desc;
         }
-        EXPECT_FALSE(message.empty()) << c.spec;
+        EXPECT_FALSE(message.empty()) << c.desc;
     }
 }
 
