@@ -255,7 +255,6 @@ void wireGameplay() {
     });
 
     KitLinks& kit = kitLinks();
-    kit.initDungeonView.install(initDungeonView);
     gameHooks().gameplay.initDungeonView = &initDungeonView;
     kit.levelBegun.install([] { return hud.hudShown; });
     kit.updateCamera.install(updateCamera);

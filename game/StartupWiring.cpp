@@ -59,6 +59,7 @@ void wireToolkitSteps() {
     p.paintSoftKeyBar = [] { return paintSoftKeyBar(); };
 
     TextPanelHooks& panel = gameHooks().panel;
+    panel.clearText = &TextPanel::clearText;
     panel.updateScreenText = &updateScreenText;
     panel.screenHasPanel = [] { return static_cast<bool>(screenTextPanel()); };
     // What a change of size carries over to the current page's new panel.

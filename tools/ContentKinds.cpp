@@ -3,6 +3,7 @@
 #include "tools/LevelWriter.h"
 #include "tools/FontWriter.h"
 #include "tools/OutfitWriter.h"
+#include "tools/Pictures.h"
 #include "tools/TextCheckWriter.h"
 #include "tools/TextFileWriter.h"
 #include "tools/audio/AudioWriter.h"
@@ -24,6 +25,7 @@ constexpr ContentKind kKinds[] = {
     {"text", buildTextEntry},
     {"check", buildTextCheckEntry},
     {"audio", buildAudioEntry},
+    {"picture", buildPictureEntry},
 };
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "tools/ArtGenerator.h"
+#include "tools/ArtSheets.h"
 
 namespace gild::tools {
 
@@ -68,6 +69,10 @@ bool parseSprite(std::istringstream& fields, OutfitSprite& sprite, std::string& 
         } else if (key == "cell") {
             good = parseInts(value, ',', v) && v.size() == 2;
             if (good) sprite.cellWidth = v[0], sprite.cellHeight = v[1];
+        } else if (key == "cycle") {
+            // frames 0..n-1 in order, untransformed: for sheets whose caller passes a clock
+            good = parseInts(value, ',', v) && v.size() == 1 && v[0] > 0 && v[0] <= 256;
+            for (std::int32_t f = 0; good && f < v[0]; ++f) sprite.frames.push_back({f, 0, 0, 0});
         } else if (key == "frames") {
             std::istringstream frames(value);
             std::string frame;
@@ -95,6 +100,12 @@ bool drawSource(std::istringstream& fields, const std::filesystem::path& folder,
     if (kind == "glyphs") {
         GlyphFace face;
         return readGlyphFace(folder / argument, face, error) && drawGlyphSheet(face, png, error);
+    }
+    if (kind == "sheet") {
+        std::string rest;
+        std::getline(fields, rest);
+        SheetSpec desc;
+        return parseSheetSpec(argument + rest, desc, error) && drawSheet(desc, png, error);
     }
     if (kind == "file") {
         if (readFile(folder / argument, png)) return true;

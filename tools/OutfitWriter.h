@@ -5,11 +5,12 @@
 //   source <id> glyphs <face file>    a PNG drawn by the art generator: a bitmap font's glyph sheet,
 //   source <id> gem <size>            a palette gem,
 //   source <id> arrow <size>          an arrow,
+//   source <id> sheet <kind> <w>x<h> <cells> [v=<n>] <#rrggbb...>   a sheet of the game's art,
 //   source <id> file <png file>       or a PNG file (paths relative to the description)
 //   image <source id>                 one image record; records are numbered from 0 in order
 //   palette <#rrggbb>...              one palette; palettes are numbered from 0 in order
 //   sprite <id> images=<k>,... [palette=<n>] [anchor=<bits>] [time=<code>] [offset=<x>,<y>]
-//          [cell=<w>,<h>] [frames=<list index>:<transform>:<dx>:<dy>,...]
+//          [cell=<w>,<h>] [frames=<list index>:<transform>:<dx>:<dy>,...] [cycle=<n>]
 //                                     sprites numbered 0, 1, 2... in order
 //
 // Every limit the game relies on is checked: at most 136 sprites, at least one image per sprite,

@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -13,19 +14,26 @@ extern "C" void __libc_free(void*);
 
 namespace {
 
-bool counting = false;
-std::ptrdiff_t live = 0;
-std::ptrdiff_t peak = 0;
+// Atomic: the game's own threads (the power watcher, the sound) allocate beside the main one.
+std::atomic<bool> counting = false;
+std::atomic<std::ptrdiff_t> live = 0;
+std::atomic<std::ptrdiff_t> peak = 0;
+
+void raisePeak(std::ptrdiff_t now) {
+    std::ptrdiff_t worst = peak.load(std::memory_order_relaxed);
+    while (now > worst && !peak.compare_exchange_weak(worst, now, std::memory_order_relaxed)) {
+    }
+}
 
 void taken(void* p) {
-    if (!counting || p == nullptr) return;
-    live += static_cast<std::ptrdiff_t>(malloc_usable_size(p));
-    if (live > peak) peak = live;
+    if (!counting.load(std::memory_order_relaxed) || p == nullptr) return;
+    raisePeak(live.fetch_add(static_cast<std::ptrdiff_t>(malloc_usable_size(p)), std::memory_order_relaxed) +
+              static_cast<std::ptrdiff_t>(malloc_usable_size(p)));
 }
 
 void given(void* p) {
-    if (!counting || p == nullptr) return;
-    live -= static_cast<std::ptrdiff_t>(malloc_usable_size(p));
+    if (!counting.load(std::memory_order_relaxed) || p == nullptr) return;
+    live.fetch_sub(static_cast<std::ptrdiff_t>(malloc_usable_size(p)), std::memory_order_relaxed);
 }
 
 }  // namespace
@@ -46,11 +54,8 @@ void* calloc(std::size_t count, std::size_t n) {
 
 // Counted as a new block beside the old one: a moving realloc holds both for a moment.
 void* realloc(void* old, std::size_t n) {
-    if (counting && old != nullptr) {
-        live += static_cast<std::ptrdiff_t>(n);
-        if (live > peak) peak = live;
-        live -= static_cast<std::ptrdiff_t>(n);
-    }
+    if (counting.load(std::memory_order_relaxed) && old != nullptr)
+        raisePeak(live.load(std::memory_order_relaxed) + static_cast<std::ptrdiff_t>(n));
     given(old);
     void* p = __libc_realloc(old, n);
     taken(p);
@@ -80,14 +85,23 @@ void operator delete[](void* p, std::size_t) noexcept { free(p); }
 namespace gild::bench {
 
 void HeapPeak::begin() {
-    live = 0;
-    peak = 0;
+    ::live = 0;
+    ::peak = 0;
     counting = true;
 }
 
 std::size_t HeapPeak::end() {
     counting = false;
-    return static_cast<std::size_t>(peak);
+    return static_cast<std::size_t>(::peak.load());
 }
+
+std::size_t HeapPeak::live() {
+    const std::ptrdiff_t now = ::live.load();
+    return now > 0 ? static_cast<std::size_t>(now) : 0;
+}
+
+std::size_t HeapPeak::peak() { return static_cast<std::size_t>(::peak.load()); }
+
+void HeapPeak::restartPeak() { ::peak = ::live.load(); }
 
 }  // namespace gild::bench

@@ -12,6 +12,12 @@ class HeapPeak {
 public:
     static void begin();
     static std::size_t end();
+
+    // While a measure is open: the bytes live now, the worst so far, and a fresh worst from now on
+    // (a long run's windows each get their own).
+    static std::size_t live();
+    static std::size_t peak();
+    static void restartPeak();
 };
 
 }  // namespace gild::bench

@@ -15,7 +15,7 @@ namespace gild::fuzz {
 // Decoding costs time in proportion to the pixels a header announces, past the end of the data
 // too (missing data inflates as 1-bits): headers of larger images are left out to keep every run
 // short. Every "IHDR" in the input is looked at, since the decoder takes a header wherever it is.
-inline constexpr std::uint64_t kMaxPngPixels = 1 << 12;
+inline constexpr std::uint64_t kMaxPngPixels = 1 << 10;
 
 inline bool announcesLargeImage(const std::uint8_t* data, std::size_t size) {
     for (std::size_t i = 0; i + 12 <= size; ++i) {

@@ -8,6 +8,7 @@
 #include "game/play/ObjectTable.h"
 #include "game/play/PlayRoutines.h"
 #include "game/play/TileMap.h"
+#include "game/ui/InterfaceKit.h"
 #include "game/ui/Viewport.h"
 #include "runtime/Missing.h"
 
@@ -193,8 +194,8 @@ std::int32_t pointerQuarter(std::int32_t x, std::int32_t y, std::int32_t width, 
 std::int32_t pointerDirection(std::int32_t direction) {
     if (pointerState != 1 && pointerState != 2) return direction;
     if (pointerY >= softKeyStripTop) return direction;
-    // An on-screen button under the pointer keeps it; the interface kit knows which.
-    missing("InterfaceKit.softKeyPointerOver");
+    // An on-screen button under the pointer keeps it: the interface kit marks it as it draws.
+    if (softKeyPointerOver) return direction;
     return pointerQuarter(pointerX, pointerY, viewportWidth, viewportHeight);
 }
 

@@ -231,7 +231,7 @@ void updateTitleBounce(bool reverse, std::int32_t backdropType) {
 }
 
 void refreshPlayView() {
-    kitLinks().initDungeonView();
+    callHook(gameHooks().gameplay.initDungeonView, "PlayView.initDungeonView");
     if (kitLinks().levelBegun() && objectX && objectY)
         kitLinks().updateCamera(objectX->data[kPlayerSlot], objectY->data[kPlayerSlot], kCameraAtOnce);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// What the interface kit reaches above the toolkit: the menu pages' backdrops and the play view.
+// What the interface kit reaches above the toolkit: the menu pages' backdrops and the play camera
+// (the play view's set-up is the frame's hook, GameplayHooks.initDungeonView).
 // Those parts sit higher, so the program installs each operation here when it starts
 // (game/GameWiring.cpp); until then a call stops the program naming the operation. Tests install
 // their own.
@@ -13,8 +14,6 @@ namespace gild {
 struct KitLinks {
     // Backdrop type 0..8 of the menu pages.
     Hook<void(std::int32_t type)> paintBackdrop{"MenuPages.paintBackdrop"};
-    // The play view for the current screen size.
-    Hook<void()> initDungeonView{"PlayView.initDungeonView"};
     // Whether a level has begun since the level state was last reset.
     Hook<bool()> levelBegun{"Gameplay.levelBegun"};
     // Moves the play camera towards a point in 16.16 cells; speed 256 puts it there at once.

@@ -61,6 +61,17 @@ void TextPanel::releaseStatics() {
     panelTextLength = 0;
 }
 
+void TextPanel::clearText() {
+    panelText.ref().clear();
+    panelTextLength = 0;
+    panelHasHints = false;
+    if (panelLineLengths) std::fill_n(panelLineLengths->data, kPanelLines, static_cast<std::int16_t>(-1));
+    panelFirstLine = 0;
+    panelStart = 0;
+    panelVisibleLines = 0;
+    panelMore = false;
+}
+
 bool TextPanel::isAtEnd() { return true; }
 
 std::int32_t TextPanel::pageElement() { return panelMore ? pageElementNumber : kNoElement; }

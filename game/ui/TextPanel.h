@@ -54,6 +54,8 @@ public:
 
     static void initStatics();
     static void releaseStatics();
+    // Empties the text all panels share, with its lines and page, when the screen showing it is left.
+    static void clearText();
 
     std::int32_t width = 0;
     std::int32_t height = 0;

@@ -1,8 +1,6 @@
-// The demo database's flow on the headless device with the real menu painters and toolkit: the
+// The rig's small flow on the headless device with the real menu painters and toolkit: the
 // host's own loop runs the start, the splash, the main menu and the level list, play and its pause,
 // and the soft keys take the player through them. Nothing may stop the program.
-
-#include <filesystem>
 
 #include "game/frame/FixedTexts.h"
 #include "game/screens/MenuPageKit.h"
@@ -14,8 +12,6 @@
 namespace gild::test {
 namespace {
 
-const std::filesystem::path kContent = std::filesystem::path(__FILE__).parent_path() / "../../content";
-
 class MenuWalkTest : public GameHarness {
 protected:
     void TearDown() override {
@@ -24,12 +20,9 @@ protected:
         GameHarness::TearDown();
     }
 
-    // gild.cfg and gild.res with the demo's own database.
-    void installDemoDatabase() {
-        tools::Bytes source;
-        ASSERT_TRUE(tools::readFile(kContent / "db/gild.db", source));
-        writeInstallFolder(device->installFolder(), std::string(source.begin(), source.end()));
-    }
+    // gild.cfg and gild.res with the rig's small flow (the demo's own database, with its start-up,
+    // is walked by DemoFlowWalkTest).
+    void installSmallFlow() { install(demoFlow()); }
 
     // The real toolkit, layout and menu painters over the rig's stand-ins; each painter notes its
     // screen before it draws. The play screen stays a stand-in.
@@ -69,16 +62,10 @@ protected:
 };
 
 TEST_F(MenuWalkTest, TheDemoFlowPaintsItsMenusAndTakesTheirSoftKeys) {
-    installDemoDatabase();
+    installSmallFlow();
     realPages();
     backend.setQuitWhenIdle(true);
-    frames(140);                    // the start screen, the start-up loading, the three splash steps
-    post(ce::WM_KEYUP, ce::VK_F1);  // splash: start
-    frames(2);
-    post(ce::WM_KEYUP, ce::VK_F1);  // language: the one chosen
-    frames(2);
-    post(ce::WM_KEYUP, ce::VK_F1);  // sound prompt: yes
-    frames(25);                     // the menus' content loads
+    frames(60);                     // the start screen, then the splash
     post(ce::WM_KEYUP, ce::VK_F1);  // main menu: the chosen entry, play
     frames(3);
     post(ce::WM_KEYDOWN, 0x28);     // level list: the next level
@@ -99,10 +86,8 @@ TEST_F(MenuWalkTest, TheDemoFlowPaintsItsMenusAndTakesTheirSoftKeys) {
     std::vector<std::string> screens;
     for (const std::string& entry : game.log)
         if (entry.rfind("paint ", 0) == 0 && (screens.empty() || screens.back() != entry)) screens.push_back(entry);
-    // The language screen (35) is the frame's own painter, which notes nothing.
-    EXPECT_EQ(screens, (std::vector<std::string>{"paint 107", "paint 24", "paint 124", "paint 47",
-                                                 "paint 123", "paint 31", "paint 38", "paint 31", "paint 38", "paint 26",
-                                                 "paint 27", "paint 26"}));
+    EXPECT_EQ(screens, (std::vector<std::string>{"paint 107", "paint 124", "paint 31", "paint 38", "paint 31",
+                                                 "paint 38", "paint 26", "paint 27", "paint 26"}));
     EXPECT_EQ(backend.stepsLeft(), 0u);
 }
 

@@ -18,11 +18,11 @@ TEST_F(DemoSoundsTest, EverySynthesisedSoundLoadsAndDecodes) {
     pack.files["/audio"] = audio;
     loadSoundTable();
     loadContent(kMenuTag);
-    int sounds = 0;
+    // Every id the game queues: effects 0..13, music and jingles 14..25.
+    for (int n = 0; n <= 25; ++n) EXPECT_NE(soundDefinition(n), nullptr) << "sound " << n << " is played but not defined";
     for (int n = 0; n < kSoundCount; ++n) {
         SoundResource* sound = soundDefinition(n);
         if (sound == nullptr) continue;
-        ++sounds;
         SoundPlayer* channel = soundChannel(n);
         ASSERT_NE(channel, nullptr) << n;
         auto* player = dynamic_cast<MmapiAudioPlayer*>(channel)->player.get();
@@ -38,7 +38,6 @@ TEST_F(DemoSoundsTest, EverySynthesisedSoundLoadsAndDecodes) {
             EXPECT_EQ(sound->getSoundClass(), 0) << n;
         }
     }
-    EXPECT_EQ(sounds, 25);
     EXPECT_EQ(soundData(24).get(), soundData(17).get()) << "the training level plays the first world's tune";
 }
 

@@ -8,8 +8,10 @@
 #include <functional>
 
 #include "tools/ArtGenerator.h"
+#include "tools/ArtSheets.h"
 #include "tools/FontWriter.h"
 #include "tools/OutfitWriter.h"
+#include "tools/Pictures.h"
 #include "tools/PngWriter.h"
 
 namespace gild::tools {
@@ -242,6 +244,80 @@ TEST_F(DescriptionTest, OutfitDescriptionDrawsSourcesAndReadsSprites) {
                             "source 0 teapot 8\n", "sprite 0 images=0 colour=1\n", "frobnicate\n"}) {
         OutfitSet other;
         EXPECT_FALSE(parseOutfitSource(bad, folder, other, error)) << bad;
+    }
+}
+
+// A sheet source: cells laid out in rows no wider than 512 pixels, colours as palette entries
+// 1.., a clock-driven sprite given its frames by "cycle", and every kind draws something.
+TEST_F(DescriptionTest, SheetSourcesDrawCellGridsInThePalettesTheyName) {
+    OutfitSet set;
+    std::string error;
+    ASSERT_TRUE(parseOutfitSource("source 0 sheet coin 16x16 40 #101010 #e0b020 #fff0a0\nimage 0\n"
+                                  "sprite 0 images=0 anchor=3 cell=16,16 time=1 cycle=3\n",
+                                  folder, set, error))
+        << error;
+    PngLayout layout = inspectPng(set.sources[0]);
+    EXPECT_EQ(layout.colourType, 3);
+    EXPECT_EQ(layout.paletteColours, 8);
+    const Bytes& png = set.sources[0];
+    auto u32 = [&](std::size_t at) { return png[at] << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3]; };
+    EXPECT_EQ(u32(16), 512);  // 32 cells a row
+    EXPECT_EQ(u32(20), 32);   // two rows
+    EXPECT_EQ(png[41 + 3], 0x10);  // PLTE entry 1 is the first colour given
+    ASSERT_EQ(set.sprites[0].frames.size(), 3u);
+    EXPECT_EQ(set.sprites[0].frames[2].listIndex, 2);
+
+    for (const std::string& kind : sheetKinds()) {
+        SheetSpec desc;
+        ASSERT_TRUE(parseSheetSpec(kind + " 24x24 4 #000000 #808080 #c0c0c0 #ff0000", desc, error)) << error;
+        Bytes sheet;
+        ASSERT_TRUE(drawSheet(desc, sheet, error)) << kind << ": " << error;
+        EXPECT_TRUE(inspectPng(sheet).valid) << kind;
+    }
+    const struct {
+        const char* desc;
+        bool parses;
+    } bad[] = {
+        {"coin 16 4 #000000", false},          // no cell height
+        {"coin 16x16 #000000", false},         // no cell count
+        {"coin 16x16 4 red", false},           // colour not #rrggbb
+        {"coin 16x16 4 v=x #000000", false},   // variant not a number
+        {"coin 16x16 4 #1 #2 #3 #4 #5 #6 #7 #8", false},
+        {"teapot 16x16 4 #000000", true},      // unknown kinds fail when drawn
+        {"coin 16x16 0 #000000", true},        // no cells
+        {"coin 16x16 4", true},                // no colours
+        {"coin 1100x16 1 #000000", true},      // wider than a sheet may be
+        {"coin 16x16 5000 #000000", true},     // taller than a sheet may be
+    };
+    for (const auto& c : bad) {
+        SheetSpec desc;
+        std::string message;
+        bool parsed = parseSheetSpec(c.desc, desc, message);
+        EXPECT_EQ(parsed, c.parses) << c.desc;
+        Bytes sheet;
+        if (parsed) {
+            EXPECT_FALSE(drawSheet(desc, sheet, message)) << c.desc;
+        }
+        EXPECT_FALSE(message.empty()) << c.desc;
+    }
+}
+
+TEST(PictureTest, DrawsTheSizeAskedForAndRefusesWhatItCannotDraw) {
+    Bytes png;
+    std::string error;
+    ASSERT_TRUE(drawPicture("size 120 80\nsky #000000 #202040\nmotif moon\n"
+                            "face /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf\ntitle Gildmoor\n",
+                            png, error))
+        << error;
+    PngLayout layout = inspectPng(png);
+    EXPECT_EQ(layout.colourType, 6);
+    EXPECT_EQ((png[16] << 24 | png[17] << 16 | png[18] << 8 | png[19]), 120);
+    EXPECT_EQ((png[20] << 24 | png[21] << 16 | png[22] << 8 | png[23]), 80);
+    for (const char* bad : {"sky #000000 #ffffff\n", "size 0 10\n", "size 2000 10\n", "size 10 10\nsky red blue\n",
+                            "size 10 10\nteapot\n", "size 40 40\nface /no/such/font.ttf\ntitle Hello\n"}) {
+        std::string message;
+        EXPECT_FALSE(drawPicture(bad, png, message)) << bad;
+        EXPECT_FALSE(message.empty()) << bad;
     }
 }
 

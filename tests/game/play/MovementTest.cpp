@@ -10,6 +10,8 @@
 #include "game/frame/GameplayStatics.h"
 #include "game/play/Movement.h"
 #include "game/play/ObjectTable.h"
+#include "game/ui/InterfaceKit.h"
+#include "game/ui/Viewport.h"
 #include "game/play/PlayTick.h"
 #include "game/play/PlayView.h"
 #include "game/play/TileMap.h"
@@ -190,6 +192,19 @@ TEST(PointerDirectionTest, KeysPassThroughWithoutAPressedPointerOrOnTheSoftKeySt
     pointerState = 1;
     pointerY = softKeyStripTop;
     EXPECT_EQ(pointerDirection(8), 8);
+    pointerState = 0;
+}
+
+TEST(PointerDirectionTest, APressAboveTheStripSteersUnlessAButtonIsUnderIt) {
+    softKeyStripTop = 760;
+    viewportWidth = 480, viewportHeight = 800;
+    pointerState = 2;  // held
+    pointerX = 240, pointerY = 10;
+    softKeyPointerOver = false;
+    EXPECT_EQ(pointerDirection(4), 1) << "the top quarter: up, whatever the keys";
+    softKeyPointerOver = true;
+    EXPECT_EQ(pointerDirection(4), 4) << "a button under the pointer: the keys";
+    softKeyPointerOver = false;
     pointerState = 0;
 }
 

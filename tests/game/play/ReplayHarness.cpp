@@ -123,6 +123,29 @@ std::uint64_t levelStateDigest() {
     return d.h;
 }
 
+void runLevelTick(ce::ManualTicks& clock, std::int64_t actions, Ref<Graphics> screen) {
+    clock.advance(kTickMs);
+    gameClock->update();
+    playStopwatch->update();
+    actionsHeld = actions;
+    // The play screen's tick runs only while no message is open; the player closes one at once.
+    if (play.playMessage != -1 && !play.guideCaught) {
+        showMessage(-1);
+    } else {
+        playTick();
+    }
+    // The paint pass: effects expire, the lock game takes its step.
+    if (screen) {
+        beginPaint(std::move(screen));
+        paintPlayScreen();
+        endPaint();
+        return;
+    }
+    visibleObjectRange();
+    drawObjects(nullptr);
+    if (lockGameState != -1) paintLockGame(nullptr);
+}
+
 ReplayResult runReplay(const Replay& replay) {
     ReplayResult result;
     ce::ManualTicks clock(1000);
@@ -147,23 +170,11 @@ ReplayResult runReplay(const Replay& replay) {
     startLevel(chunk, replay.world, replay.level, false, replay.world == 4, replay.seed);
     if (replay.setUp) replay.setUp();
     for (std::int32_t tick = 0; tick < replay.ticks; ++tick) {
-        clock.advance(kTickMs);
-        gameClock->update();
-        playStopwatch->update();
-        actionsHeld = 0;
+        std::int64_t actions = 0;
         for (std::int32_t a : replay.keys ? replay.keys(tick) : std::vector<std::int32_t>{}) {
-            actionsHeld |= std::int64_t{1} << a;
+            actions |= std::int64_t{1} << a;
         }
-        // The play screen's tick runs only while no message is open; the player closes one at once.
-        if (play.playMessage != -1 && !play.guideCaught) {
-            showMessage(-1);
-        } else {
-            playTick();
-        }
-        // The paint pass: effects expire, the lock game takes its step.
-        beginPaint(screen->getGraphics());
-        paintPlayScreen();
-        endPaint();
+        runLevelTick(clock, actions, screen->getGraphics());
         const std::uint64_t digest = levelStateDigest();
         result.digests.push_back(digest);
         result.chain = result.chain * 1099511628211ull ^ digest;

@@ -1,13 +1,19 @@
 #pragma once
 // Headless replays of a level: the game generator seeded before the load, a fake clock that moves
-// 60 ms a tick, keys delivered by a script, the whole play tick followed by the non-drawing part
-// of the paint pass (effects expire, the lock game steps), and a digest of the level state after
-// every tick.
+// 60 ms a tick, keys delivered by a script, the whole play tick followed by the play screen's paint
+// pass (effects expire, the lock game steps), and a digest of the level state after every tick.
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "graphics/Graphics.h"
+#include "runtime/Object.h"
+
+namespace ce {
+class ManualTicks;
+}
 
 namespace gild {
 
@@ -34,6 +40,11 @@ struct ReplayResult {
 };
 
 ReplayResult runReplay(const Replay& replay);
+
+// One tick of the level as the play screen runs it: the clock moves on 60 ms, the actions are held
+// (a bit per game action), then the whole play tick and the paint pass: the play screen painted on
+// the screen given (its play view set up), or without one the pass short of drawing.
+void runLevelTick(ce::ManualTicks& clock, std::int64_t actions, Ref<Graphics> screen = nullptr);
 
 // The digest of the level state now.
 std::uint64_t levelStateDigest();

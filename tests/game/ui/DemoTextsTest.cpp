@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <regex>
 #include <set>
 
 #include "TextFixtures.h"
@@ -13,6 +15,9 @@ namespace gild {
 namespace {
 
 using test::text;
+
+const std::string kTextFolder = GILD_CONTENT_DIR "/text/";
+const char* const kCodes[] = {"en", "de", "es", "fr", "it"};
 
 class DemoTextsTest : public test::TextFixture {
 protected:
@@ -34,25 +39,86 @@ protected:
         }
         return ids;
     }
+    void installLanguages() {
+        languageCodes = test::str(u"en,de,es,fr,it");
+        languageCount = 5;
+        for (const char* code : kCodes) {
+            tools::Bytes file;
+            std::string error;
+            ASSERT_TRUE(tools::buildTextEntry(kTextFolder + code + ".txt", file, error)) << error;
+            pack.files[std::string("/gild") + code] = file;
+        }
+    }
+    // The demo's own database in place of the fixture's.
+    void installDemoDatabase() {
+        const std::string source = GILD_CONTENT_DIR "/db/gild.db";
+        std::string error;
+        ASSERT_TRUE(tools::buildDatabaseSchemaEntry(source, pack.files["/dbmeta"], error)) << error;
+        ASSERT_TRUE(tools::buildDatabaseBaseEntry(source, pack.files["/db"], error)) << error;
+        ASSERT_TRUE(tools::buildDatabaseGameEntry(source, pack.files["/dbgame"], error)) << error;
+        loadDatabase();
+    }
 };
 
-TEST_F(DemoTextsTest, EveryLanguageHoldsEveryText) {
-    const std::string folder = GILD_CONTENT_DIR "/text/";
-    languageCodes = test::str(u"en,de,es,fr,it");
-    languageCount = 5;
-    for (const char* code : {"en", "de", "es", "fr", "it"}) {
-        tools::Bytes file;
-        std::string error;
-        ASSERT_TRUE(tools::buildTextEntry(folder + code + ".txt", file, error)) << error;
-        pack.files[std::string("/gild") + code] = file;
+TEST_F(DemoTextsTest, EveryStateOfTheDemoFlowHasEveryText) {
+    installLanguages();
+    installDemoDatabase();
+    // Start-up, menus, training, results, quitting, the text-fit check, then a level of each world
+    // as the level loading screen widens its mask.
+    std::vector<Ref<ContentMask>> states;
+    for (int tag : {1, 2, 3, 4, 7, 39}) states.push_back(tagMask(tag));
+    for (int world = 0; world < 4; ++world) states.push_back(addTagToMask(addTagToMask(tagMask(6), world + 29), world + 34));
+    for (std::int32_t index = 0; index < 5; ++index) {
+        for (std::size_t state = 0; state < states.size(); ++state) {
+            currentContentMask = states[state];
+            EXPECT_EQ(loadLanguage(index).size(), static_cast<std::size_t>(kTextCount))
+                << text(getLanguageCode()) << " state " << state;
+        }
     }
+}
+
+// What a translation must keep: the numbers the game puts in and the markup that shapes the page.
+TEST_F(DemoTextsTest, TranslationsKeepPlaceholdersAndMarkup) {
+    auto read = [](const char* code) {
+        tools::Bytes source;
+        EXPECT_TRUE(tools::readFile(kTextFolder + code + ".txt", source));
+        std::vector<tools::TextEntry> entries;
+        std::string error;
+        EXPECT_TRUE(tools::parseTextSource(std::string(source.begin(), source.end()), entries, error)) << error;
+        std::map<int, std::string> shape;
+        const std::regex token(R"(\{[0-9hc]\})");
+        for (const tools::TextEntry& e : entries) {
+            std::string ascii;
+            for (char16_t c : e.text) ascii += c < 0x80 ? static_cast<char>(c) : '?';
+            std::string tokens;
+            for (std::sregex_iterator it(ascii.begin(), ascii.end(), token), end; it != end; ++it) tokens += it->str();
+            shape[e.id] = tokens;
+        }
+        return shape;
+    };
+    const std::map<int, std::string> english = read("en");
+    for (const char* code : {"de", "es", "fr", "it"}) {
+        const std::map<int, std::string> other = read(code);
+        for (const auto& [id, tokens] : english) {
+            auto found = other.find(id);
+            ASSERT_NE(found, other.end()) << code << " text " << id;
+            EXPECT_EQ(found->second, tokens) << code << " text " << id;
+        }
+    }
+}
+
+TEST_F(DemoTextsTest, EveryLanguageHoldsEveryText) {
+    installLanguages();
     useTag(1);
     const std::set<int> english = loadLanguage(0);
-    EXPECT_GE(english.size(), 20u);
-    EXPECT_EQ(text(getUiText(0)), "Play");
+    EXPECT_EQ(english.size(), static_cast<std::size_t>(kTextCount)) << "the game may ask for any text";
+    // The main menu's first entry, element 30; the sound prompt's answers are built in.
+    EXPECT_EQ(text(getUiText(30)), "Play");
+    EXPECT_EQ(text(getUiText(51)), "Yes");
     for (std::int32_t index = 1; index < 5; ++index) {
         EXPECT_EQ(loadLanguage(index), english) << text(getLanguageCode());
-        EXPECT_NE(text(getUiText(0)), "Play") << text(getLanguageCode());
+        EXPECT_NE(text(getUiText(30)), "Play") << text(getLanguageCode());
+        EXPECT_NE(text(getUiText(51)), "Yes") << text(getLanguageCode());
     }
 }
 

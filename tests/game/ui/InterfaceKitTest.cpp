@@ -214,7 +214,7 @@ TEST_F(InterfaceKitTest, TheTitleSlideMovesTheCameraOverTwoSecondsThenReportsIts
 TEST_F(InterfaceKitTest, ASizeChangeRebuildsThePlayViewAndCentresACameraOnlyInALevel) {
     std::vector<std::string> calls;
     bool begun = false;
-    kitLinks().initDungeonView.install([&] { calls.push_back("view"); });
+    gameHooks().gameplay.initDungeonView = [&] { calls.push_back("view"); };
     kitLinks().levelBegun.install([&] { return begun; });
     kitLinks().updateCamera.install([&](std::int32_t x, std::int32_t y, std::int32_t s) {
         calls.push_back("camera " + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(s));

@@ -177,6 +177,24 @@ TEST_F(TextPanelTest, DrawsTheCurrentPageInItsArea) {
     EXPECT_EQ(viewportTop, 2);
 }
 
+TEST_F(TextPanelTest, LeavingTheScreenEmptiesTheSharedTextSoNothingOfItIsDrawnAgain) {
+    Ref<TextPanel> p = panel(true);
+    p->setText(lines(9));
+    p->scrollForward();
+    TextPanel::clearText();
+    EXPECT_FALSE(p->getText());
+    EXPECT_EQ(panelTextLength, 0);
+    EXPECT_EQ(panelFirstLine, 0);
+    EXPECT_EQ(panelStart, 0);
+    EXPECT_FALSE(panelMore);
+    auto g = recorder();
+    layoutWidth = 480, layoutHeight = 800;
+    beginPaint(Ref<Graphics>(g));
+    p->draw(Ref<Graphics>(g));
+    endPaint();
+    for (const auto& call : g->calls) EXPECT_NE(call.what, "region") << "a glyph of the old text at y " << call.y;
+}
+
 TEST_F(TextPanelTest, SlotsWithoutWorkDoNothingAndTheClassAnswersItsId) {
     Ref<TextPanel> p = panel(false);
     EXPECT_TRUE(p->isAtEnd());

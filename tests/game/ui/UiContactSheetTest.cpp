@@ -1,6 +1,7 @@
-// Draws the demo pack's sprites, both kinds of font and a wrapped paragraph in every demo language
-// onto one sheet, checks what a picture must get right, and writes the sheet as a PNG for a person
-// to look at: $GILD_UI_CONTACT_SHEET, or ui-contact-sheet.png in the working folder.
+// Draws a small art set (sprites in several palettes, an animated arrow), both kinds of font and a
+// wrapped paragraph in every demo language onto one sheet, checks what a picture must get right, and
+// writes the sheet as a PNG for a person to look at: $GILD_UI_CONTACT_SHEET, or ui-contact-sheet.png in
+// the working folder.
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@
 namespace gild::test {
 namespace {
 
-const std::filesystem::path kArt = std::filesystem::path(__FILE__).parent_path() / "../../../content/art";
+const std::filesystem::path kArt = std::filesystem::path(__FILE__).parent_path() / "contact";
 
 struct Paragraph {
     const char* language;

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Instructions of the whole game, counted by callgrind so that a busy machine does not move them: the
+# start-up (the first run's, from WinMain to the end of the first menu frame), then the heaviest and the average frame of each scene of
+# the scripted session, and its peak heap. Fails when a figure is over its limit.
+#   bench/game/frame_cost.sh [build dir] [runs of the walk]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=${1:-build}
+runs=${2:-2}
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+valgrind --tool=callgrind --callgrind-out-file="$out/counts" --dump-instr=no --dump-line=no --combine-dumps=yes \
+  "$build/bench/gild_game_cost" session "$runs" >"$out/session" 2>"$out/valgrind" || {
+  cat "$out/session" "$out/valgrind"
+  exit 1
+}
+cat "$out/session"
+awk -v startupLimit=150000000 -v frameLimit=6000000 -v levelAverage=1500000 '
+  /^desc: Trigger: / { scene = ($3 == "Client") ? $5 : "" }
+  /^totals: / {
+    n = $2
+    if (scene == "") next  # the dump at the end of the program
+    if (scene == "startup") { if (!started) startup = n; started = 1; next }  # the first run
+    count[scene]++; sum[scene] += n
+    if (n > worst[scene]) worst[scene] = n
+  }
+  END {
+    status = 0
+    printf "start-up: %.1f M instructions (limit %.0f M)\n", startup / 1e6, startupLimit / 1e6
+    if (startup > startupLimit) { print "FAIL: the start-up is over its limit"; status = 1 }
+    split("menus playpage level tally", scenes, " ")
+    for (i = 1; i <= 4; i++) {
+      s = scenes[i]
+      if (!(s in count)) { printf "%-8s no frames: the session does not reach it\n", s; continue }
+      printf "%-8s %5d frames, heaviest %.3f M, average %.3f M instructions\n", s, count[s], worst[s] / 1e6, sum[s] / count[s] / 1e6
+      if (worst[s] > frameLimit) { printf "FAIL: a %s frame is over %.1f M\n", s, frameLimit / 1e6; status = 1 }
+    }
+    if ("level" in count && sum["level"] / count["level"] > levelAverage) {
+      printf "FAIL: the average level frame is over %.1f M\n", levelAverage / 1e6; status = 1
+    }
+    exit status
+  }' "$out/counts"

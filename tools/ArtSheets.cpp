@@ -1,0 +1,1004 @@
+#include "tools/ArtSheets.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "tools/ArtGenerator.h"
+
+namespace gild::tools {
+
+namespace {
+constexpr std::int32_t kSheetLimit = 1024;
+constexpr std::int32_t kSheetRowWidth = 512;
+
+// Colour roles as palette indices.
+constexpr std::uint8_t kClear = 0, kLine = 1, kBody = 2, kLight = 3, kAccent = 4, kSkin = 5, kWhite = 6, kDark = 7;
+
+class Sheet {
+public:
+    Sheet(std::int32_t w, std::int32_t h, std::int32_t cells) : w_(w), h_(h) {
+        cols_ = std::max(1, std::min(cells, kSheetRowWidth / std::max(1, w)));
+        rows_ = (cells + cols_ - 1) / cols_;
+        pixels_.assign(static_cast<std::size_t>(width()) * static_cast<std::size_t>(height()), kClear);
+    }
+    std::int32_t width() const { return cols_ * w_; }
+    std::int32_t height() const { return rows_ * h_; }
+    std::int32_t w() const { return w_; }
+    std::int32_t h() const { return h_; }
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+
+    void cell(std::int32_t n) { ox_ = (n % cols_) * w_, oy_ = (n / cols_) * h_; }
+    void put(std::int32_t x, std::int32_t y, std::uint8_t c) {
+        if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
+        pixels_[static_cast<std::size_t>(oy_ + y) * static_cast<std::size_t>(width()) +
+                static_cast<std::size_t>(ox_ + x)] = c;
+    }
+    std::uint8_t at(std::int32_t x, std::int32_t y) const {
+        if (x < 0 || y < 0 || x >= w_ || y >= h_) return kClear;
+        return pixels_[static_cast<std::size_t>(oy_ + y) * static_cast<std::size_t>(width()) +
+                       static_cast<std::size_t>(ox_ + x)];
+    }
+    void rect(std::int32_t x, std::int32_t y, std::int32_t rw, std::int32_t rh, std::uint8_t c) {
+        for (std::int32_t j = y; j < y + rh; ++j)
+            for (std::int32_t i = x; i < x + rw; ++i) put(i, j, c);
+    }
+    void box(std::int32_t x, std::int32_t y, std::int32_t rw, std::int32_t rh, std::uint8_t fill, std::uint8_t line) {
+        rect(x, y, rw, rh, line);
+        rect(x + 1, y + 1, rw - 2, rh - 2, fill);
+    }
+    void disc(double cx, double cy, double rx, double ry, std::uint8_t c) {
+        for (std::int32_t j = static_cast<std::int32_t>(cy - ry - 1); j <= cy + ry + 1; ++j)
+            for (std::int32_t i = static_cast<std::int32_t>(cx - rx - 1); i <= cx + rx + 1; ++i) {
+                double dx = (i + 0.5 - cx) / rx, dy = (j + 0.5 - cy) / ry;
+                if (dx * dx + dy * dy <= 1.0) put(i, j, c);
+            }
+    }
+    void ball(double cx, double cy, double rx, double ry, std::uint8_t fill, std::uint8_t line) {
+        disc(cx, cy, rx, ry, line);
+        disc(cx, cy, rx - 1, ry - 1, fill);
+    }
+    void line(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::uint8_t c,
+              std::int32_t thick = 1) {
+        std::int32_t n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+        for (std::int32_t k = 0; k <= n; ++k) {
+            std::int32_t x = n == 0 ? x0 : x0 + (x1 - x0) * k / n, y = n == 0 ? y0 : y0 + (y1 - y0) * k / n;
+            rect(x - thick / 2, y - thick / 2, thick, thick, c);
+        }
+    }
+    // A filled triangle pointing in direction d (0 up, 1 right, 2 down, 3 left) inside a square.
+    void arrow(std::int32_t cx, std::int32_t cy, std::int32_t r, std::int32_t d, std::uint8_t fill, std::uint8_t edge) {
+        for (std::int32_t a = -r; a <= r; ++a)
+            for (std::int32_t b = -r; b <= r; ++b) {
+                std::int32_t along = d == 0 ? -b : d == 1 ? a : d == 2 ? b : -a;  // towards the tip
+                std::int32_t across = (d == 0 || d == 2) ? a : b;
+                std::int32_t half = (r - along) / 2;
+                if (along < -r / 2 || std::abs(across) > half) continue;
+                bool rim = along == -r / 2 || std::abs(across) >= half - 1;
+                put(cx + a, cy + b, rim ? edge : fill);
+            }
+    }
+    // An outline of colour c around every opaque pixel of the current cell.
+    void outline(std::uint8_t c) {
+        std::vector<std::pair<std::int32_t, std::int32_t>> edge;
+        for (std::int32_t y = 0; y < h_; ++y)
+            for (std::int32_t x = 0; x < w_; ++x)
+                if (at(x, y) == kClear && (at(x - 1, y) != kClear || at(x + 1, y) != kClear || at(x, y - 1) != kClear ||
+                                           at(x, y + 1) != kClear))
+                    edge.emplace_back(x, y);
+        for (auto [x, y] : edge) put(x, y, c);
+    }
+
+private:
+    std::int32_t w_, h_, cols_ = 1, rows_ = 1, ox_ = 0, oy_ = 0;
+    std::vector<std::uint8_t> pixels_;
+};
+
+// A small deterministic hash, so textures differ cell to cell and build to build stay equal.
+std::uint32_t hash(std::uint32_t a, std::uint32_t b = 0) {
+    std::uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    return h ^ (h >> 12);
+}
+
+struct Context {
+    Sheet& s;
+    std::int32_t n;  // the cell
+    std::int32_t cells;
+    std::int32_t variant;
+};
+
+// ---- figures -------------------------------------------------------------------------------
+
+enum class Garb { Cap, Helmet, Hood, Robe };
+
+// A person seen from above and a little in front, feet at the bottom centre of the cell.
+// dir 0 up, 1 right, 2 down, 3 left; phase moves the legs and arms; bob lifts the body.
+void drawPerson(Sheet& s, std::int32_t dir, std::int32_t phase, bool walking, Garb garb) {
+    const std::int32_t cx = s.w() / 2, foot = s.h() - 2;
+    const std::int32_t unit = std::max(2, s.h() / 16);
+    const double swing = walking ? std::sin(phase * 3.14159 / 4.0) : 0.0;
+    const std::int32_t bob = walking ? static_cast<std::int32_t>(std::abs(swing) * unit / 2) : (phase % 4 == 3 ? 1 : 0);
+    const std::int32_t legTop = foot - 5 * unit, legW = unit + unit / 2;
+    const std::int32_t stride = static_cast<std::int32_t>(swing * unit * 1.5);
+    // legs
+    if (dir == 1 || dir == 3) {
+        s.rect(cx - legW / 2 + stride, legTop, legW, foot - legTop - (stride > 0 ? 1 : 0), kDark);
+        s.rect(cx - legW / 2 - stride, legTop, legW, foot - legTop - (stride < 0 ? 1 : 0), kDark);
+    } else {
+        s.rect(cx - legW - 1, legTop + std::max(0, stride), legW, foot - legTop - std::max(0, stride), kDark);
+        s.rect(cx + 1, legTop + std::max(0, -stride), legW, foot - legTop - std::max(0, -stride), kDark);
+    }
+    // body
+    const std::int32_t bodyTop = foot - 10 * unit - bob, bodyW = garb == Garb::Robe ? 6 * unit : 5 * unit;
+    const std::int32_t bodyH = garb == Garb::Robe ? 8 * unit : 6 * unit;
+    s.rect(cx - bodyW / 2, bodyTop, bodyW, bodyH, kBody);
+    s.rect(cx - bodyW / 2, bodyTop, unit, bodyH, kLight);
+    s.rect(cx - bodyW / 2, bodyTop + bodyH - unit, bodyW, unit / 2 + 1, kAccent);  // belt or hem
+    // arms
+    const std::int32_t armSwing = static_cast<std::int32_t>(-swing * unit * 1.5);
+    if (dir == 1 || dir == 3) {
+        std::int32_t ax = cx + (dir == 1 ? -unit / 2 : -unit / 2);
+        s.rect(ax + armSwing, bodyTop + unit, unit, 4 * unit, kLight);
+        s.rect(ax + armSwing, bodyTop + 5 * unit, unit, unit, kSkin);
+    } else {
+        s.rect(cx - bodyW / 2 - unit, bodyTop + unit + std::max(0, armSwing), unit, 4 * unit, kBody);
+        s.rect(cx + bodyW / 2, bodyTop + unit + std::max(0, -armSwing), unit, 4 * unit, kBody);
+        s.rect(cx - bodyW / 2 - unit, bodyTop + 5 * unit + std::max(0, armSwing), unit, unit, kSkin);
+        s.rect(cx + bodyW / 2, bodyTop + 5 * unit + std::max(0, -armSwing), unit, unit, kSkin);
+    }
+    // head
+    const double headR = 2.2 * unit, headY = bodyTop - headR + unit / 2;
+    s.disc(cx, headY, headR, headR, kSkin);
+    if (dir == 2) {
+        s.rect(cx - unit, static_cast<std::int32_t>(headY), std::max(1, unit / 2), std::max(1, unit / 2), kLine);
+        s.rect(cx + unit / 2, static_cast<std::int32_t>(headY), std::max(1, unit / 2), std::max(1, unit / 2), kLine);
+    } else if (dir == 1 || dir == 3) {
+        std::int32_t ex = dir == 1 ? cx + unit : cx - unit - unit / 2;
+        s.rect(ex, static_cast<std::int32_t>(headY), std::max(1, unit / 2), std::max(1, unit / 2), kLine);
+    }
+    // headwear
+    const std::int32_t hatY = static_cast<std::int32_t>(headY - headR);
+    switch (garb) {
+        case Garb::Cap:
+            s.rect(cx - static_cast<std::int32_t>(headR), hatY, static_cast<std::int32_t>(2 * headR), unit + 1, kDark);
+            if (dir == 1) s.rect(cx, hatY + unit, static_cast<std::int32_t>(headR) + unit, unit / 2 + 1, kDark);
+            if (dir == 3)
+                s.rect(cx - static_cast<std::int32_t>(headR) - unit, hatY + unit,
+                       static_cast<std::int32_t>(headR) + unit, unit / 2 + 1, kDark);
+            if (dir == 0) s.disc(cx, headY, headR, headR, kDark);
+            break;
+        case Garb::Helmet:
+            s.disc(cx, headY - unit / 2, headR + 1, headR * 0.8, kAccent);
+            s.rect(cx - static_cast<std::int32_t>(headR) - 2, static_cast<std::int32_t>(headY),
+                   static_cast<std::int32_t>(2 * headR) + 4, unit / 2 + 1, kLight);
+            break;
+        case Garb::Hood:
+            s.disc(cx, headY - unit / 3, headR + 1, headR + 1, kAccent);
+            if (dir != 0)
+                s.disc(cx + (dir == 1   ? unit / 2
+                             : dir == 3 ? -unit / 2
+                                        : 0),
+                       headY + unit / 3, headR - unit / 2, headR - unit, kSkin);
+            break;
+        case Garb::Robe:
+            s.rect(cx - static_cast<std::int32_t>(headR), hatY - unit, static_cast<std::int32_t>(2 * headR), unit + 1,
+                   kAccent);
+            s.line(cx, hatY - 3 * unit, cx, hatY - unit, kAccent, unit);
+            break;
+    }
+    s.outline(kLine);
+}
+
+// Player: 10 standing frames a direction (a breath), then 6 walking frames a direction.
+void playerCells(Context& c, Garb garb) {
+    bool walking = c.n >= 40;
+    std::int32_t i = walking ? c.n - 40 : c.n, per = walking ? 6 : 10;
+    drawPerson(c.s, i / per, walking ? (i % per) * 8 / 6 : i % per, walking, garb);
+}
+// Disguise and watcher: 2 standing frames a direction, then 8 walking frames a direction.
+void poseCells(Context& c, Garb garb) {
+    bool walking = c.n >= 8;
+    std::int32_t i = walking ? c.n - 8 : c.n, per = walking ? 8 : 2;
+    drawPerson(c.s, i / per, walking ? i % per : (i % per) * 3, walking, garb);
+}
+// Guard: 1 standing frame a direction, then 8 walking frames a direction.
+void guardCells(Context& c) {
+    bool walking = c.n >= 4;
+    std::int32_t i = walking ? c.n - 4 : c.n, per = walking ? 8 : 1;
+    drawPerson(c.s, i / per, i % per, walking, Garb::Helmet);
+}
+// The guide: standing right, standing left, then 8 walking frames right and 8 left.
+void guideCells(Context& c) {
+    bool walking = c.n >= 2;
+    std::int32_t i = walking ? c.n - 2 : c.n;
+    std::int32_t dir = walking ? (i / 8 == 0 ? 1 : 3) : (i == 0 ? 1 : 3);
+    drawPerson(c.s, dir, walking ? i % 8 : 0, walking, Garb::Robe);
+}
+
+void shadowCell(Context& c) {
+    c.s.disc(c.s.w() / 2.0, c.s.h() / 2.0, c.s.w() / 2.0, c.s.h() / 2.0, kLine);
+}
+
+// ---- map pieces ----------------------------------------------------------------------------
+
+void wallCell(Context& c) {
+    Sheet& s = c.s;
+    const std::int32_t piece = c.n % 3;  // cap, face, foot
+    s.rect(0, 0, s.w(), s.h(), kBody);
+    const std::int32_t brickH = 8, brickW = 16;
+    for (std::int32_t y = 0; y < s.h(); y += brickH) {
+        std::int32_t shift = ((y / brickH) + c.n) % 2 ? brickW / 2 : 0;
+        s.rect(0, y, s.w(), 1, kLine);
+        for (std::int32_t x = -shift; x < s.w(); x += brickW) {
+            s.rect(x, y, 1, brickH, kLine);
+            if (hash(static_cast<std::uint32_t>(c.n), static_cast<std::uint32_t>(x * 7 + y)) % 5 == 0)
+                s.rect(x + 2, y + 2, brickW - 4, brickH - 4, kDark);
+        }
+    }
+    if (piece == 0) {  // the top of the wall, lit from above
+        s.rect(0, 0, s.w(), 10, kLight);
+        s.rect(0, 10, s.w(), 2, kLine);
+    } else if (piece == 2) {  // the shaded foot
+        s.rect(0, s.h() - 8, s.w(), 8, kDark);
+    }
+    if (c.n >= 12 && c.n < 21) s.rect(c.n % 2 ? 0 : s.w() - 4, 0, 4, s.h(), kLine);  // corner edges
+    if (c.n >= 21) s.rect(0, 0, s.w(), 4, kAccent);                                  // trim
+}
+
+void floorCell(Context& c) {
+    Sheet& s = c.s;
+    const std::int32_t style = c.n % 4;
+    s.rect(0, 0, s.w(), s.h(), kBody);
+    if (style == 0) {  // boards
+        for (std::int32_t y = 0; y < s.h(); y += 12) s.rect(0, y, s.w(), 1, kDark);
+        for (std::int32_t y = 0; y < s.h(); y += 12) s.rect((y * 5 + c.n * 9) % s.w(), y, 1, 12, kDark);
+    } else if (style == 1) {  // flagstones
+        s.rect(0, 0, s.w(), 1, kDark);
+        s.rect(0, s.h() / 2, s.w(), 1, kDark);
+        s.rect(0, 0, 1, s.h() / 2, kDark);
+        s.rect(s.w() / 2, s.h() / 2, 1, s.h() / 2, kDark);
+        s.rect(2, 2, 6, 2, kLight);
+    } else if (style == 2) {  // rug
+        s.rect(3, 3, s.w() - 6, s.h() - 6, kAccent);
+        s.rect(7, 7, s.w() - 14, s.h() - 14, kBody);
+    } else {  // cobbles
+        for (std::int32_t k = 0; k < 12; ++k) {
+            std::uint32_t r = hash(static_cast<std::uint32_t>(c.n), static_cast<std::uint32_t>(k));
+            s.ball(r % s.w(), (r >> 8) % s.h(), 5, 4, kLight, kDark);
+        }
+    }
+}
+
+void doorCell(Context& c, bool open) {
+    Sheet& s = c.s;
+    if (open) {
+        s.rect(0, 0, s.w(), s.h(), kDark);
+        s.rect(0, 0, 6, s.h(), kBody);  // the leaf seen edge on
+        s.rect(1, 0, 2, s.h(), kLight);
+    } else {
+        s.box(0, 0, s.w(), s.h(), kBody, kLine);
+        for (std::int32_t x = 8; x < s.w(); x += 10) s.rect(x, 1, 1, s.h() - 2, kDark);
+        s.rect(0, s.h() / 4, s.w(), 3, kAccent);
+        s.rect(0, s.h() * 3 / 4, s.w(), 3, kAccent);
+        if (c.n % 2 == 1) s.ball(s.w() - 9, s.h() / 2, 3, 3, kLight, kLine);  // handle
+    }
+}
+
+// Furniture by sub-type: tables, chairs, chests, cupboards, beds, shelves, barrels, crates.
+void furnitureCell(Context& c) {
+    Sheet& s = c.s;
+    const std::int32_t w = s.w(), h = s.h();
+    if (c.n == 0) return;
+    switch (c.n == 23 || c.n == 26 ? 2 : c.n % 8) {
+        case 0:  // table
+            s.box(4, 12, w - 8, h - 26, kBody, kLine);
+            s.rect(6, h - 14, 4, 12, kDark), s.rect(w - 10, h - 14, 4, 12, kDark);
+            break;
+        case 1:  // chair
+            s.box(w / 2 - 10, 6, 20, 18, kBody, kLine);
+            s.box(w / 2 - 12, 22, 24, 12, kLight, kLine);
+            s.rect(w / 2 - 11, 34, 3, 10, kDark), s.rect(w / 2 + 8, 34, 3, 10, kDark);
+            break;
+        case 2:  // chest with a lid band and lock
+            s.box(4, 14, w - 8, h - 18, kBody, kLine);
+            s.rect(4, 22, w - 8, 3, kAccent);
+            s.box(w / 2 - 4, 20, 8, 9, kLight, kLine);
+            break;
+        case 3:  // cupboard
+            s.box(6, 0, w - 12, h - 2, kBody, kLine);
+            s.rect(w / 2, 2, 1, h - 6, kLine);
+            s.rect(w / 2 - 4, h / 2, 2, 4, kAccent), s.rect(w / 2 + 3, h / 2, 2, 4, kAccent);
+            break;
+        case 4:  // bed
+            s.box(2, 2, w - 4, h - 4, kLight, kLine);
+            s.box(4, 4, w - 8, 10, kWhite, kLine);
+            s.rect(3, 20, w - 6, h - 23, kBody);
+            break;
+        case 5:  // shelf with books
+            s.box(2, 4, w - 4, h - 8, kDark, kLine);
+            for (std::int32_t x = 5; x < w - 6; x += 5) s.rect(x, 8, 4, 14, x % 10 ? kAccent : kLight);
+            for (std::int32_t x = 5; x < w - 6; x += 6) s.rect(x, 26, 5, 14, x % 12 ? kBody : kAccent);
+            break;
+        case 6:  // barrel
+            s.ball(w / 2.0, h / 2.0, 16, 20, kBody, kLine);
+            s.rect(w / 2 - 15, h / 2 - 10, 30, 2, kDark), s.rect(w / 2 - 15, h / 2 + 8, 30, 2, kDark);
+            break;
+        default:  // crate
+            s.box(6, 8, w - 12, h - 12, kBody, kLine);
+            s.line(7, 9, w - 8, h - 6, kDark, 2), s.line(w - 8, 9, 7, h - 6, kDark, 2);
+            break;
+    }
+}
+
+// Valuables (for the floor items, cell 0 is the emptied spot): coins, gems, cups, candlesticks, paintings, crowns,
+// rings...
+void valuableCell(Context& c) {
+    Sheet& s = c.s;
+    const double cx = s.w() / 2.0, cy = s.h() / 2.0;
+    const std::int32_t motif = (c.n + c.variant) % 8;
+    if (c.n == 0 && c.variant == 0) {  // the floor items only
+        s.disc(cx, cy + 6, 10, 4, kDark);
+        return;
+    }
+    switch (motif) {
+        case 0:  // a stack of coins
+            for (std::int32_t k = 0; k < 4; ++k) s.ball(cx, cy + 8 - k * 4, 9, 4, k == 3 ? kLight : kBody, kLine);
+            break;
+        case 1:  // a gem
+            for (std::int32_t y = -9; y <= 9; ++y)
+                for (std::int32_t x = -9; x <= 9; ++x)
+                    if (std::abs(x) + std::abs(y) <= 9)
+                        s.put(static_cast<std::int32_t>(cx) + x, static_cast<std::int32_t>(cy) + y,
+                              x < 0 && y < 0 ? kLight : kAccent);
+            s.outline(kLine);
+            break;
+        case 2:  // a cup
+            s.box(static_cast<std::int32_t>(cx) - 8, static_cast<std::int32_t>(cy) - 10, 16, 12, kBody, kLine);
+            s.rect(static_cast<std::int32_t>(cx) - 2, static_cast<std::int32_t>(cy) + 2, 4, 6, kBody);
+            s.box(static_cast<std::int32_t>(cx) - 7, static_cast<std::int32_t>(cy) + 8, 14, 3, kLight, kLine);
+            break;
+        case 3:  // a candlestick
+            s.rect(static_cast<std::int32_t>(cx) - 2, static_cast<std::int32_t>(cy) - 6, 4, 16, kBody);
+            s.box(static_cast<std::int32_t>(cx) - 7, static_cast<std::int32_t>(cy) + 10, 14, 3, kLight, kLine);
+            s.disc(cx, cy - 10, 3, 5, kAccent);
+            break;
+        case 4:  // a framed painting
+            s.box(static_cast<std::int32_t>(cx) - 14, static_cast<std::int32_t>(cy) - 12, 28, 22, kBody, kLine);
+            s.rect(static_cast<std::int32_t>(cx) - 11, static_cast<std::int32_t>(cy) - 9, 22, 16, kAccent);
+            s.disc(cx + 4, cy - 4, 3, 3, kLight);
+            break;
+        case 5:  // a crown
+            s.rect(static_cast<std::int32_t>(cx) - 10, static_cast<std::int32_t>(cy), 20, 7, kBody);
+            for (std::int32_t k = -1; k <= 1; ++k)
+                s.arrow(static_cast<std::int32_t>(cx) + k * 8, static_cast<std::int32_t>(cy) - 4, 4, 0, kBody, kBody);
+            s.disc(cx, cy + 3, 2, 2, kAccent);
+            s.outline(kLine);
+            break;
+        case 6:  // a ring
+            s.ball(cx, cy + 3, 8, 8, kBody, kLine);
+            s.disc(cx, cy + 3, 5, 5, kClear);
+            s.ball(cx, cy - 6, 3, 3, kAccent, kLine);
+            break;
+        default:  // a pearl necklace
+            for (std::int32_t k = 0; k < 9; ++k)
+                s.ball(cx + 10 * std::cos(k * 0.35 + 0.2), cy - 4 + 10 * std::sin(k * 0.35 + 0.2), 2.5, 2.5, kWhite,
+                       kLine);
+            break;
+    }
+}
+
+// Wall decorations: banners, torches, shields, windows.
+void decorCell(Context& c) {
+    Sheet& s = c.s;
+    const std::int32_t w = s.w(), h = s.h();
+    switch (c.n % 4) {
+        case 0:  // banner
+            s.box(w / 2 - 8, 4, 16, 30, kAccent, kLine);
+            s.arrow(w / 2, 36, 8, 2, kAccent, kLine);
+            break;
+        case 1:  // torch
+            s.rect(w / 2 - 2, 18, 4, 16, kDark);
+            s.disc(w / 2.0, 14, 5, 8, kAccent);
+            s.disc(w / 2.0, 16, 2, 4, kLight);
+            break;
+        case 2:  // shield
+            s.ball(w / 2.0, h / 2.0, 12, 14, kBody, kLine);
+            s.rect(w / 2 - 1, h / 2 - 12, 3, 24, kAccent);
+            break;
+        default:  // window
+            s.box(w / 2 - 10, 6, 20, 24, kLight, kLine);
+            s.rect(w / 2, 7, 1, 22, kLine), s.rect(w / 2 - 9, 18, 18, 1, kLine);
+            break;
+    }
+}
+
+// ---- icons and effects ---------------------------------------------------------------------
+
+void arrowCell(Context& c) {  // four directions, c.cells / 4 sizes each (block order up, left, down, right)
+    Sheet& s = c.s;
+    const std::int32_t sizes = std::max(1, c.cells / 4);
+    const std::int32_t block = c.n / sizes, size = c.n % sizes;
+    static const std::int32_t order4[4] = {0, 1, 2, 3}, order20[4] = {0, 3, 2, 1};
+    const std::int32_t dir = c.cells == 4 ? order4[block] : order20[block];
+    const std::int32_t r = std::min(s.w(), s.h()) / 2 - 1;
+    const std::int32_t radius = sizes == 1 ? r : r * (size + 3) / (sizes + 2);
+    s.arrow(s.w() / 2, s.h() / 2, radius, dir, c.variant ? kLight : kBody, kLine);
+}
+
+void starCell(Context& c) {
+    Sheet& s = c.s;
+    const double cx = s.w() / 2.0, cy = s.h() / 2.0;
+    const double grow = c.cells > 1 ? std::sin((c.n + 0.5) * 3.14159 / c.cells) : 1.0;
+    const double r = (std::min(s.w(), s.h()) / 2.0 - 1) * std::max(0.3, grow);
+    for (std::int32_t y = 0; y < s.h(); ++y)
+        for (std::int32_t x = 0; x < s.w(); ++x) {
+            double dx = std::abs(x + 0.5 - cx), dy = std::abs(y + 0.5 - cy);
+            if (dx * dy * 6 < r * r * 0.4 && dx + dy < r) s.put(x, y, dx + dy < r / 2.5 ? kWhite : kBody);
+        }
+}
+
+void coinCell(Context& c) {  // a coin turning over c.cells frames
+    Sheet& s = c.s;
+    const double turn = std::abs(std::cos(c.n * 3.14159 / c.cells));
+    const double rx = std::max(1.5, (s.w() / 2.0 - 1) * turn), ry = s.h() / 2.0 - 1;
+    s.ball(s.w() / 2.0, s.h() / 2.0, rx, ry, kBody, kLine);
+    if (rx > 4) s.disc(s.w() / 2.0 - rx / 3, s.h() / 2.0 - ry / 3, rx / 3, ry / 3, kLight);
+}
+
+void gemCell(Context& c) {
+    Sheet& s = c.s;
+    const std::int32_t cx = s.w() / 2, cy = s.h() / 2, r = std::min(s.w(), s.h()) / 2 - 1;
+    for (std::int32_t y = -r; y <= r; ++y)
+        for (std::int32_t x = -r; x <= r; ++x)
+            if (std::abs(x) + std::abs(y) <= r)
+                s.put(cx + x, cy + y, x < 0 && y < 0 ? kLight : x > 0 && y > 0 ? kAccent : kBody);
+    s.outline(kLine);
+    if (c.n > 0) s.disc(cx + r / 3.0, cy - r / 3.0, 1 + (c.n % 3), 1 + (c.n % 3), kWhite);
+}
+
+// The level bonus: 0 the cushion it rests on, 1 a glow, 2.. a crown with a stone of its level.
+void bonusCell(Context& c) {
+    Sheet& s = c.s;
+    const double cx = s.w() / 2.0, cy = s.h() / 2.0;
+    if (c.n == 0) {
+        s.ball(cx, cy + 6, s.w() / 2.0 - 2, 6, kAccent, kLine);
+        return;
+    }
+    if (c.n == 1) {
+        s.disc(cx, cy, s.w() / 2.0 - 2, s.h() / 2.0 - 2, kLight);
+        return;
+    }
+    s.rect(static_cast<std::int32_t>(cx) - 10, static_cast<std::int32_t>(cy) - 2, 20, 8, kBody);
+    for (std::int32_t k = -1; k <= 1; ++k)
+        s.arrow(static_cast<std::int32_t>(cx) + k * 8, static_cast<std::int32_t>(cy) - 6, 4, 0, kBody, kBody);
+    s.outline(kLine);
+    const std::uint8_t stone = (c.n % 3 == 0) ? kAccent : (c.n % 3 == 1 ? kWhite : kDark);
+    s.ball(cx, cy + 2, 3, 3, stone, kLine);
+    for (std::int32_t k = 0; k < (c.n - 2) % 6; ++k)
+        s.put(static_cast<std::int32_t>(cx) - 8 + 3 * k, static_cast<std::int32_t>(cy) + 8, kWhite);
+}
+
+// Symbols over heads: variant 0 '!', 1 '?', 2 a lock, 3 'z', 4 a bell, 5 an eye.
+void symbolCell(Context& c) {
+    Sheet& s = c.s;
+    const std::int32_t cx = s.w() / 2, h = s.h();
+    const std::int32_t lift = c.cells > 1 ? (c.n % 4) : 0;
+    const std::int32_t grow = c.cells > 1 && c.variant == 0 ? c.n * 2 : 0;
+    switch (c.variant) {
+        case 0:
+            s.box(cx - 3 - grow / 3, 2 + 6 - grow, 6 + grow * 2 / 3, h - 14 + grow, kBody, kLine);
+            s.box(cx - 3, h - 8, 6, 6, kBody, kLine);
+            break;
+        case 1:
+            s.ball(cx, h / 3.0 - lift, h / 4.0, h / 4.0, kBody, kLine);
+            s.disc(cx - 1, h / 3.0 - lift + 1, h / 8.0, h / 8.0, kClear);
+            s.box(cx - 2, h / 2 - lift, 5, h / 4, kBody, kLine);
+            s.box(cx - 2, h - 7, 5, 5, kBody, kLine);
+            break;
+        case 2:
+            s.ball(cx, h / 3.0, 6, 7, kClear, kLine);
+            s.box(cx - 8, h / 3, 16, h / 2, kBody, kLine);
+            s.rect(cx - 1, h / 2, 2, 5, kLine);
+            break;
+        case 3:
+            for (std::int32_t k = 0; k <= c.n % 3; ++k) {
+                std::int32_t x = 4 + k * 6, y = h - 8 - k * 7, z = 6;
+                s.line(x, y, x + z, y, kBody, 2), s.line(x + z, y, x, y + z, kBody, 2),
+                    s.line(x, y + z, x + z, y + z, kBody, 2);
+            }
+            s.outline(kLine);
+            break;
+        case 4:
+            s.ball(cx, h / 2.0, h / 3.0, h / 3.0, kBody, kLine);
+            s.rect(cx - h / 3, h / 2, 2 * (h / 3), h / 3, kBody);
+            s.ball(cx + (c.n % 2 ? 2 : -2), h * 5 / 6.0, 3, 3, kAccent, kLine);
+            s.outline(kLine);
+            break;
+        default:
+            s.ball(cx, h / 2.0, s.w() / 2.0 - 1, h / 3.0, kWhite, kLine);
+            s.ball(cx + (c.n % 3 - 1) * 3, h / 2.0, h / 6.0, h / 6.0, kBody, kLine);
+            break;
+    }
+}
+
+// The exit: 0 a closed hatch, 1 the open hatch with a green arrow.
+void exitCell(Context& c) {
+    Sheet& s = c.s;
+    s.box(2, s.h() / 3, s.w() - 4, s.h() * 2 / 3 - 2, c.n ? kAccent : kBody, kLine);
+    s.arrow(s.w() / 2, s.h() / 2, s.w() / 3, 0, c.n ? kLight : kDark, kLine);
+}
+
+void lampCell(Context& c) {  // a lamp with a flickering flame
+    Sheet& s = c.s;
+    const std::int32_t w = s.w(), h = s.h();
+    s.box(w / 2 - 6, h - 14, 12, 12, kBody, kLine);
+    const double flicker = 1.0 + 0.2 * std::sin(c.n * 2.1 + c.variant);
+    s.disc(w / 2.0, h - 22, 5 * flicker, 8 * flicker, kAccent);
+    s.disc(w / 2.0, h - 20, 2, 4, kWhite);
+}
+
+// The tool object: per tool t, cells t (body), t+8 (head), t+16 (tail), t+24 (shadow).
+void toolPartCell(Context& c) {
+    Sheet& s = c.s;
+    const std::int32_t part = c.n / 8, tool = c.n % 8;
+    const double cx = s.w() / 2.0, cy = s.h() / 2.0;
+    const std::uint8_t tint = tool % 3 == 0 ? kBody : tool % 3 == 1 ? kLight : kAccent;
+    if (part == 0)
+        s.ball(cx, cy, s.w() / 2.0 - 2, s.h() / 2.0 - 3, tint, kLine);
+    else if (part == 1)
+        s.ball(cx, cy, s.w() / 3.0, s.h() / 3.0, tint, kLine);
+    else if (part == 2)
+        s.ball(cx, cy, s.w() / 5.0 + tool % 3, s.h() / 5.0 + tool % 3, tint, kLine);
+    else
+        s.disc(cx, s.h() * 0.7, s.w() / 2.0 - 2, s.h() / 6.0, kDark);
+}
+
+void eyesCell(Context& c) {  // pairs of eyes looking ahead, right, left; half-closed in the later blocks
+    Sheet& s = c.s;
+    const std::int32_t look = (c.n / 24) % 3, blink = (c.n / 8) % 3;
+    const std::int32_t dx = look == 1 ? 2 : look == 2 ? -2 : 0;
+    const double cy = s.h() / 2.0;
+    for (std::int32_t side = -1; side <= 1; side += 2) {
+        double ex = s.w() / 2.0 + side * 5;
+        s.ball(ex, cy, 4, blink == 2 ? 1.5 : 4, kWhite, kLine);
+        if (blink != 2) s.disc(ex + dx, cy + 1, 1.6, 1.6, kLine);
+    }
+}
+
+void ringCell(Context& c) {  // an expanding ring (tool flash, puff, fireworks spark)
+    Sheet& s = c.s;
+    const double k = (c.n % 8 + 1) / 8.0;
+    const double r = (std::min(s.w(), s.h()) / 2.0 - 1) * (c.variant == 1 ? 1.0 - k * 0.7 : k);
+    if (c.variant == 1) {  // puff: cloudy balls
+        for (std::int32_t b = 0; b < 5; ++b)
+            s.ball(s.w() / 2.0 + r * 0.6 * std::cos(b * 1.26), s.h() / 2.0 + r * 0.6 * std::sin(b * 1.26), r * 0.5 + 1,
+                   r * 0.5 + 1, c.n >= 8 ? kLight : kWhite, kLine);
+        return;
+    }
+    if (c.variant == 2) {  // a coloured spark: the cell picks the colour
+        s.disc(s.w() / 2.0, s.h() / 2.0, s.w() / 2.0, s.h() / 2.0, static_cast<std::uint8_t>(1 + c.n % 7));
+        return;
+    }
+    s.disc(s.w() / 2.0, s.h() / 2.0, r, r, kBody);
+    s.disc(s.w() / 2.0, s.h() / 2.0, std::max(0.0, r - 3), std::max(0.0, r - 3), kClear);
+}
+
+// Tool icons, one motif per variant: spyglass, disguise, sweep, noise, hide, sleep, shadow, key.
+void toolIconCell(Context& c) {
+    Sheet& s = c.s;
+    const std::int32_t w = s.w(), h = s.h();
+    const double cx = w / 2.0, cy = h / 2.0;
+    switch (c.variant % 8) {
+        case 0:
+            s.line(4, h - 6, w - 10, 8, kBody, 5);
+            s.ball(w - 9, 9, 5, 5, kLight, kLine);
+            break;
+        case 1:
+            s.ball(cx, cy, w / 2.5, h / 3.0, kBody, kLine);
+            s.disc(cx - 5, cy - 1, 3, 2, kClear), s.disc(cx + 5, cy - 1, 3, 2, kClear);
+            break;
+        case 2:
+            s.line(6, 6, w - 8, h - 10, kDark, 3);
+            s.arrow(w - 9, h - 9, 7, 2, kAccent, kLine);
+            break;
+        case 3:
+            s.ball(cx, cy, w / 3.0, h / 3.0, kAccent, kLine);
+            s.line(static_cast<std::int32_t>(cx), 2, static_cast<std::int32_t>(cx), 8, kBody, 2);
+            break;
+        case 4:
+            s.box(4, h / 3, w - 8, h / 2, kBody, kLine);
+            s.rect(4, h / 3, w - 8, 3, kDark);
+            break;
+        case 5:
+            s.ball(cx, cy, w / 3.0, w / 3.0, kLight, kLine);
+            s.disc(cx + 4, cy - 4, w / 4.0, w / 4.0, kClear);
+            break;
+        case 6:
+            s.ball(cx, cy + 2, w / 3.0, h / 2.5, kDark, kLine);
+            s.disc(cx - 3, cy, 2, 2, kWhite), s.disc(cx + 3, cy, 2, 2, kWhite);
+            break;
+        default:
+            s.ball(9, cy, 6, 6, kBody, kLine);
+            s.disc(9, cy, 2, 2, kClear);
+            s.rect(14, static_cast<std::int32_t>(cy) - 1, w - 18, 3, kBody);
+            s.rect(w - 8, static_cast<std::int32_t>(cy), 3, 6, kBody);
+            break;
+    }
+    s.outline(kLine);
+}
+
+// ---- interface pieces ----------------------------------------------------------------------
+
+// A nine-piece box: 0 top-left, 1 top, 2 top-right, 3 left, 4 right, 5 bottom-left, 6 bottom, 7 bottom-right.
+void boxCell(Context& c) {
+    Sheet& s = c.s;
+    const std::int32_t w = s.w(), h = s.h();
+    s.rect(0, 0, w, h, kLight);
+    const bool top = c.n <= 2, bottom = c.n >= 5;
+    const bool left = c.n == 0 || c.n == 3 || c.n == 5, right = c.n == 2 || c.n == 4 || c.n == 7;
+    if (top) s.rect(0, 0, w, 3, kLine), s.rect(0, 3, w, 2, kBody);
+    if (bottom) s.rect(0, h - 3, w, 3, kLine), s.rect(0, h - 5, w, 2, kBody);
+    if (left) s.rect(0, 0, 3, h, kLine), s.rect(3, top ? 3 : 0, 2, h - (top || bottom ? 3 : 0), kBody);
+    if (right) s.rect(w - 3, 0, 3, h, kLine), s.rect(w - 5, top ? 3 : 0, 2, h - (top || bottom ? 3 : 0), kBody);
+    // round the outer corners
+    if (top && left) s.rect(0, 0, 2, 2, kClear);
+    if (top && right) s.rect(w - 2, 0, 2, 2, kClear);
+    if (bottom && left) s.rect(0, h - 2, 2, 2, kClear);
+    if (bottom && right) s.rect(w - 2, h - 2, 2, 2, kClear);
+}
+
+// A three-piece bar: 0 left end, 1 middle, 2 right end.
+void barCell(Context& c) {
+    Sheet& s = c.s;
+    const std::int32_t w = s.w(), h = s.h();
+    s.rect(0, 1, w, h - 2, kBody);
+    s.rect(0, 0, w, 1, kLine), s.rect(0, h - 1, w, 1, kLine);
+    s.rect(0, 2, w, h / 3, kLight);
+    if (c.n == 0) {
+        for (std::int32_t y = 0; y < h; ++y) {
+            double d = std::abs(y - (h - 1) / 2.0) / (h / 2.0);
+            std::int32_t cut = static_cast<std::int32_t>((1 - std::sqrt(std::max(0.0, 1 - d * d))) * w);
+            s.rect(0, y, cut, 1, kClear);
+            s.put(cut, y, kLine);
+        }
+    } else if (c.n == 2) {
+        for (std::int32_t y = 0; y < h; ++y) {
+            double d = std::abs(y - (h - 1) / 2.0) / (h / 2.0);
+            std::int32_t cut = static_cast<std::int32_t>((1 - std::sqrt(std::max(0.0, 1 - d * d))) * w);
+            s.rect(w - cut, y, cut, 1, kClear);
+            s.put(w - 1 - cut, y, kLine);
+        }
+    }
+}
+
+// The frame border: 0 top-left, 1 top, 2 top-right, 3 bottom-left, 4 bottom, 5 bottom-right.
+void frameCell(Context& c) {
+    Sheet& s = c.s;
+    const std::int32_t w = s.w(), h = s.h();
+    const bool bottom = c.n >= 3;
+    const std::int32_t y = bottom ? h - 4 : 1;
+    s.rect(0, y, w, 3, kBody);
+    s.rect(0, y + (bottom ? -1 : 3), w, 1, kLine);
+    if (c.n % 3 != 1) s.ball(c.n % 3 == 0 ? 5 : w - 6, h / 2.0, 4, 4, kAccent, kLine);
+}
+
+// A tile of the bubble border: 0..3 corners, 4 top, 5 right, 6 left, 7 bottom, 8 and 9 tails.
+void bubbleCell(Context& c) {
+    Sheet& s = c.s;
+    const std::int32_t w = s.w(), h = s.h();
+    if (c.n >= 8) {
+        for (std::int32_t y = 0; y < h; ++y) {
+            std::int32_t half = (h - y) / 2;
+            std::int32_t mid = c.n == 8 ? w / 2 - y / 3 : w / 2 + y / 3;
+            s.rect(mid - half, y, 2 * half, 1, kWhite);
+            s.put(mid - half - 1, y, kLine), s.put(mid + half, y, kLine);
+        }
+        return;
+    }
+    s.rect(0, 0, w, h, kWhite);
+    auto edge = [&](std::int32_t side) {  // 0 top, 1 right, 2 left, 3 bottom
+        if (side == 0) s.rect(0, 0, w, 2, kLine);
+        if (side == 1) s.rect(w - 2, 0, 2, h, kLine);
+        if (side == 2) s.rect(0, 0, 2, h, kLine);
+        if (side == 3) s.rect(0, h - 2, w, 2, kLine);
+    };
+    static const std::int32_t corners[4][2] = {{0, 2}, {0, 1}, {3, 2}, {3, 1}};
+    if (c.n < 4) {
+        edge(corners[c.n][0]), edge(corners[c.n][1]);
+        std::int32_t cx = (c.n % 2) ? w - 1 : 0, cy = (c.n / 2) ? h - 1 : 0;
+        s.rect(cx - (c.n % 2 ? 2 : 0), cy - (c.n / 2 ? 2 : 0), 3, 3, kClear);
+    } else {
+        static const std::int32_t sides[4] = {0, 1, 2, 3};
+        edge(sides[c.n - 4]);
+    }
+}
+
+void solidCell(Context& c) {  // plain pieces: a stripe per cell in alternating shades
+    Sheet& s = c.s;
+    s.rect(0, 0, s.w(), s.h(), c.n % 2 ? kLight : kBody);
+    s.rect(0, 0, s.w(), 1, kLine);
+}
+
+// The lock: variant 0 body ends (0 left, 1 between pins, 2 right), 1 pin head, 2 pin shaft,
+// 3 slot pieces, 4 slot cap.
+void lockCell(Context& c) {
+    Sheet& s = c.s;
+    const std::int32_t w = s.w(), h = s.h();
+    switch (c.variant) {
+        case 0:
+            s.rect(0, 0, w, h, kBody);
+            s.rect(0, 0, w, 3, kLine), s.rect(0, h - 3, w, 3, kLine);
+            if (c.n == 0) s.rect(0, 0, 3, h, kLine);
+            if (c.n == 2) s.rect(w - 3, 0, 3, h, kLine);
+            s.rect(0, h / 2, w, 2, kDark);
+            break;
+        case 1:
+            s.box(1, 0, w - 2, h, kAccent, kLine);
+            s.rect(2, 1, w - 4, 2, kLight);
+            break;
+        case 2:
+            s.rect(w / 2 - 3, 0, 6, h, kLight);
+            s.rect(w / 2 - 3, 0, 1, h, kLine), s.rect(w / 2 + 2, 0, 1, h, kLine);
+            break;
+        case 3:
+            s.rect(0, 0, w, h, c.n == 2 ? kDark : kBody);
+            s.rect(0, 0, 2, h, kLine), s.rect(w - 2, 0, 2, h, kLine);
+            if (c.n == 3 || c.n == 4) s.rect(4, h / 2, w - 8, 2, kAccent);
+            break;
+        default:
+            s.box(0, 0, w, h, kBody, kLine);
+            break;
+    }
+}
+
+// ---- menu scenery --------------------------------------------------------------------------
+
+void skylineCell(Context& c) {  // towers and roofs against the sky, feet on the bottom edge
+    Sheet& s = c.s;
+    const std::int32_t w = s.w(), h = s.h();
+    std::int32_t x = 0, k = 0;
+    while (x < w) {
+        std::uint32_t r = hash(static_cast<std::uint32_t>(c.variant + 1), static_cast<std::uint32_t>(k++));
+        std::int32_t bw = 18 + static_cast<std::int32_t>(r % 30),
+                     bh = h / 3 + static_cast<std::int32_t>((r >> 8) % (h / 2));
+        s.rect(x, h - bh, bw, bh, kBody);
+        if ((r >> 16) % 3 == 0) s.arrow(x + bw / 2, h - bh - bw / 4, bw / 2, 0, kDark, kDark);
+        for (std::int32_t wy = h - bh + 8; wy < h - 8; wy += 14)
+            for (std::int32_t wx = x + 4; wx < x + bw - 6; wx += 9)
+                if (hash(r, static_cast<std::uint32_t>(wx * 31 + wy)) % 3 == 0) s.rect(wx, wy, 3, 5, kAccent);
+        x += bw + static_cast<std::int32_t>((r >> 24) % 6);
+    }
+}
+
+void groundCell(Context& c) {  // a row of hills, hedges or cobbles; variant picks which
+    Sheet& s = c.s;
+    const std::int32_t w = s.w(), h = s.h();
+    for (std::int32_t x = 0; x < w; ++x) {
+        double phase = x * 2 * 3.14159 / w;
+        std::int32_t top = c.variant == 0   ? static_cast<std::int32_t>(h * 0.35 + h * 0.2 * std::sin(phase))
+                           : c.variant == 1 ? static_cast<std::int32_t>(h * 0.2 + 4 * std::sin(phase * 4))
+                                            : h / 3;
+        s.rect(x, top, 1, h - top, kBody);
+        s.put(x, top, kLight);
+    }
+    if (c.variant == 2)
+        for (std::int32_t x = 0; x < w; x += 12) s.rect(x, h / 3, 1, h, kDark);
+}
+
+void figureCell(Context& c) {  // a big figure for the menu pages: thief, guard, guide
+    Sheet& s = c.s;
+    static const Garb garbs[3] = {Garb::Cap, Garb::Helmet, Garb::Robe};
+    drawPerson(s, 2, 0, false, garbs[c.variant % 3]);
+}
+
+void pileCell(Context& c) {  // one layer of the valuables pile: frame n sits higher and narrower
+    Sheet& s = c.s;
+    const std::int32_t w = s.w(), h = s.h();
+    const std::int32_t layerH = h / 12, y = h - (c.n + 1) * layerH - 2;
+    const std::int32_t half = w / 2 - c.n * (w / 24) - 2;
+    for (std::int32_t k = -half; k < half; k += 7)
+        s.ball(w / 2.0 + k + 3, y + layerH / 2.0 + (k / 7 % 2), 4, 3, (k / 7) % 3 == 0 ? kAccent : kBody, kLine);
+}
+
+void cloudCell(Context& c) {
+    Sheet& s = c.s;
+    const std::int32_t w = s.w(), h = s.h();
+    const std::uint8_t fill = c.n >= 2 ? kLight : kBody;
+    for (std::int32_t b = 0; b < 6; ++b) {
+        std::uint32_t r = hash(static_cast<std::uint32_t>(c.n % 2 + 3), static_cast<std::uint32_t>(b));
+        s.disc(w * (0.15 + 0.14 * b), h * 0.6 - (r % (h / 3)), h / 3.0 + r % 6, h / 3.5, fill);
+    }
+    s.rect(w / 10, h * 3 / 5, w * 4 / 5, h / 4, fill);
+}
+
+void worldCell(Context& c) {  // a world's emblem: 0 town, 1 forest, 2 harbour, 3 castle
+    Sheet& s = c.s;
+    const std::int32_t w = s.w(), h = s.h();
+    s.box(0, 0, w, h, kBody, kLine);
+    switch (c.n % 4) {
+        case 0:
+            for (std::int32_t k = 0; k < 3; ++k)
+                s.rect(8 + k * (w / 3), h / 2, w / 4, h / 2 - 4, kLight),
+                    s.arrow(8 + k * (w / 3) + w / 8, h / 2 - 4, w / 8, 0, kAccent, kAccent);
+            break;
+        case 1:
+            for (std::int32_t k = 0; k < 4; ++k) s.arrow(10 + k * (w / 4), h / 2, w / 8, 0, kDark, kLine);
+            break;
+        case 2:
+            s.rect(2, h * 2 / 3, w - 4, h / 3 - 2, kLight);
+            s.rect(w / 2 - 2, h / 4, 3, h / 2, kDark), s.arrow(w / 2 + 6, h / 2 - 4, h / 6, 1, kWhite, kLine);
+            break;
+        default:
+            s.rect(w / 4, h / 3, w / 2, h * 2 / 3 - 2, kLight);
+            for (std::int32_t x = w / 4; x < w * 3 / 4; x += 8) s.rect(x, h / 3 - 5, 5, 5, kLight);
+            s.rect(w / 2 - 4, h - 14, 8, 12, kDark);
+            break;
+    }
+}
+
+void bandCell(Context& c) {  // a slanted stripe tile of the scrolling band
+    Sheet& s = c.s;
+    for (std::int32_t y = 0; y < s.h(); ++y)
+        for (std::int32_t x = 0; x < s.w(); ++x) s.put(x, y, ((x + y) / 6) % 2 ? kBody : kLight);
+}
+
+void borderColumnCell(Context& c) {  // the world page's side columns: 0 left, 1 right
+    Sheet& s = c.s;
+    s.rect(0, 0, s.w(), s.h(), kBody);
+    const std::int32_t edge = c.n == 0 ? s.w() - 4 : 0;
+    s.rect(edge, 0, 4, s.h(), kLine);
+    s.rect(s.w() / 4, s.h() / 2 - 1, s.w() / 2, 3, kAccent);
+}
+
+void dotCell(Context& c) {  // object marks of the world grid, unlit or twinkling
+    Sheet& s = c.s;
+    const double glow = c.cells > 1 ? 0.6 + 0.4 * std::abs(std::sin(c.n * 3.14159 / c.cells)) : 0.6;
+    s.ball(s.w() / 2.0, s.h() / 2.0, s.w() / 2.0 * glow, s.h() / 2.0 * glow, c.variant ? kLight : kDark, kLine);
+}
+
+using CellPainter = std::function<void(Context&)>;
+
+const std::map<std::string, CellPainter>& painters() {
+    static const std::map<std::string, CellPainter> table = {
+        {"player", [](Context& c) { playerCells(c, Garb::Cap); }},
+        {"pose", [](Context& c) { poseCells(c, Garb::Hood); }},
+        {"guard", guardCells},
+        {"guide", guideCells},
+        {"shadow", shadowCell},
+        {"wall", wallCell},
+        {"floor", floorCell},
+        {"doorshut", [](Context& c) { doorCell(c, false); }},
+        {"dooropen", [](Context& c) { doorCell(c, true); }},
+        {"furniture", furnitureCell},
+        {"valuable", valuableCell},
+        {"decor", decorCell},
+        {"arrow", arrowCell},
+        {"star", starCell},
+        {"coin", coinCell},
+        {"gem", gemCell},
+        {"bonus", bonusCell},
+        {"symbol", symbolCell},
+        {"exit", exitCell},
+        {"lamp", lampCell},
+        {"toolpart", toolPartCell},
+        {"eyes", eyesCell},
+        {"ring", ringCell},
+        {"toolicon", toolIconCell},
+        {"box", boxCell},
+        {"bar", barCell},
+        {"frame", frameCell},
+        {"bubble", bubbleCell},
+        {"solid", solidCell},
+        {"lock", lockCell},
+        {"skyline", skylineCell},
+        {"ground", groundCell},
+        {"figure", figureCell},
+        {"pile", pileCell},
+        {"cloud", cloudCell},
+        {"world", worldCell},
+        {"band", bandCell},
+        {"column", borderColumnCell},
+        {"dot", dotCell},
+    };
+    return table;
+}
+
+// Entries that draw see-through: the shadow's one colour, every colour of a ghost.
+std::vector<std::uint8_t> alphaFor(const SheetSpec& desc, std::size_t entries) {
+    std::vector<std::uint8_t> alpha(entries, 255);
+    alpha[0] = 0;
+    if (desc.kind == "shadow")
+        for (std::size_t i = 1; i < entries; ++i) alpha[i] = 96;
+    if (desc.kind == "player" && desc.variant == 1)
+        for (std::size_t i = 1; i < entries; ++i) alpha[i] = 80;
+    return alpha;
+}
+}  // namespace
+
+std::vector<std::string> sheetKinds() {
+    std::vector<std::string> kinds;
+    for (const auto& [name, painter] : painters()) kinds.push_back(name);
+    return kinds;
+}
+
+bool drawSheet(const SheetSpec& desc, Bytes& png, std::string& error) {
+    auto found = painters().find(desc.kind);
+    if (found == painters().end()) {
+        error = "unknown sheet kind " + desc.kind;
+        return false;
+    }
+    if (desc.cells < 1 || desc.cellWidth < 1 || desc.cellHeight < 1 || desc.colours.empty()) {
+        error = "a sheet needs a cell size, at least one cell and its colours";
+        return false;
+    }
+    Sheet sheet(desc.cellWidth, desc.cellHeight, desc.cells);
+    if (sheet.width() > kSheetLimit || sheet.height() > kSheetLimit) {
+        error = "sheet of " + desc.kind + " larger than 1024 x 1024";
+        return false;
+    }
+    for (std::int32_t n = 0; n < desc.cells; ++n) {
+        sheet.cell(n);
+        Context context{sheet, n, desc.cells, desc.variant};
+        found->second(context);
+    }
+    std::vector<Rgb> palette(8, Rgb{0, 0, 0});
+    for (std::size_t i = 0; i < desc.colours.size() && i + 1 < palette.size(); ++i) palette[i + 1] = desc.colours[i];
+    // Roles a sheet was not given repeat the body colour, so nothing falls back to black.
+    for (std::size_t i = desc.colours.size() + 1; i < palette.size(); ++i)
+        palette[i] = desc.colours[std::min<std::size_t>(1, desc.colours.size() - 1)];
+    png = encodeIndexedPng(sheet.width(), sheet.height(), sheet.pixels(), palette, alphaFor(desc, palette.size()));
+    return true;
+}
+
+bool parseSheetSpec(std::string_view text, SheetSpec& desc, std::string& error) {
+    std::istringstream fields{std::string(text)};
+    std::string size;
+    char by = 0;
+    if (!(fields >> desc.kind >> size)) {
+        error = "expected sheet <kind> <w>x<h> <cells> [v=<n>] <colours>";
+        return false;
+    }
+    std::istringstream sizes(size);
+    if (!(sizes >> desc.cellWidth >> by >> desc.cellHeight) || by != 'x' || !(fields >> desc.cells)) {
+        error = "expected sheet <kind> <w>x<h> <cells>";
+        return false;
+    }
+    std::string field;
+    while (fields >> field) {
+        if (field.rfind("v=", 0) == 0) {
+            try {
+                desc.variant = std::stoi(field.substr(2));
+            } catch (...) {
+                error = "cannot read " + field;
+                return false;
+            }
+            continue;
+        }
+        unsigned long v = 0;
+        std::size_t used = 0;
+        try {
+            if (field.size() == 7 && field[0] == '#') v = std::stoul(field.substr(1), &used, 16);
+        } catch (...) {
+        }
+        if (used != 6) {
+            error = "colours are written #rrggbb, got " + field;
+            return false;
+        }
+        desc.colours.push_back(
+            {static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)});
+    }
+    if (desc.colours.size() > 7) {
+        error = "a sheet takes at most 7 colours";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace gild::tools
