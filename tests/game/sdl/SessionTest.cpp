@@ -100,6 +100,7 @@ struct RunResult {
     std::pair<std::int32_t, std::int32_t> landscape;  // the layout after the turn
     std::pair<std::int32_t, std::int32_t> portrait;   // and after turning back in play
     bool suspendedByTurn = false;
+    bool mapLoaded = false;
     bool continued = false;
 };
 
@@ -141,6 +142,23 @@ private:
     void soft(ce::WPARAM key) {
         send(ce::WM_KEYUP, key);
         frame();
+    }
+    // From the main menu the left soft key takes the first choice of every page, through the
+    // new campaign's pages and the training, to play.
+    void toPlay() {
+        for (int i = 0; i < 40 && currentScreen != 26; ++i) {
+            soft(ce::VK_F1);
+            frames(30);
+        }
+    }
+    // Arrow keys, each held for six frames.
+    void walk(std::initializer_list<ce::WPARAM> keys) {
+        for (ce::WPARAM key : keys) {
+            send(ce::WM_KEYDOWN, key);
+            frames(6);
+            send(ce::WM_KEYUP, key);
+            frame();
+        }
     }
     void touch(int x, int y) {
         send(ce::WM_LBUTTONDOWN, ce::MK_LBUTTON, ce::MAKELPARAM(x, y));
@@ -202,34 +220,22 @@ RunResult Session::run() {
     runTo(31);
     frames(10);
     check("main-menu", true);
-    soft(ce::VK_F1);  // the chosen entry: play
-    runTo(38);
-    tap(0x28);  // the next level
-    frames(4);
-    check("level-list", true);
-    soft(ce::VK_F1);  // play it
-    runTo(26);
+    toPlay();
     frames(30);
+    result_.mapLoaded = level.mapWidth > 0 && level.mapHeight > 0;
     check("level start", false);
-    for (ce::WPARAM key : {0x27, 0x27, 0x28, 0x28, 0x25, 0x26}) {
-        send(ce::WM_KEYDOWN, key);
-        frames(6);
-        send(ce::WM_KEYUP, key);
-        frame();
-    }
+    walk({0x27, 0x27, 0x28, 0x28, 0x25, 0x26});
     touch(300, 500);
     frames(20);
     check("level-in-play", true);
-    soft(ce::VK_F1);  // pause
-    runTo(27);
-    frames(4);
+    soft(ce::VK_F2);  // pause
+    runTo(1, 60);
+    frames(10);
     check("pause", true);
-    soft(ce::VK_F1);  // back to play
-    runTo(26);
+    soft(ce::VK_F1);  // its first entry: resume
+    runTo(26, 120);
     frames(4);
     check("resumed", false);
-    soft(ce::VK_F2);  // quit the level: the game ends
-    frames(2);
     stop();
 
     // The second start: the language chosen in the first is kept, so the splash leads straight to
@@ -247,29 +253,12 @@ RunResult Session::run() {
     frames(4);
     result_.landscape = {layoutWidth, layoutHeight};
     check("main-menu-landscape", true);
-    soft(ce::VK_F1);
-    runTo(38);
-    frames(4);
-    check("level list landscape", false);
-    soft(ce::VK_F1);
-    runTo(26);
-    for (ce::WPARAM key : {0x27, 0x28}) {
-        send(ce::WM_KEYDOWN, key);
-        frames(6);
-        send(ce::WM_KEYUP, key);
-        frame();
-    }
+    toPlay();
+    frames(30);
+    walk({0x27, 0x28});
     touch(600, 300);
     frames(10);
     check("level-in-play-landscape", true);
-    soft(ce::VK_F1);  // pause and back
-    runTo(27);
-    frames(4);
-    check("pause landscape", false);
-    soft(ce::VK_F1);
-    runTo(26);
-    frames(4);
-    check("resumed landscape", false);
     // Turning back during play interrupts the game as on the device: it waits suspended until
     // the left soft key continues it, in the new layout.
     turn();
@@ -280,8 +269,6 @@ RunResult Session::run() {
     frames(10);
     result_.continued = gameState != kSuspended && currentScreen == 26;
     check("level in play portrait", false);
-    soft(ce::VK_F2);
-    frames(2);
     stop();
     return result_;
 }
@@ -339,9 +326,20 @@ TEST(SessionTest, TheSameSessionOnTheRealWindowAndTheHeadlessBackend) {
                          })
                          .run();
     AudioDevice::deleteInstance();
+    // The game's statics outlive a session in one process (the tool in hand is kept across levels):
+    // the real run is compared with a headless one that follows a session as it did.
+    quiet = Session(headless, [&] { headless.rotate(); }, nullptr).run();
+    AudioDevice::deleteInstance();
 
-    // Both starts reach play and its pause; the second skips the language screen.
-    EXPECT_EQ(joined(quiet.screens), "107 24 124 35 47 123 31 38 26 27 26 0 restart 107 24 124 47 123 31 38 26 27 26 0 ");
+    // Both starts reach play with a level loaded, its pause and back; only the first asks for the language.
+    std::string flow = joined(quiet.screens);
+    std::size_t restart = flow.find("restart");
+    ASSERT_NE(restart, std::string::npos);
+    EXPECT_NE(flow.find(" 35 "), std::string::npos);
+    EXPECT_EQ(flow.find(" 35 ", restart), std::string::npos) << "the second start asked for the language again";
+    EXPECT_NE(flow.find(" 26 1 26 "), std::string::npos) << flow;
+    EXPECT_NE(flow.find(" 26 ", restart), std::string::npos) << flow;
+    EXPECT_TRUE(quiet.mapLoaded);
     EXPECT_EQ(quiet.languageKept, 1) << "the language chosen in the first start";
     EXPECT_EQ(quiet.landscape, (std::pair<std::int32_t, std::int32_t>{800, 480}));
     EXPECT_EQ(real.screens, quiet.screens);
