@@ -207,6 +207,9 @@ RunResult Session::run() {
 
     Device::start();
     frames(20);
+    check("loading", false);
+    runTo(124, 300);
+    frames(30);
     check("splash", true);
     runTo(35, 300);
     soft(ce::VK_F1);  // splash: Start
