@@ -13,6 +13,7 @@ namespace gild {
 
 inline constexpr std::int32_t kWorldCount = 5;          // worlds 0..3 and the training world 4
 inline constexpr std::int32_t kChallengeWorlds = 4;
+inline constexpr std::int32_t kTrainingWorld = kChallengeWorlds;  // the training level counts as the world after the campaign's
 inline constexpr std::int32_t kLevelsPerWorld = 3;
 inline constexpr std::int32_t kGoalsPerLevel = 3;
 inline constexpr std::int32_t kGoalCount = 36;

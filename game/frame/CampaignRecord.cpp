@@ -11,7 +11,6 @@ namespace gild {
 
 namespace {
 
-constexpr std::int32_t kWorldTable = 12;
 
 // Walks the record field by field; the writer and the reader share the one field order below,
 // so the two can never disagree on an offset. Bytes outside the buffer are neither written nor

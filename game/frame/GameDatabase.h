@@ -9,6 +9,10 @@
 
 namespace gild {
 
+// Tables the campaign and the menus both read.
+inline constexpr std::int32_t kGoalTable = 10;
+inline constexpr std::int32_t kWorldTable = 12;
+
 // Reads the schema and the untagged base tables. A damaged database stops the program with a
 // message on standard error: nothing is ever read outside the bytes a file delivered.
 void loadDatabase();

@@ -19,9 +19,7 @@ std::int8_t levelDoneFlag = 0;
 
 namespace {
 
-constexpr std::int32_t kGoalTable = 10;
 constexpr std::int32_t kLevelTable = 11;
-constexpr std::int32_t kWorldTable = 12;
 constexpr std::int32_t kTimedPopup = 1;
 constexpr std::int32_t kCaughtPopup = 162;
 constexpr std::int32_t kEscapedPopup = 163;

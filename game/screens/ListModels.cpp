@@ -30,7 +30,6 @@ std::int32_t lastListScreen = -1;
 
 namespace {
 
-constexpr std::int32_t kGoalTable = 10;
 constexpr std::int32_t kSettingsLabelText = 297;
 constexpr std::int32_t kOnText = 298;
 constexpr std::int32_t kOffText = 299;

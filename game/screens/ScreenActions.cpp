@@ -30,7 +30,6 @@ constexpr std::int32_t kTrack14 = 14;
 constexpr std::int32_t kRankTrack = 25;
 constexpr std::int32_t kRankTable = 13;
 constexpr std::int32_t kRankThresholds = 4;
-constexpr std::int32_t kTrainingWorld = 4;
 constexpr std::int32_t kMaxWorldState = 3;
 // Directions as pressedDirections gives them.
 constexpr std::int32_t kRight = 2;

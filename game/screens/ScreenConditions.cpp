@@ -16,7 +16,6 @@ namespace gild {
 
 namespace {
 
-constexpr std::int32_t kTrainingWorld = 4;
 constexpr std::int32_t kEndingSequence = 112;
 
 // Predicates written in terms of others ask them through ScreenCallbacks, as the data does.

@@ -34,7 +34,6 @@ namespace {
 
 constexpr std::int32_t kWorldButtonSprite = 51, kUnlitMark = 52, kLitMark = 53, kWorldPicture = 55,
                        kBorderColumn = 50, kWorldLayer = 70;
-constexpr std::int32_t kTrainingWorld = 4;
 
 Ref<Graphics> frame() { return frameGraphics.ref(); }
 
