@@ -118,79 +118,206 @@ struct Context {
 
 enum class Garb { Cap, Helmet, Hood, Robe };
 
-// A person seen from above and a little in front, feet at the bottom centre of the cell.
-// dir 0 up, 1 right, 2 down, 3 left; phase moves the legs and arms; bob lifts the body.
+// A leg or an arm: a thick stroke from (x0, y0) to (x1, y1).
+void limb(Sheet& s, double x0, double y0, double x1, double y1, std::int32_t thick, std::uint8_t c) {
+    s.line(static_cast<std::int32_t>(std::lround(x0)), static_cast<std::int32_t>(std::lround(y0)),
+           static_cast<std::int32_t>(std::lround(x1)), static_cast<std::int32_t>(std::lround(y1)), c, thick);
+}
+
+// A person seen a little from above, feet at the bottom centre of the cell. dir 0 up (the back),
+// 1 right, 2 down (the face), 3 left; phase 0..7 is the step (legs and arms swing opposite ways).
+// Who it is shows at a glance: the thief a black mask and a loot sack, a guard a steel helmet and a
+// spear, a watcher a pointed hood and a long coat, the guide a robe, a hat and a lantern on a staff.
 void drawPerson(Sheet& s, std::int32_t dir, std::int32_t phase, bool walking, Garb garb) {
     const std::int32_t cx = s.w() / 2, foot = s.h() - 2;
-    const std::int32_t unit = std::max(2, s.h() / 16);
-    const double swing = walking ? std::sin(phase * 3.14159 / 4.0) : 0.0;
-    const std::int32_t bob = walking ? static_cast<std::int32_t>(std::abs(swing) * unit / 2) : (phase % 4 == 3 ? 1 : 0);
-    const std::int32_t legTop = foot - 5 * unit, legW = unit + unit / 2;
-    const std::int32_t stride = static_cast<std::int32_t>(swing * unit * 1.5);
-    // legs
-    if (dir == 1 || dir == 3) {
-        s.rect(cx - legW / 2 + stride, legTop, legW, foot - legTop - (stride > 0 ? 1 : 0), kDark);
-        s.rect(cx - legW / 2 - stride, legTop, legW, foot - legTop - (stride < 0 ? 1 : 0), kDark);
+    const std::int32_t u = std::max(2, s.h() / 16);
+    const bool side = dir == 1 || dir == 3;
+    const std::int32_t f = dir == 3 ? -1 : 1;  // the way a side view faces
+    const double swing = walking ? std::sin(phase * 3.14159265 / 4.0) : 0.0;
+    // The body rides highest while the legs pass each other; a standing figure breathes.
+    const std::int32_t lift = walking ? static_cast<std::int32_t>(std::lround((1.0 - std::abs(swing)) * u / 2.0))
+                                      : (phase % 4 == 3 ? 1 : 0);
+    const std::int32_t legW = u + u / 2, legLen = 5 * u;
+    const std::int32_t hipY = foot - legLen - lift + (walking ? u / 2 : 0);
+    const std::int32_t top = foot - 11 * u - lift;  // the shoulders
+    const bool longCoat = garb == Garb::Hood || garb == Garb::Robe;
+    const std::int32_t bodyW = side ? 3 * u + u / 2 : 5 * u;
+    const std::int32_t lean = side && walking ? f * (u / 4) : 0;
+    const std::int32_t bodyX = cx - bodyW / 2 + lean;
+    const double headR = 2.2 * u, headX = cx + lean + (side ? f * u / 4.0 : 0.0), headY = top - 1.6 * u;
+    const std::uint8_t hair = garb == Garb::Robe ? kWhite : kDark;
+
+    auto shoe = [&](double x, double y, std::int32_t toward) {
+        const std::int32_t sx = static_cast<std::int32_t>(std::lround(x)), sy = static_cast<std::int32_t>(std::lround(y));
+        if (toward == 0)
+            s.rect(sx - legW / 2 - 1, sy - u / 2, legW + 2, u / 2 + 1, kLine);
+        else
+            s.rect(toward > 0 ? sx - legW / 2 : sx - legW / 2 - u, sy - u / 2, legW + u, u / 2 + 1, kLine);
+    };
+    auto hand = [&](double x, double y) { s.disc(x, y, u * 0.6 + 0.4, u * 0.6 + 0.4, kSkin); };
+
+    // What is carried behind the body: the thief's sack, the guard's spear in a side view.
+    auto sack = [&](double x, double y) {
+        s.ball(x, y, 1.6 * u, 1.9 * u, kAccent, kLine);
+        s.rect(static_cast<std::int32_t>(x) - u / 2, static_cast<std::int32_t>(y - 1.9 * u) - 1, u, u / 2 + 1, kLine);
+    };
+    auto lantern = [&](double x, double y) {  // the guide's lantern, hanging from the hand
+        const std::int32_t lx = static_cast<std::int32_t>(std::lround(x)), ly = static_cast<std::int32_t>(std::lround(y));
+        s.rect(lx, ly, 1, u / 2 + 1, kLine);
+        s.box(lx - u, ly + u / 2, 2 * u + 1, 2 * u + u / 2, kAccent, kLine);
+        s.rect(lx - u / 2, ly + u, u + 1, u + u / 2, kWhite);
+    };
+    auto spear = [&](std::int32_t x, std::int32_t handY) {
+        const std::int32_t tip = std::max(1, top - 5 * u);
+        s.rect(x, tip + 2 * u, std::max(1, u / 2), foot - 2 - tip - 2 * u, kDark);
+        for (std::int32_t k = 0; k < 2 * u; ++k) {
+            std::int32_t half = k * 2 / 3 / std::max(1, u / 2);
+            s.rect(x + u / 4 - half, tip + k, 2 * half + 1, 1, kAccent);
+        }
+        (void)handY;
+    };
+
+    if (side) {
+        const double a = swing * 0.55;
+        const double nearX = cx + std::sin(a) * legLen, farX = cx - std::sin(a) * legLen;
+        const double nearY = std::min<double>(foot, hipY + std::cos(a) * legLen),
+                     farY = std::min<double>(foot, hipY + std::cos(a) * legLen);
+        // the far arm and leg first, in shadow
+        limb(s, cx + lean, top + u, cx + lean - std::sin(a) * 4 * u, top + u + std::cos(a) * 4 * u, u, kDark);
+        if (garb == Garb::Cap) sack(cx - f * 2.2 * u, top + 1.5 * u);
+        if (garb == Garb::Helmet && dir == 3) spear(cx - 3 * u, top + 4 * u);
+        limb(s, cx, hipY, farX, farY - u / 2, legW, kDark);
+        shoe(farX, farY, f);
+        limb(s, cx, hipY, nearX, nearY - u / 2, legW, kDark);
+        shoe(nearX, nearY, f);
+        // the near leg's edge keeps the two legs apart where they cross
+        for (std::int32_t y = hipY + u; y < foot - u; ++y) {
+            double t = (y - hipY) / static_cast<double>(legLen);
+            s.put(static_cast<std::int32_t>(std::lround(cx + (nearX - cx) * t - f * legW / 2.0)), y, kLine);
+        }
+        // body and coat
+        s.rect(bodyX, top, bodyW, hipY - top + u / 2, kBody);
+        s.rect(bodyX + (f > 0 ? 0 : bodyW - u), top, u, hipY - top, kLight);
+        if (longCoat) {
+            const std::int32_t hem = garb == Garb::Robe ? foot - u / 2 : hipY + 3 * u;
+            for (std::int32_t y = hipY; y < hem; ++y) {
+                std::int32_t spread = (y - hipY) / 3;
+                s.rect(bodyX - spread, y, bodyW + 2 * spread, 1, kBody);
+            }
+            s.rect(bodyX - (hem - hipY) / 3, hem - 1, bodyW + 2 * ((hem - hipY) / 3), 1, kLight);
+        }
+        s.rect(bodyX, hipY - u / 2, bodyW, u / 2 + 1, garb == Garb::Cap ? kLine : kAccent);  // belt
+        // the near arm swings against the near leg
+        const double hx = cx + lean + std::sin(-a) * 4 * u, hy = top + u + std::cos(a) * 4 * u;
+        if (garb == Garb::Helmet && dir == 1) spear(static_cast<std::int32_t>(hx) + u / 2, static_cast<std::int32_t>(hy));
+        limb(s, cx + lean, top + u, hx, hy - u / 2, u, kLight);
+        hand(hx, hy);
+        if (garb == Garb::Robe) lantern(hx, hy);
     } else {
-        s.rect(cx - legW - 1, legTop + std::max(0, stride), legW, foot - legTop - std::max(0, stride), kDark);
-        s.rect(cx + 1, legTop + std::max(0, -stride), legW, foot - legTop - std::max(0, -stride), kDark);
+        // legs: the stepping one lifts its foot
+        for (std::int32_t leg = -1; leg <= 1; leg += 2) {
+            const double raise = std::max(0.0, leg * swing) * u * 1.2;
+            const std::int32_t lx = leg < 0 ? cx - legW - u / 4 : cx + u / 4;
+            const std::int32_t bottom = foot - static_cast<std::int32_t>(raise);
+            s.rect(lx, hipY, legW, bottom - hipY - u / 2, kDark);
+            shoe(lx + legW / 2.0, bottom, 0);
+        }
+        if (garb == Garb::Helmet && dir == 0) spear(cx - bodyW / 2 - 2 * u, top + 4 * u);
+        s.rect(bodyX, top, bodyW, hipY - top + u / 2, kBody);
+        s.rect(bodyX + 1, top, u, hipY - top, kLight);
+        s.rect(bodyX, top, 1, 1, kClear), s.rect(bodyX + bodyW - 1, top, 1, 1, kClear);  // round shoulders
+        if (longCoat) {
+            const std::int32_t hem = garb == Garb::Robe ? foot - u / 2 : hipY + 3 * u;
+            for (std::int32_t y = hipY; y < hem; ++y) {
+                std::int32_t spread = (y - hipY) / 4;
+                s.rect(bodyX - spread, y, bodyW + 2 * spread, 1, kBody);
+            }
+            s.rect(bodyX - (hem - hipY) / 4, hem - 1, bodyW + 2 * ((hem - hipY) / 4), 1, kLight);
+            if (dir == 2) s.rect(cx, hipY, 1, hem - hipY, kLine);  // the coat's opening
+        }
+        s.rect(bodyX, hipY - u / 2, bodyW, u / 2 + 1, garb == Garb::Cap ? kLine : kAccent);
+        if (garb == Garb::Cap && dir == 0) sack(cx, top + 2.5 * u);
+        if (garb == Garb::Cap && dir == 2) s.line(bodyX + u, top, bodyX + bodyW - u, hipY - u, kAccent, std::max(1, u / 2));
+        // arms at the sides swing forward and back, so they look longer and shorter
+        for (std::int32_t arm = -1; arm <= 1; arm += 2) {
+            const std::int32_t ax = arm < 0 ? bodyX - u : bodyX + bodyW;
+            const std::int32_t reach = 4 * u + static_cast<std::int32_t>(arm * swing * u);
+            s.rect(ax, top + u / 2, u, reach, kBody);
+            s.rect(ax, top + u / 2, u, u / 2, kLight);
+            hand(ax + u / 2.0, top + u / 2 + reach);
+        }
+        if (garb == Garb::Helmet && dir == 2) spear(bodyX + bodyW + u / 4, top + 4 * u);
+        if (garb == Garb::Robe && dir == 2) lantern(bodyX + bodyW + u / 2.0, top + u / 2 + 4 * u);
     }
-    // body
-    const std::int32_t bodyTop = foot - 10 * unit - bob, bodyW = garb == Garb::Robe ? 6 * unit : 5 * unit;
-    const std::int32_t bodyH = garb == Garb::Robe ? 8 * unit : 6 * unit;
-    s.rect(cx - bodyW / 2, bodyTop, bodyW, bodyH, kBody);
-    s.rect(cx - bodyW / 2, bodyTop, unit, bodyH, kLight);
-    s.rect(cx - bodyW / 2, bodyTop + bodyH - unit, bodyW, unit / 2 + 1, kAccent);  // belt or hem
-    // arms
-    const std::int32_t armSwing = static_cast<std::int32_t>(-swing * unit * 1.5);
-    if (dir == 1 || dir == 3) {
-        std::int32_t ax = cx + (dir == 1 ? -unit / 2 : -unit / 2);
-        s.rect(ax + armSwing, bodyTop + unit, unit, 4 * unit, kLight);
-        s.rect(ax + armSwing, bodyTop + 5 * unit, unit, unit, kSkin);
+
+    // the head
+    s.disc(headX, headY, headR, headR, kSkin);
+    const std::int32_t eyeY = static_cast<std::int32_t>(headY);
+    const std::int32_t dot = std::max(1, u / 2);
+    if (dir == 0) {
+        s.disc(headX, headY - 0.2 * u, headR, headR * 0.95, hair);
+    } else if (dir == 2) {
+        if (garb == Garb::Cap) s.rect(static_cast<std::int32_t>(headX - headR), eyeY - u / 2, static_cast<std::int32_t>(2 * headR) + 1, u, kDark);
+        const std::uint8_t eye = garb == Garb::Cap ? kWhite : kLine;
+        s.rect(static_cast<std::int32_t>(headX) - u - dot / 2, eyeY - dot / 2, dot, dot, eye);
+        s.rect(static_cast<std::int32_t>(headX) + u - dot / 2, eyeY - dot / 2, dot, dot, eye);
     } else {
-        s.rect(cx - bodyW / 2 - unit, bodyTop + unit + std::max(0, armSwing), unit, 4 * unit, kBody);
-        s.rect(cx + bodyW / 2, bodyTop + unit + std::max(0, -armSwing), unit, 4 * unit, kBody);
-        s.rect(cx - bodyW / 2 - unit, bodyTop + 5 * unit + std::max(0, armSwing), unit, unit, kSkin);
-        s.rect(cx + bodyW / 2, bodyTop + 5 * unit + std::max(0, -armSwing), unit, unit, kSkin);
+        // hair at the back of the head, a nose in front
+        for (std::int32_t y = static_cast<std::int32_t>(headY - headR); y <= headY + headR * 0.4; ++y)
+            for (std::int32_t x = static_cast<std::int32_t>(headX - headR - 1); x <= headX + headR + 1; ++x)
+                if (s.at(x, y) == kSkin && f * (x + 0.5 - headX) < -headR * 0.25) s.put(x, y, hair);
+        s.rect(static_cast<std::int32_t>(headX + f * headR) - (f < 0 ? dot : 0), eyeY + u / 2, dot, dot, kSkin);
+        if (garb == Garb::Cap)
+            s.rect(static_cast<std::int32_t>(headX - (f > 0 ? 0 : headR)), eyeY - u / 2, static_cast<std::int32_t>(headR) + 1, u, kDark);
+        s.rect(static_cast<std::int32_t>(headX + f * headR * 0.45) - dot / 2, eyeY - dot / 2, dot, dot,
+               garb == Garb::Cap ? kWhite : kLine);
     }
-    // head
-    const double headR = 2.2 * unit, headY = bodyTop - headR + unit / 2;
-    s.disc(cx, headY, headR, headR, kSkin);
-    if (dir == 2) {
-        s.rect(cx - unit, static_cast<std::int32_t>(headY), std::max(1, unit / 2), std::max(1, unit / 2), kLine);
-        s.rect(cx + unit / 2, static_cast<std::int32_t>(headY), std::max(1, unit / 2), std::max(1, unit / 2), kLine);
-    } else if (dir == 1 || dir == 3) {
-        std::int32_t ex = dir == 1 ? cx + unit : cx - unit - unit / 2;
-        s.rect(ex, static_cast<std::int32_t>(headY), std::max(1, unit / 2), std::max(1, unit / 2), kLine);
-    }
+
     // headwear
-    const std::int32_t hatY = static_cast<std::int32_t>(headY - headR);
+    const std::int32_t crown = static_cast<std::int32_t>(headY - headR);
+    const std::int32_t hx = static_cast<std::int32_t>(headX), hr = static_cast<std::int32_t>(headR);
     switch (garb) {
-        case Garb::Cap:
-            s.rect(cx - static_cast<std::int32_t>(headR), hatY, static_cast<std::int32_t>(2 * headR), unit + 1, kDark);
-            if (dir == 1) s.rect(cx, hatY + unit, static_cast<std::int32_t>(headR) + unit, unit / 2 + 1, kDark);
-            if (dir == 3)
-                s.rect(cx - static_cast<std::int32_t>(headR) - unit, hatY + unit,
-                       static_cast<std::int32_t>(headR) + unit, unit / 2 + 1, kDark);
-            if (dir == 0) s.disc(cx, headY, headR, headR, kDark);
+        case Garb::Cap:  // a tight dark cap
+            s.disc(headX, headY - headR * 0.6, headR + 0.5, headR * 0.6, kDark);
+            if (side) s.rect(f > 0 ? hx : hx - hr - u, crown + u + u / 2, hr + u, dot, kDark);
             break;
-        case Garb::Helmet:
-            s.disc(cx, headY - unit / 2, headR + 1, headR * 0.8, kAccent);
-            s.rect(cx - static_cast<std::int32_t>(headR) - 2, static_cast<std::int32_t>(headY),
-                   static_cast<std::int32_t>(2 * headR) + 4, unit / 2 + 1, kLight);
+        case Garb::Helmet:  // a steel dome with a brim and a crest
+        {
+            const std::int32_t rim = static_cast<std::int32_t>(headY - headR * 0.3);
+            for (std::int32_t y = crown - 1; y < rim; ++y)
+                for (std::int32_t x = hx - hr - 1; x <= hx + hr + 1; ++x) {
+                    double fx = (x + 0.5 - headX) / (headR + 1), fy = (y + 0.5 - rim) / (headR * 0.9);
+                    if (fx * fx + fy * fy <= 1.0) s.put(x, y, kAccent);
+                }
+            s.rect(hx - hr - u / 2, rim, 2 * hr + u + 1, std::max(1, u / 2), kAccent);
+            s.rect(hx - hr - u / 2, rim + std::max(1, u / 2), 2 * hr + u + 1, 1, kLine);
+            s.rect(hx - dot / 2, crown - u, dot, u + 1, kBody);  // the crest
+            if (dir == 2) s.rect(hx - dot / 2, rim, dot, u, kAccent);  // nose guard
+        }
             break;
-        case Garb::Hood:
-            s.disc(cx, headY - unit / 3, headR + 1, headR + 1, kAccent);
-            if (dir != 0)
-                s.disc(cx + (dir == 1   ? unit / 2
-                             : dir == 3 ? -unit / 2
-                                        : 0),
-                       headY + unit / 3, headR - unit / 2, headR - unit, kSkin);
+        case Garb::Hood:  // a pointed hood
+            for (std::int32_t y = crown - 2 * u; y < headY + headR * 0.9; ++y) {
+                double t = (y - (crown - 2 * u)) / (headY + headR * 0.9 - (crown - 2 * u));
+                std::int32_t half = static_cast<std::int32_t>((headR + 1.5) * std::min(1.0, t * 1.6));
+                std::int32_t peak = side ? -f * static_cast<std::int32_t>((1 - t) * u * 1.5) : 0;
+                for (std::int32_t x = hx - half + peak; x <= hx + half + peak; ++x) {
+                    double fx = x + 0.5 - headX, fy = y + 0.5 - headY;
+                    bool face = fx * fx + fy * fy < (headR - 1) * (headR - 1) && fy > -headR * 0.5 &&
+                                (dir == 2 || (side && f * fx > -headR * 0.2));
+                    if (dir == 0 || !face) s.put(x, y, kAccent);
+                }
+            }
             break;
-        case Garb::Robe:
-            s.rect(cx - static_cast<std::int32_t>(headR), hatY - unit, static_cast<std::int32_t>(2 * headR), unit + 1,
-                   kAccent);
-            s.line(cx, hatY - 3 * unit, cx, hatY - unit, kAccent, unit);
+        case Garb::Robe:  // a broad hat over white hair
+            s.disc(headX, crown + u / 2.0, headR * 0.8, u, kAccent);
+            s.rect(hx - hr - u, crown + u, 2 * hr + 2 * u + 1, std::max(1, u / 2) + 1, kAccent);
+            if (dir != 0)  // a white beard
+                for (std::int32_t y = static_cast<std::int32_t>(headY + headR * 0.35); y <= headY + headR + u; ++y)
+                    for (std::int32_t x = hx - hr; x <= hx + hr; ++x) {
+                        double fx = x + 0.5 - headX, fy = y + 0.5 - headY;
+                        bool chin = fx * fx + fy * fy <= headR * headR || (std::abs(fx) < (headR + u - fy) * 0.6 && fy < headR + u);
+                        if (chin && (!side || f * fx > -headR * 0.3)) s.put(x, y, kWhite);
+                    }
             break;
     }
     s.outline(kLine);
