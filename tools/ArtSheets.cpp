@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -887,36 +888,129 @@ void lockCell(Context& c) {
 
 // ---- menu scenery --------------------------------------------------------------------------
 
-void skylineCell(Context& c) {  // towers and roofs against the sky, feet on the bottom edge
+// The town at night: gabled houses, chimneys, a church spire and a clock tower, windows lit here
+// and there, feet on the bottom edge. Variant 7 is the castle on its crag at the right edge.
+void castleCell(Context& c);
+void skylineCell(Context& c) {
+    if (c.variant == 7) return castleCell(c);
     Sheet& s = c.s;
     const std::int32_t w = s.w(), h = s.h();
-    std::int32_t x = 0, k = 0;
+    auto roof = [&](std::int32_t x, std::int32_t bw, std::int32_t y, std::int32_t rise) {
+        for (std::int32_t k = 0; k < rise; ++k) {
+            const std::int32_t half = bw / 2 * (k + 1) / rise + 1;
+            s.rect(x + bw / 2 - half, y - rise + k, 2 * half, 1, kLight);
+        }
+    };
+    auto windows = [&](std::int32_t x, std::int32_t bw, std::int32_t y0, std::uint32_t seed) {
+        for (std::int32_t wy = y0 + 6; wy < h - 10; wy += 13)
+            for (std::int32_t wx = x + 4; wx + 4 < x + bw - 2; wx += 8)
+                if (hash(seed, static_cast<std::uint32_t>(wx * 31 + wy)) % 3 == 0) {
+                    s.rect(wx, wy, 4, 6, kAccent);
+                    s.rect(wx, wy + 2, 4, 1, kBody);
+                }
+    };
+    std::int32_t x = -4, k = 0;
+    const std::int32_t spireAt = w / 3, clockAt = w * 3 / 4;
+    bool spire = false, clock = false;
     while (x < w) {
-        std::uint32_t r = hash(static_cast<std::uint32_t>(c.variant + 1), static_cast<std::uint32_t>(k++));
-        std::int32_t bw = 18 + static_cast<std::int32_t>(r % 30),
-                     bh = h / 3 + static_cast<std::int32_t>((r >> 8) % (h / 2));
+        const std::uint32_t r = hash(static_cast<std::uint32_t>(c.variant + 1), static_cast<std::uint32_t>(k++));
+        if (!spire && x >= spireAt) {  // the church: nave and a tall spire
+            spire = true;
+            const std::int32_t bw = 16, top = h / 5;
+            s.rect(x, top + 30, bw, h - top - 30, kBody);
+            for (std::int32_t j = 0; j < 30; ++j)
+                s.rect(x + bw / 2 - j * bw / 60 - 1, top + j, 2 * (j * bw / 60) + 2, 1, kLight);
+            s.rect(x + bw / 2 - 1, top - 8, 2, 8, kLight), s.rect(x + bw / 2 - 3, top - 6, 6, 2, kLight);  // the cross
+            s.rect(x + 5, top + 40, 6, 10, kAccent), s.rect(x + 7, top + 40, 2, 10, kBody);
+            x += bw + 1;
+            continue;
+        }
+        if (!clock && x >= clockAt) {  // the clock tower
+            clock = true;
+            const std::int32_t bw = 22, top = h / 3;
+            s.rect(x, top, bw, h - top, kBody);
+            for (std::int32_t j = 0; j <= bw; j += 4) s.rect(x + j, top - 4, 2, 4, kBody);  // battlements
+            s.ball(x + bw / 2.0, top + 12, 7, 7, kAccent, kLine);
+            s.rect(x + bw / 2, top + 7, 1, 5, kLine), s.rect(x + bw / 2, top + 12, 4, 1, kLine);
+            windows(x, bw, top + 20, r);
+            x += bw + 1;
+            continue;
+        }
+        const std::int32_t bw = 20 + static_cast<std::int32_t>(r % 18);
+        const std::int32_t bh = h / 5 + static_cast<std::int32_t>((r >> 8) % (h / 4));
+        const std::int32_t rise = bw / 2 + static_cast<std::int32_t>((r >> 4) % 6);
         s.rect(x, h - bh, bw, bh, kBody);
-        if ((r >> 16) % 3 == 0) s.arrow(x + bw / 2, h - bh - bw / 4, bw / 2, 0, kDark, kDark);
-        for (std::int32_t wy = h - bh + 8; wy < h - 8; wy += 14)
-            for (std::int32_t wx = x + 4; wx < x + bw - 6; wx += 9)
-                if (hash(r, static_cast<std::uint32_t>(wx * 31 + wy)) % 3 == 0) s.rect(wx, wy, 3, 5, kAccent);
-        x += bw + static_cast<std::int32_t>((r >> 24) % 6);
+        roof(x - 1, bw + 2, h - bh, rise);
+        if ((r >> 12) % 2) s.rect(x + bw * 3 / 4 - 2, h - bh - rise + 2, 4, rise / 2 + 2, kBody);  // a chimney
+        windows(x, bw, h - bh, r);
+        x += bw + static_cast<std::int32_t>((r >> 24) % 3);
     }
 }
 
-void groundCell(Context& c) {  // a row of hills, hedges or cobbles; variant picks which
+void castleCell(Context& c) {  // the castle: a crag rising to the right, walls, towers and a keep
     Sheet& s = c.s;
     const std::int32_t w = s.w(), h = s.h();
+    const std::int32_t ground = static_cast<std::int32_t>(h * 0.62), foot = w / 5 - 14;
+    for (std::int32_t x = 0; x < w; ++x) {  // the crag, falling away to the left
+        const double t = x >= foot ? 1.0 : x / static_cast<double>(foot);
+        const std::int32_t top = static_cast<std::int32_t>(h - 4 - (h - 4 - ground - 6) * std::sqrt(t) +
+                                                           2 * std::sin(x * 0.7) * (1 - t));
+        s.rect(x, top, 1, h - top, kBody);
+        const std::uint32_t r = hash(11, static_cast<std::uint32_t>(x));
+        if (r % 5 == 0) s.rect(x, top + 6 + static_cast<std::int32_t>(r >> 8) % 12, 1, 6 + static_cast<std::int32_t>(r >> 16) % 20, kLine);
+    }
+    auto tower = [&](std::int32_t x, std::int32_t tw, std::int32_t top) {
+        s.rect(x, top, tw, ground - top + 8, kLight);
+        for (std::int32_t k = 0; k < tw / 2 + 6; ++k) {  // a pointed roof
+            const std::int32_t half = (k * (tw + 4)) / (2 * (tw / 2 + 6));
+            s.rect(x + tw / 2 - half, top - tw / 2 - 6 + k, 2 * half + 1, 1, kBody);
+        }
+        s.rect(x + tw / 2, top - tw / 2 - 14, 1, 8, kLine);
+        s.rect(x + tw / 2 + 1, top - tw / 2 - 14, 6, 4, kAccent);  // the banner
+        for (std::int32_t wy = top + 8; wy < ground - 4; wy += 16) s.rect(x + tw / 2 - 2, wy, 4, 7, kAccent);
+    };
+    const std::int32_t wallTop = ground - 40;
+    s.rect(w / 5, wallTop, w * 4 / 5, ground - wallTop + 10, kLight);  // the curtain wall
+    for (std::int32_t x = w / 5; x < w; x += 10) s.rect(x, wallTop - 6, 6, 6, kLight);
+    s.rect(w / 2 - 8, ground - 22, 16, 30, kLine);  // the gate
+    s.disc(w / 2.0, ground - 22, 8, 8, kLine);
+    s.rect(w * 3 / 5, wallTop - 60, 50, 60, kLight);  // the keep
+    for (std::int32_t x = w * 3 / 5; x < w * 3 / 5 + 50; x += 10) s.rect(x, wallTop - 66, 6, 6, kLight);
+    for (std::int32_t k = 0; k < 3; ++k) s.rect(w * 3 / 5 + 8 + k * 14, wallTop - 46, 5, 8, kAccent);
+    tower(w / 5 - 12, 24, wallTop - 40);
+    tower(w - 30, 26, wallTop - 90);
+    tower(w * 2 / 5, 18, wallTop - 20);
+}
+
+// A row of far hills (variant 0), a hedge (1) or the cobbled street in front (2).
+void groundCell(Context& c) {
+    Sheet& s = c.s;
+    const std::int32_t w = s.w(), h = s.h();
+    if (c.variant == 2) {
+        s.rect(0, h / 3, w, h - h / 3, kDark);
+        s.rect(0, h / 3, w, 3, kLight);  // the kerb
+        for (std::int32_t row = 0, y = h / 3 + 5; y < h; y += 9, ++row)
+            for (std::int32_t x = (row % 2) * 8 - 8; x < w; x += 16) {
+                const std::uint32_t r = hash(static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(x + 16));
+                s.ball(x + 8, y + 3.5, 7, 3.5, r % 4 ? kBody : kLight, kDark);
+                s.rect(x + 4, y + 1, 4, 1, kLight);
+            }
+        return;
+    }
     for (std::int32_t x = 0; x < w; ++x) {
-        double phase = x * 2 * 3.14159 / w;
-        std::int32_t top = c.variant == 0   ? static_cast<std::int32_t>(h * 0.35 + h * 0.2 * std::sin(phase))
-                           : c.variant == 1 ? static_cast<std::int32_t>(h * 0.2 + 4 * std::sin(phase * 4))
-                                            : h / 3;
+        const double phase = x * 2 * 3.14159 / w;
+        const std::int32_t top = c.variant == 0
+                                     ? static_cast<std::int32_t>(h * 0.35 + h * 0.2 * std::sin(phase))
+                                     : static_cast<std::int32_t>(h * 0.25 + 3 * std::abs(std::sin(phase * 4)));
         s.rect(x, top, 1, h - top, kBody);
         s.put(x, top, kLight);
     }
-    if (c.variant == 2)
-        for (std::int32_t x = 0; x < w; x += 12) s.rect(x, h / 3, 1, h, kDark);
+    if (c.variant == 1)  // leaves
+        for (std::int32_t k = 0; k < w * h / 24; ++k) {
+            const std::uint32_t r = hash(7, static_cast<std::uint32_t>(k));
+            const std::int32_t x = static_cast<std::int32_t>(r % w), y = static_cast<std::int32_t>((r >> 10) % h);
+            if (s.at(x, y - 1) == kBody && s.at(x + 1, y) == kBody) s.rect(x, y, 2, 1, kLight);
+        }
 }
 
 void figureCell(Context& c) {  // a big figure for the menu pages: thief, guard, guide
@@ -925,48 +1019,125 @@ void figureCell(Context& c) {  // a big figure for the menu pages: thief, guard,
     drawPerson(s, 2, 0, false, garbs[c.variant % 3]);
 }
 
-void pileCell(Context& c) {  // one layer of the valuables pile: frame n sits higher and narrower
+// One layer of the valuables pile: frames are drawn on top of each other, so frame n is the band of
+// a heap of coins n bands up, narrower the higher it sits, its upper edge bumpy with loose coins.
+void pileCell(Context& c) {
     Sheet& s = c.s;
     const std::int32_t w = s.w(), h = s.h();
-    const std::int32_t layerH = h / 12, y = h - (c.n + 1) * layerH - 2;
-    const std::int32_t half = w / 2 - c.n * (w / 24) - 2;
-    for (std::int32_t k = -half; k < half; k += 7)
-        s.ball(w / 2.0 + k + 3, y + layerH / 2.0 + (k / 7 % 2), 4, 3, (k / 7) % 3 == 0 ? kAccent : kBody, kLine);
-}
-
-void cloudCell(Context& c) {
-    Sheet& s = c.s;
-    const std::int32_t w = s.w(), h = s.h();
-    const std::uint8_t fill = c.n >= 2 ? kLight : kBody;
-    for (std::int32_t b = 0; b < 6; ++b) {
-        std::uint32_t r = hash(static_cast<std::uint32_t>(c.n % 2 + 3), static_cast<std::uint32_t>(b));
-        s.disc(w * (0.15 + 0.14 * b), h * 0.6 - (r % (h / 3)), h / 3.0 + r % 6, h / 3.5, fill);
+    const std::int32_t layers = std::max(1, c.cells), bandH = std::max(3, (h - 8) / layers);
+    const double half = w / 2.0 - 4, peak = layers * bandH + 4.0;
+    auto halfAt = [&](double up) { return up >= peak ? 0.0 : half * std::pow(1.0 - up / peak, 0.6); };
+    const std::int32_t base = h - 2 - c.n * bandH;
+    // the heap's body, dark in the gaps between coins
+    for (std::int32_t y = base - bandH; y < base; ++y) {
+        const double up = h - 2 - y, hw = halfAt(up);
+        for (std::int32_t x = static_cast<std::int32_t>(w / 2.0 - hw); x < w / 2.0 + hw; ++x) s.put(x, y, kDark);
     }
-    s.rect(w / 10, h * 3 / 5, w * 4 / 5, h / 4, fill);
+    // coins lying in staggered rows, a gem here and there; the top layer wears a crown
+    const std::int32_t rows = std::max(1, bandH / 3);
+    for (std::int32_t r = 0; r <= rows; ++r) {
+        const std::int32_t y = base - 2 - r * 3;
+        const double hw = halfAt(h - 2 - y);
+        for (double x = w / 2.0 - hw + (r % 2 ? 4 : 1); x < w / 2.0 + hw - 1; x += 7) {
+            const std::uint32_t roll = hash(static_cast<std::uint32_t>(c.n * 131 + r), static_cast<std::uint32_t>(x));
+            const double jx = x + roll % 3, jy = y - static_cast<double>((roll >> 4) % 2);
+            if (roll % 15 == 0) {  // a gem
+                for (std::int32_t k = -3; k <= 3; ++k)
+                    s.rect(static_cast<std::int32_t>(jx) - (3 - std::abs(k)), static_cast<std::int32_t>(jy) + k,
+                           2 * (3 - std::abs(k)) + 1, 1, k < 0 ? kWhite : kAccent);
+                continue;
+            }
+            s.ball(jx, jy, 4, 2.5, kBody, kLine);
+            s.rect(static_cast<std::int32_t>(jx) - 2, static_cast<std::int32_t>(jy) - 1, 3, 1, kLight);
+        }
+    }
+    if (c.n == layers - 1) {  // a crown on the summit
+        const std::int32_t cx = w / 2, y = base - bandH - 2;
+        s.rect(cx - 7, y, 15, 5, kBody);
+        for (std::int32_t k = -1; k <= 1; ++k) s.arrow(cx + k * 6, y - 2, 3, 0, kBody, kBody);
+        s.rect(cx - 7, y + 4, 15, 1, kDark);
+        s.disc(cx + 0.5, y + 2.5, 1.5, 1.5, kAccent);
+        s.outline(kLine);
+    }
 }
 
-void worldCell(Context& c) {  // a world's emblem: 0 town, 1 forest, 2 harbour, 3 castle
+void cloudCell(Context& c) {  // a bank of round puffs with a lit upper rim
     Sheet& s = c.s;
     const std::int32_t w = s.w(), h = s.h();
+    const std::uint8_t fill = c.n >= 2 ? kLight : kBody, rim = c.n >= 2 ? kBody : kLight;
+    const std::int32_t puffs = 7;
+    std::vector<std::array<double, 3>> balls;
+    for (std::int32_t b = 0; b < puffs; ++b) {
+        const std::uint32_t r = hash(static_cast<std::uint32_t>(c.n % 2 + 3), static_cast<std::uint32_t>(b));
+        const double t = (b + 0.5) / puffs, rad = h * (0.2 + 0.22 * std::sin(t * 3.14159)) + r % 5;
+        balls.push_back({w * (0.08 + 0.84 * t), h - 4 - rad * 0.9, rad});
+    }
+    for (const auto& b : balls) s.disc(b[0], b[1] - 1, b[2], b[2], rim);
+    for (const auto& b : balls) s.disc(b[0] + 1, b[1] + 1, b[2], b[2], fill);
+}
+
+// A world's emblem in a framed picture: 0 the harbour (a ship and a lighthouse), 1 the market (striped
+// stalls), 2 the manor (a great house), 3 the vaults (a round vault door beside gold bars).
+void worldCell(Context& c) {
+    Sheet& s = c.s;
+    const std::int32_t w = s.w(), h = s.h();
+    const double ux = w / 24.0, uy = h / 16.0;  // the picture in 24 x 16 steps
+    auto X = [&](double v) { return static_cast<std::int32_t>(std::lround(v * ux)); };
+    auto Y = [&](double v) { return static_cast<std::int32_t>(std::lround(v * uy)); };
     s.box(0, 0, w, h, kBody, kLine);
     switch (c.n % 4) {
-        case 0:
-            for (std::int32_t k = 0; k < 3; ++k)
-                s.rect(8 + k * (w / 3), h / 2, w / 4, h / 2 - 4, kLight),
-                    s.arrow(8 + k * (w / 3) + w / 8, h / 2 - 4, w / 8, 0, kAccent, kAccent);
+        case 0: {  // sea, a ship under sail, a lighthouse with its beam
+            s.rect(1, Y(11), w - 2, h - Y(11) - 1, kDark);
+            for (std::int32_t x = 2; x < w - 2; x += X(3)) s.rect(x, Y(12), X(1.5), 1, kLight);
+            for (std::int32_t y = 0; y < Y(2); ++y) s.rect(X(3) + y, Y(9) + y, X(9) - 2 * y, 1, kLine);  // hull
+            s.rect(X(7.5), Y(2), std::max(1, X(0.4)), Y(7), kLine);  // mast
+            for (std::int32_t y = 0; y < Y(6); ++y) s.rect(X(7.5) + X(0.5), Y(2.5) + y, (y * X(4)) / std::max(1, Y(6)) + 1, 1, kWhite);
+            s.rect(X(18), Y(4), X(2.5), Y(7), kWhite);  // the tower
+            for (std::int32_t k = 0; k < 3; ++k) s.rect(X(18), Y(5 + 2 * k), X(2.5), std::max(1, Y(0.8)), kAccent);
+            s.rect(X(17.5), Y(2.5), X(3.5), Y(1.5), kLine);
+            s.rect(X(18), Y(2.8), X(2.5), Y(1), kAccent);
+            for (std::int32_t k = 0; k < X(4); ++k) s.rect(X(14) + k, Y(3) - k / 4, 1, 1 + k / 3, kAccent);  // the beam
             break;
-        case 1:
-            for (std::int32_t k = 0; k < 4; ++k) s.arrow(10 + k * (w / 4), h / 2, w / 8, 0, kDark, kLine);
+        }
+        case 1: {  // three stalls with striped awnings over a cobbled square
+            s.rect(1, Y(12), w - 2, h - Y(12) - 1, kDark);
+            for (std::int32_t k = 0; k < 3; ++k) {
+                const std::int32_t x0 = X(1.5 + k * 7.5), sw = X(6);
+                s.rect(x0, Y(6), std::max(1, X(0.4)), Y(6), kLine), s.rect(x0 + sw - 1, Y(6), std::max(1, X(0.4)), Y(6), kLine);
+                for (std::int32_t x = 0; x < sw; ++x)
+                    s.rect(x0 + x, Y(3) + (x * Y(1)) / std::max(1, sw), 1, Y(3), (x / std::max(1, X(1))) % 2 ? kWhite : kAccent);
+                s.box(x0 - 1, Y(9), sw + 2, Y(3), kLight, kLine);  // the counter
+                for (std::int32_t g = 0; g < 3; ++g) s.ball(x0 + sw / 4.0 + g * sw / 4.0, Y(8.6), X(0.7), Y(0.7), kAccent, kLine);
+            }
             break;
-        case 2:
-            s.rect(2, h * 2 / 3, w - 4, h / 3 - 2, kLight);
-            s.rect(w / 2 - 2, h / 4, 3, h / 2, kDark), s.arrow(w / 2 + 6, h / 2 - 4, h / 6, 1, kWhite, kLine);
+        }
+        case 2: {  // the manor: roof, lit windows, a door and steps
+            s.rect(1, Y(13), w - 2, h - Y(13) - 1, kDark);
+            s.box(X(4), Y(6), X(16), Y(7.5), kLight, kLine);
+            for (std::int32_t y = 0; y < Y(4); ++y) {
+                const std::int32_t half = X(8.5) * (y + 1) / std::max(1, Y(4));
+                s.rect(X(12) - half, Y(2) + y, 2 * half, 1, kLine);
+                if (half > 2) s.rect(X(12) - half + 1, Y(2) + y, 2 * half - 2, 1, kDark);
+            }
+            s.rect(X(15.5), Y(1), X(1.5), Y(3), kLine);  // chimney
+            for (double wx : {5.2, 8.2, 14.8, 17.8}) s.box(X(wx), Y(7.5), X(2), Y(2.2), kAccent, kLine);
+            s.box(X(10.8), Y(9), X(2.6), Y(4), kDark, kLine);  // the door
             break;
-        default:
-            s.rect(w / 4, h / 3, w / 2, h * 2 / 3 - 2, kLight);
-            for (std::int32_t x = w / 4; x < w * 3 / 4; x += 8) s.rect(x, h / 3 - 5, 5, 5, kLight);
-            s.rect(w / 2 - 4, h - 14, 8, 12, kDark);
+        }
+        default: {  // a round vault door, its wheel, and a stack of gold bars
+            const double cx = X(9), cy = Y(8.5), r = std::min(X(6.5), Y(6.5));
+            s.ball(cx, cy, r, r, kLight, kLine);
+            s.ball(cx, cy, r * 0.72, r * 0.72, kWhite, kLine);
+            for (std::int32_t k = 0; k < 6; ++k)
+                s.line(static_cast<std::int32_t>(cx), static_cast<std::int32_t>(cy),
+                       static_cast<std::int32_t>(cx + r * 0.6 * std::cos(k * 1.047)),
+                       static_cast<std::int32_t>(cy + r * 0.6 * std::sin(k * 1.047)), kLine, std::max(1, X(0.4)));
+            s.ball(cx, cy, r * 0.2 + 1, r * 0.2 + 1, kAccent, kLine);
+            for (std::int32_t row = 0; row < 3; ++row)
+                for (std::int32_t k = 0; k < 3 - row; ++k)
+                    s.box(X(16.5 + k * 2.3 + row * 1.15), Y(13.5 - row * 1.8), X(2.4), Y(1.9), kAccent, kLine);
             break;
+        }
     }
 }
 
