@@ -1024,7 +1024,7 @@ void figureCell(Context& c) {  // a big figure for the menu pages: thief, guard,
 void pileCell(Context& c) {
     Sheet& s = c.s;
     const std::int32_t w = s.w(), h = s.h();
-    const std::int32_t layers = std::max(1, c.cells), bandH = std::max(3, (h - 8) / layers);
+    const std::int32_t layers = std::max(1, c.cells), bandH = std::max(3, (h - 24) / layers);
     const double half = w / 2.0 - 4, peak = layers * bandH + 4.0;
     auto halfAt = [&](double up) { return up >= peak ? 0.0 : half * std::pow(1.0 - up / peak, 0.6); };
     const std::int32_t base = h - 2 - c.n * bandH;
