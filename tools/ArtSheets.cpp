@@ -380,26 +380,30 @@ void wallCell(Context& c) {
     if (c.n >= 21) s.rect(0, 0, s.w(), 4, kAccent);                                  // trim
 }
 
+// Floor decoration, drawn over the lit base of the cell: only joints, stones and rugs are opaque,
+// so the light and the shadows still show through.
 void floorCell(Context& c) {
     Sheet& s = c.s;
     const std::int32_t style = c.n % 4;
-    s.rect(0, 0, s.w(), s.h(), kBody);
     if (style == 0) {  // boards
         for (std::int32_t y = 0; y < s.h(); y += 12) s.rect(0, y, s.w(), 1, kDark);
         for (std::int32_t y = 0; y < s.h(); y += 12) s.rect((y * 5 + c.n * 9) % s.w(), y, 1, 12, kDark);
+        for (std::int32_t y = 6; y < s.h(); y += 12)  // knots in the grain
+            s.rect(static_cast<std::int32_t>(hash(static_cast<std::uint32_t>(c.n), static_cast<std::uint32_t>(y)) % (s.w() - 4)), y, 3, 1, kDark);
     } else if (style == 1) {  // flagstones
         s.rect(0, 0, s.w(), 1, kDark);
         s.rect(0, s.h() / 2, s.w(), 1, kDark);
         s.rect(0, 0, 1, s.h() / 2, kDark);
         s.rect(s.w() / 2, s.h() / 2, 1, s.h() / 2, kDark);
-        s.rect(2, 2, 6, 2, kLight);
+        s.rect(2, 2, 6, 1, kLight), s.rect(s.w() / 2 + 2, s.h() / 2 + 2, 6, 1, kLight);
     } else if (style == 2) {  // rug
         s.rect(3, 3, s.w() - 6, s.h() - 6, kAccent);
         s.rect(7, 7, s.w() - 14, s.h() - 14, kBody);
-    } else {  // cobbles
-        for (std::int32_t k = 0; k < 12; ++k) {
+        for (std::int32_t x = 4; x < s.w() - 4; x += 3) s.put(x, 1, kAccent), s.put(x, s.h() - 2, kAccent);  // fringe
+    } else {  // scattered cobbles
+        for (std::int32_t k = 0; k < 9; ++k) {
             std::uint32_t r = hash(static_cast<std::uint32_t>(c.n), static_cast<std::uint32_t>(k));
-            s.ball(r % s.w(), (r >> 8) % s.h(), 5, 4, kLight, kDark);
+            s.ball(4 + r % (s.w() - 8), 4 + (r >> 8) % (s.h() - 8), 4, 3, kLight, kDark);
         }
     }
 }
@@ -1147,12 +1151,20 @@ void bandCell(Context& c) {  // a slanted stripe tile of the scrolling band
         for (std::int32_t x = 0; x < s.w(); ++x) s.put(x, y, ((x + y) / 6) % 2 ? kBody : kLight);
 }
 
-void borderColumnCell(Context& c) {  // the world page's side columns: 0 left, 1 right
+// The world page's side columns, 0 left and 1 right: a course of dressed stone a tile, stacked,
+// lit on the outer side, with a gilt edge facing the page.
+void borderColumnCell(Context& c) {
     Sheet& s = c.s;
-    s.rect(0, 0, s.w(), s.h(), kBody);
-    const std::int32_t edge = c.n == 0 ? s.w() - 4 : 0;
-    s.rect(edge, 0, 4, s.h(), kLine);
-    s.rect(s.w() / 4, s.h() / 2 - 1, s.w() / 2, 3, kAccent);
+    const std::int32_t w = s.w(), h = s.h();
+    const bool left = c.n == 0;
+    s.rect(0, 0, w, h, kBody);
+    s.rect(0, 0, w, 1, kLine);  // the joint under the course above
+    for (std::int32_t x = (left ? 11 : 27); x < w; x += 32) s.rect(x, 1, 1, h - 1, kLine);
+    s.rect(left ? 0 : w - 3, 1, 3, h - 1, kLight);
+    s.rect(0, 1, w, 1, kLight);
+    const std::int32_t edge = left ? w - 5 : 0;
+    s.rect(edge, 0, 5, h, kLine);
+    s.rect(edge + 2, 0, 1, h, kAccent);
 }
 
 void dotCell(Context& c) {  // object marks of the world grid, unlit or twinkling
