@@ -603,8 +603,15 @@ void bonusCell(Context& c) {
         s.ball(cx, cy + 6, s.w() / 2.0 - 2, 6, kAccent, kLine);
         return;
     }
-    if (c.n == 1) {
-        s.disc(cx, cy, s.w() / 2.0 - 2, s.h() / 2.0 - 2, kLight);
+    if (c.n == 1) {  // a glow: eight rays round a bright core
+        const double r = s.w() / 2.0 - 2;
+        for (std::int32_t k = 0; k < 8; ++k) {
+            const double a = k * 3.14159265 / 4, len = k % 2 ? r * 0.7 : r;
+            s.line(static_cast<std::int32_t>(cx), static_cast<std::int32_t>(cy), static_cast<std::int32_t>(cx + len * std::cos(a)),
+                   static_cast<std::int32_t>(cy + len * std::sin(a)), kLight, k % 2 ? 2 : 3);
+        }
+        s.disc(cx, cy, r * 0.45, r * 0.45, kLight);
+        s.disc(cx, cy, r * 0.25, r * 0.25, kWhite);
         return;
     }
     s.rect(static_cast<std::int32_t>(cx) - 10, static_cast<std::int32_t>(cy) - 2, 20, 8, kBody);
@@ -624,16 +631,24 @@ void symbolCell(Context& c) {
     const std::int32_t lift = c.cells > 1 ? (c.n % 4) : 0;
     const std::int32_t grow = c.cells > 1 && c.variant == 0 ? c.n * 2 : 0;
     switch (c.variant) {
-        case 0:
-            s.box(cx - 3 - grow / 3, 2 + 6 - grow, 6 + grow * 2 / 3, h - 14 + grow, kBody, kLine);
+        case 0:  // the bar and, apart from it, the dot
+            s.box(cx - 3 - grow / 3, 6 - grow, 6 + grow * 2 / 3, h - 17 + grow, kBody, kLine);
             s.box(cx - 3, h - 8, 6, 6, kBody, kLine);
             break;
-        case 1:
-            s.ball(cx, h / 3.0 - lift, h / 4.0, h / 4.0, kBody, kLine);
-            s.disc(cx - 1, h / 3.0 - lift + 1, h / 8.0, h / 8.0, kClear);
-            s.box(cx - 2, h / 2 - lift, 5, h / 4, kBody, kLine);
+        case 1: {  // a hook over a short stem, then the dot
+            const double hx = cx, hy = h / 4.0 + 1 - lift, r = std::min(s.w() / 2.0 - 3, h / 5.0);
+            for (std::int32_t y = 0; y < h; ++y)
+                for (std::int32_t x = 0; x < s.w(); ++x) {
+                    const double dx = x + 0.5 - hx, dy = y + 0.5 - hy, d = std::sqrt(dx * dx + dy * dy);
+                    const double a = std::atan2(dy, dx);  // 0 right, -pi/2 up
+                    if (std::abs(d - r) <= 1.6 && (a <= 1.2 || a >= 2.6)) s.put(x, y, kBody);
+                }
+            const std::int32_t stemTop = static_cast<std::int32_t>(hy + r * 0.8);
+            s.rect(cx - 1, stemTop, 3, std::max(2, h - 11 - stemTop), kBody);
+            s.outline(kLine);
             s.box(cx - 2, h - 7, 5, 5, kBody, kLine);
             break;
+        }
         case 2:
             s.ball(cx, h / 3.0, 6, 7, kClear, kLine);
             s.box(cx - 8, h / 3, 16, h / 2, kBody, kLine);
@@ -722,45 +737,81 @@ void ringCell(Context& c) {  // an expanding ring (tool flash, puff, fireworks s
     s.disc(s.w() / 2.0, s.h() / 2.0, std::max(0.0, r - 3), std::max(0.0, r - 3), kClear);
 }
 
-// Tool icons, one motif per variant: spyglass, disguise, sweep, noise, hide, sleep, shadow, key.
+// Tool icons, one motif per variant, in the order of the tools: spyglass, disguise, sweep,
+// hourglass, leap, frost, cloak, master key. Drawn on a 16-step grid so both sizes match.
 void toolIconCell(Context& c) {
     Sheet& s = c.s;
     const std::int32_t w = s.w(), h = s.h();
-    const double cx = w / 2.0, cy = h / 2.0;
+    const double u = std::min(w, h) / 16.0;
+    auto P = [&](double v) { return static_cast<std::int32_t>(std::lround(v * u)); };
+    const std::int32_t thin = std::max(1, P(1)), thick = std::max(2, P(2));
     switch (c.variant % 8) {
-        case 0:
-            s.line(4, h - 6, w - 10, 8, kBody, 5);
-            s.ball(w - 9, 9, 5, 5, kLight, kLine);
+        case 0:  // a spyglass: a tube widening to its lens, with brass bands
+            for (std::int32_t k = 0; k <= P(11); ++k) {
+                const double t = k / std::max(1.0, 11.0 * u);
+                const std::int32_t x = P(2.5) + k, y = P(13.5) - k;
+                s.line(x, y, x, y, kBody, std::max(2, static_cast<std::int32_t>(std::lround((2 + 2.5 * t) * u))));
+            }
+            s.line(P(5), P(11), P(6), P(10), kAccent, thick);
+            s.line(P(9), P(7), P(10), P(6), kAccent, thick);
+            s.ball(P(13.2), P(2.8), 2.2 * u, 2.2 * u, kLight, kLine);
             break;
-        case 1:
-            s.ball(cx, cy, w / 2.5, h / 3.0, kBody, kLine);
-            s.disc(cx - 5, cy - 1, 3, 2, kClear), s.disc(cx + 5, cy - 1, 3, 2, kClear);
+        case 1:  // a disguise: a mask with eye holes and ties
+            s.ball(w / 2.0, P(7.5), 6.5 * u, 4 * u, kBody, kLine);
+            s.disc(P(5.5), P(7), 1.6 * u, 1.1 * u, kClear), s.disc(P(10.5), P(7), 1.6 * u, 1.1 * u, kClear);
+            s.line(P(1.5), P(7), P(0.5), P(11), kAccent, thin), s.line(P(14.5), P(7), P(15.5), P(11), kAccent, thin);
             break;
-        case 2:
-            s.line(6, 6, w - 8, h - 10, kDark, 3);
-            s.arrow(w - 9, h - 9, 7, 2, kAccent, kLine);
+        case 2:  // a sweep: a broom's handle and its fan of bristles
+            s.line(P(2), P(2), P(9), P(9), kAccent, thick);
+            for (std::int32_t k = -3; k <= 3; ++k) s.line(P(9), P(9), P(12.5 + k * 0.9), P(14.5 - k * 0.9), kBody, thin);
+            s.line(P(8.5), P(8.5), P(10), P(10), kDark, thick);
             break;
-        case 3:
-            s.ball(cx, cy, w / 3.0, h / 3.0, kAccent, kLine);
-            s.line(static_cast<std::int32_t>(cx), 2, static_cast<std::int32_t>(cx), 8, kBody, 2);
+        case 3: {  // an hourglass: two glass bulbs between wooden caps, sand running down
+            s.rect(P(3), P(1), P(10), P(2), kAccent), s.rect(P(3), P(13), P(10), P(2), kAccent);
+            for (std::int32_t y = P(3); y < P(13); ++y) {
+                const double t = std::abs((y + 0.5) / u - 8.0) / 5.0;  // 1 at the caps, 0 at the waist
+                const std::int32_t half = std::max(1, P(0.6 + 3.6 * t));
+                s.rect(w / 2 - half, y, 2 * half, 1, kLight);
+                if ((y + 0.5) / u > 10.5 || ((y + 0.5) / u < 6.5 && (y + 0.5) / u > 4.5)) s.rect(w / 2 - half + 1, y, 2 * half - 2, 1, kBody);
+            }
+            s.rect(w / 2 - std::max(1, thin / 2), P(8), std::max(1, thin), P(3), kBody);
             break;
-        case 4:
-            s.box(4, h / 3, w - 8, h / 2, kBody, kLine);
-            s.rect(4, h / 3, w - 8, 3, kDark);
+        }
+        case 4: {  // a leap: a curved arrow bounding over a gap
+            for (std::int32_t k = 0; k <= 20; ++k) {
+                const double a = 3.14159265 * (1 - k / 20.0);
+                s.line(P(8 + 5.5 * std::cos(a)), P(11 - 8 * std::sin(a)), P(8 + 5.5 * std::cos(a)), P(11 - 8 * std::sin(a)), kBody, thick);
+            }
+            s.arrow(P(13.5), P(11.5), P(3), 2, kBody, kBody);
+            s.rect(P(1), P(14), P(4), thin, kDark), s.rect(P(11), P(14), P(4), thin, kDark);
             break;
-        case 5:
-            s.ball(cx, cy, w / 3.0, w / 3.0, kLight, kLine);
-            s.disc(cx + 4, cy - 4, w / 4.0, w / 4.0, kClear);
+        }
+        case 5:  // frost: a snowflake of six branched arms
+            for (std::int32_t k = 0; k < 6; ++k) {
+                const double a = k * 3.14159265 / 3;
+                const double ex = 8 + 6.5 * std::cos(a), ey = 8 + 6.5 * std::sin(a);
+                s.line(P(8), P(8), P(ex), P(ey), kLight, thin);
+                for (std::int32_t side = -1; side <= 1; side += 2)
+                    s.line(P(8 + 4 * std::cos(a)), P(8 + 4 * std::sin(a)), P(8 + 4 * std::cos(a) + 2.2 * std::cos(a + side * 0.9)),
+                           P(8 + 4 * std::sin(a) + 2.2 * std::sin(a + side * 0.9)), kLight, thin);
+            }
+            s.ball(w / 2.0, h / 2.0, 1.5 * u, 1.5 * u, kWhite, kLight);
             break;
-        case 6:
-            s.ball(cx, cy + 2, w / 3.0, h / 2.5, kDark, kLine);
-            s.disc(cx - 3, cy, 2, 2, kWhite), s.disc(cx + 3, cy, 2, 2, kWhite);
+        case 6:  // a cloak: a hooded cape with a gold clasp
+            for (std::int32_t y = P(5); y < P(15); ++y) {
+                const std::int32_t half = P(2.5) + (y - P(5)) * 5 / 10;
+                s.rect(w / 2 - half, y, 2 * half, 1, kDark);
+            }
+            s.ball(w / 2.0, P(5), 3.2 * u, 3.5 * u, kDark, kDark);
+            s.disc(w / 2.0, P(5.8), 1.8 * u, 2 * u, kLine);
+            s.ball(w / 2.0, P(9), 1.2 * u, 1.2 * u, kAccent, kAccent);
+            s.line(P(8), P(10), P(6), P(15), kLine, thin);
             break;
-        default:
-            s.ball(9, cy, 6, 6, kBody, kLine);
-            s.disc(9, cy, 2, 2, kClear);
-            s.rect(14, static_cast<std::int32_t>(cy) - 1, w - 18, 3, kBody);
-            s.rect(w - 8, static_cast<std::int32_t>(cy), 3, 6, kBody);
+        default:  // a master key: ring bow, long shank, a wide bit
+            s.ball(P(4), h / 2.0, 3.5 * u, 3.5 * u, kAccent, kLine);
+            s.disc(P(4), h / 2.0, 1.5 * u, 1.5 * u, kClear);
+            s.rect(P(7), h / 2 - thin, P(8), std::max(2, 2 * thin), kAccent);
+            s.rect(P(12), h / 2, P(1.5), P(4), kAccent), s.rect(P(14), h / 2, P(1.5), P(3), kAccent);
             break;
     }
     s.outline(kLine);
