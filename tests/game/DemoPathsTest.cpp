@@ -1,9 +1,12 @@
 // The side ways of the demo's flow, played by the whole game on the demo pack with the keys a
-// player presses: leaving from the language screen, the awards after their load, and quitting and
-// restarting the training from its pause.
+// player presses: leaving from the language screen, the awards and the records after their load, the
+// play menu's new game, and quitting and restarting the training from its pause.
 
 #include "game/frame/FrameStatics.h"
 #include "game/frame/GameStatics.h"
+#include "game/frame/CampaignProgress.h"
+#include "game/frame/LevelSession.h"
+#include "game/frame/SavedRecords.h"
 #include "game/play/PlayState.h"
 #include "sound/AudioDevice.h"
 #include "tests/game/GameRig.h"
@@ -15,6 +18,7 @@ namespace {
 using Strings = std::vector<std::string>;
 
 constexpr ce::WPARAM kDown = 0x28;
+constexpr ce::WPARAM kFire = 0x0D;
 
 class DemoPathsTest : public ::testing::Test {
 protected:
@@ -113,6 +117,42 @@ TEST_F(DemoPathsTest, TheAwardsLoadTheResultsAndGoBackToTheMenu) {
     EXPECT_EQ(runTo(8, 100), (Strings{"62", "8"}));
     soft(ce::VK_F2);  // main menu
     EXPECT_EQ(currentScreen, 31);
+}
+
+// The play menu's select goes on to the mode; fire takes the chosen entry.
+TEST_F(DemoPathsTest, ThePlayMenusEntriesTakeFire) {
+    toMainMenu();
+    soft(ce::VK_F1);  // play
+    ASSERT_EQ(runTo(54, 60).back(), "54");
+    tap(kFire);  // a new game, with nothing to erase yet: the mode
+    EXPECT_EQ(currentScreen, 120);
+    soft(ce::VK_F2);  // back
+    ASSERT_EQ(currentScreen, 54);
+    tap(kDown);
+    tap(kFire);  // the records
+    EXPECT_EQ(runTo(55, 100), (Strings{"111", "55"}));
+    soft(ce::VK_F2);  // back
+    EXPECT_EQ(currentScreen, 54);
+}
+
+TEST_F(DemoPathsTest, ANewGameOverProgressIsConfirmedSavedAndOpensTheCampaignAgain) {
+    toMainMenu();
+    campaignStage = 2;  // the training was finished
+    hintCounter = 3;
+    soft(ce::VK_F1);  // play
+    ASSERT_EQ(runTo(54, 60).back(), "54");
+    tap(kFire);  // a new game
+    ASSERT_EQ(currentScreen, 23) << "it asks first";
+    tap(kDown);  // any other key goes back
+    ASSERT_EQ(currentScreen, 54);
+    tap(kFire);
+    tap(kFire);  // yes
+    EXPECT_EQ(runTo(57, 100), (Strings{"110", "57"}));
+    EXPECT_EQ(hintCounter, 0) << "the campaign starts afresh";
+    EXPECT_EQ(campaignStage, 1);
+    EXPECT_TRUE(isTrainingLevel()) << "at the training";
+    soft(ce::VK_F1);
+    EXPECT_EQ(runTo(43, 100), (Strings{"74", "43"})) << "the campaign's introduction";
 }
 
 TEST_F(DemoPathsTest, RestartingTheTrainingLoadsItAgainAndQuittingItLeadsToTheMainMenu) {
