@@ -149,6 +149,7 @@ TEST_F(DemoFlowWalkTest, EveryScreenOfTheDemoIsReachedAndPainted) {
     for (std::int32_t s : demo().definedScreens())
         if (!reached.count(s)) missed.insert(s);
     EXPECT_TRUE(missed.empty()) << "first unreached screen: " << *missed.begin();
+    EXPECT_EQ(reached.size(), static_cast<std::size_t>(kPaintedScreens)) << "every screen from 1 to 125 is in the flow";
 }
 
 // The list is exactly the screens of the demo that the game cannot paint yet.
