@@ -9,12 +9,16 @@ build=${1:-build}
 runs=${2:-2}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
+# A failing session (a figure of its own over its limit) still has its frames counted and shown.
+session=0
 valgrind --tool=callgrind --callgrind-out-file="$out/counts" --dump-instr=no --dump-line=no --combine-dumps=yes \
-  "$build/bench/gild_game_cost" session "$runs" >"$out/session" 2>"$out/valgrind" || {
-  cat "$out/session" "$out/valgrind"
-  exit 1
-}
+  "$build/bench/gild_game_cost" session "$runs" >"$out/session" 2>"$out/valgrind" || session=1
 cat "$out/session"
+if [ "$session" -ne 0 ] && [ ! -s "$out/counts" ]; then
+  cat "$out/valgrind"
+  exit 1
+fi
+frames=0
 awk -v startupLimit=150000000 -v frameLimit=6000000 -v levelAverage=1500000 '
   /^desc: Trigger: / { scene = ($3 == "Client") ? $5 : "" }
   /^totals: / {
@@ -39,4 +43,5 @@ awk -v startupLimit=150000000 -v frameLimit=6000000 -v levelAverage=1500000 '
       printf "FAIL: the average level frame is over %.1f M\n", levelAverage / 1e6; status = 1
     }
     exit status
-  }' "$out/counts"
+  }' "$out/counts" || frames=1
+exit $((session | frames))
