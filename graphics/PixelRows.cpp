@@ -29,8 +29,7 @@ struct Lanes {
     __m128i k, greenShift, redShift;  // shift counts
 
     explicit Lanes(const Blend& blend) {
-        const int green = __builtin_popcount(blend.m2);
-        const int redAt = blend.k + green;
+        const int redAt = blend.k + __builtin_ctz(blend.m1 >> blend.k);  // red starts above green
         blueMask = _mm_set1_epi16(static_cast<short>((1 << blend.k) - 1));
         greenMask = _mm_set1_epi16(static_cast<short>(blend.m2 >> blend.k));
         redMask = _mm_set1_epi16(static_cast<short>(blend.m1 >> redAt));
