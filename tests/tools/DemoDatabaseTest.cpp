@@ -256,6 +256,13 @@ TEST_F(DemoDatabaseTest, ContentMasksLoadWhatEachStateShows) {
             }
     }
     for (std::int32_t id = 0; id < 374; ++id) EXPECT_TRUE(shares(value(5, id, 0), startUp) && shares(value(5, id, 0), menus));
+    // Whatever a loading screen leaves in memory, the pages after it still have every text.
+    for (std::int32_t s = 1; s <= kLastScreen; ++s) {
+        if ((value(0, s, 2) & 0xFF) != 3) continue;
+        const std::int32_t tag = (value(0, s, 2) >> 8) & 0xFF;
+        for (std::int32_t id = 0; id < 374; ++id)
+            EXPECT_TRUE(shares(value(5, id, 0), mask(tag))) << "screen " << s << " drops text " << id;
+    }
     EXPECT_TRUE(shares(value(7, 0, 0), startUp)) << "the click";
     EXPECT_TRUE(shares(value(7, 15, 0), menus)) << "the menu music";
 
