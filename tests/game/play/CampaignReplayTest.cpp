@@ -203,8 +203,8 @@ TEST_F(CampaignReplayTest, EveryLevelIsLeftUnnoticedThroughItsExit) {
           {19.0, 3.0}, {-1.0, 3.0, false, false, 4}}},
         // World 1, level 1: the hall guard meets it at the hall door, the bonus room's guard looks at the
         // door: it waits below the hall and under the room.
-        {1, 0, 0xf5d5449b1cc7b915ull,
-         {{7.0, 11.5}, {7.0, 6.5, false, false, 18}, {15.0, 6.5}, {15.0, 3.0, false, false, 66}, {16.0, 3.0},
+        {1, 0, 0x9f6ee12f66c717a0ull,
+         {{7.0, 11.5}, {7.0, 6.5, false, false, 18}, {15.0, 6.5}, {15.0, 3.0, false, false, 64}, {16.0, 3.0},
           {16.0, 3.9, true}, {16.0, 3.0}, {-1.0, 3.0}}},
         // World 1, level 2: the hall guard comes down the hall towards it: it waits below the hall door
         // until the guard has turned.
@@ -213,22 +213,22 @@ TEST_F(CampaignReplayTest, EveryLevelIsLeftUnnoticedThroughItsExit) {
           {21.0, 3.0}, {-1.0, 3.0}}},
         // World 1, level 3: the hall guard stands at the hall door: it waits below until the guard has
         // passed.
-        {1, 2, 0x89db88e7d5ae3674ull,
+        {1, 2, 0xb240e969ea59ac5bull,
          {{13.0, 11.5}, {13.0, 6.5, false, false, 70}, {20.0, 6.5}, {20.0, 3.0}, {21.0, 3.0}, {21.0, 3.9, true},
           {21.0, 3.0}, {-1.0, 3.0}}},
         // World 2, level 1: the hall guard, looking round at the hall's ends, comes towards it: it waits
         // below the hall door.
-        {2, 0, 0x0d34c03c35b90dc2ull,
-         {{11.0, 11.5}, {11.0, 6.5, false, false, 270}, {20.0, 6.5}, {20.0, 3.0}, {21.0, 3.0}, {21.0, 3.9, true},
+        {2, 0, 0x6188e92e9269c861ull,
+         {{11.0, 11.5}, {11.0, 6.5, false, false, 434}, {20.0, 6.5}, {20.0, 3.0}, {21.0, 3.0}, {21.0, 3.9, true},
           {21.0, 3.0}, {-1.0, 3.0}}},
         // World 2, level 2: two hall guards and the bonus room's: it waits below the hall door for a gap
         // between them.
-        {2, 1, 0x0dc455ce777b6cf5ull,
+        {2, 1, 0x08daf872293b30f7ull,
          {{13.0, 11.5}, {13.0, 6.5, false, false, 378}, {22.0, 6.5}, {22.0, 3.0}, {23.0, 3.0}, {23.0, 3.9, true},
           {23.0, 3.0}, {-1.0, 3.0}}},
         // World 2, level 3: two hall guards looking round at the hall's ends: it waits below the hall door
         // for a gap between them.
-        {2, 2, 0x990a108c81d12654ull,
+        {2, 2, 0xb6543729fa12a541ull,
          {{15.0, 11.5}, {15.0, 6.5, false, false, 72}, {22.0, 6.5}, {22.0, 3.0}, {23.0, 3.0}, {23.0, 3.9, true},
           {23.0, 3.0}, {-1.0, 3.0}}},
         // World 3, level 1: two hall guards: it waits below the hall door; watchers stand in the exit room:
