@@ -675,11 +675,27 @@ void symbolCell(Context& c) {
     }
 }
 
-// The exit: 0 a closed hatch, 1 the open hatch with a green arrow.
+// The exit, a hatch in the floor: 0 shut (planks and a ring in a stone frame), 1 open (steps
+// going down in a green light, an arrow pointing the way out).
 void exitCell(Context& c) {
     Sheet& s = c.s;
-    s.box(2, s.h() / 3, s.w() - 4, s.h() * 2 / 3 - 2, c.n ? kAccent : kBody, kLine);
-    s.arrow(s.w() / 2, s.h() / 2, s.w() / 3, 0, c.n ? kLight : kDark, kLine);
+    const std::int32_t w = s.w(), h = s.h(), m = std::max(2, w / 8);
+    s.box(m / 2, m / 2, w - m, h - m, kBody, kLine);
+    if (c.n == 0) {
+        s.box(m, m, w - 2 * m, h - 2 * m, kDark, kLine);
+        for (std::int32_t x = m + 6; x < w - m - 2; x += 7) s.rect(x, m + 1, 1, h - 2 * m - 2, kLine);
+        s.ball(w / 2.0, h / 2.0, 4, 4, kClear, kLine);
+        s.ball(w / 2.0, h / 2.0, 4, 4, kBody, kLine);
+        s.disc(w / 2.0, h / 2.0, 2, 2, kDark);
+        return;
+    }
+    s.rect(m, m, w - 2 * m, h - 2 * m, kLine);
+    for (std::int32_t k = 0; k < 4; ++k) {  // steps, lighter as they come up
+        const std::int32_t y = h - m - (k + 1) * (h - 2 * m) / 5;
+        s.rect(m + 1, y, w - 2 * m - 2, 2, k % 2 ? kAccent : kDark);
+    }
+    s.rect(m, m, w - 2 * m, 1, kLight), s.rect(m, m, 1, h - 2 * m, kLight), s.rect(w - m - 1, m, 1, h - 2 * m, kLight);
+    s.arrow(w / 2, h / 2, w / 3, 0, kLight, kAccent);
 }
 
 void lampCell(Context& c) {  // a lamp with a flickering flame
