@@ -698,13 +698,23 @@ void exitCell(Context& c) {
     s.arrow(w / 2, h / 2, w / 3, 0, kLight, kAccent);
 }
 
-void lampCell(Context& c) {  // a lamp with a flickering flame
+// A lantern on its wall bracket: a metal cap and base, warm glass, a flame that flickers.
+void lampCell(Context& c) {
     Sheet& s = c.s;
-    const std::int32_t w = s.w(), h = s.h();
-    s.box(w / 2 - 6, h - 14, 12, 12, kBody, kLine);
-    const double flicker = 1.0 + 0.2 * std::sin(c.n * 2.1 + c.variant);
-    s.disc(w / 2.0, h - 22, 5 * flicker, 8 * flicker, kAccent);
-    s.disc(w / 2.0, h - 20, 2, 4, kWhite);
+    const std::int32_t w = s.w(), h = s.h(), cx = w / 2;
+    const std::int32_t top = h - 30, bottom = h - 8;
+    s.rect(cx - 2, h - 8, 4, 6, kBody);                      // the bracket
+    s.rect(cx - 5, h - 4, 10, 2, kBody);
+    s.box(cx - 7, top, 14, bottom - top, kWhite, kLine);     // the glass
+    s.rect(cx - 1, top + 1, 2, bottom - top - 2, kLine);     // the frame's middle bar
+    const double flicker = 1.0 + 0.25 * std::sin(c.n * 2.1 + c.variant);
+    s.disc(cx + 0.5, bottom - 7 - 2 * flicker, 3 * flicker, 5 * flicker, kAccent);
+    s.disc(cx + 0.5, bottom - 6, 1.5, 2.5, kWhite);
+    for (std::int32_t k = 0; k < 6; ++k) s.rect(cx - 1 - k, top - 6 + k, 2 + 2 * k, 1, kBody);  // the cap
+    s.rect(cx - 8, top - 1, 16, 2, kBody);
+    s.rect(cx - 7, bottom, 14, 2, kBody);
+    s.ball(cx + 0.5, top - 8, 2, 2, kClear, kLine);           // the ring it hangs by
+    s.outline(kLine);
 }
 
 // The tool object: per tool t, cells t (body), t+8 (head), t+16 (tail), t+24 (shadow).
