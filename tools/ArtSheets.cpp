@@ -675,20 +675,46 @@ void symbolCell(Context& c) {
     }
 }
 
-// The exit: 0 a closed hatch, 1 the open hatch with a green arrow.
+// The exit, a hatch in the floor: 0 shut (planks and a ring in a stone frame), 1 open (steps
+// going down in a green light, an arrow pointing the way out).
 void exitCell(Context& c) {
     Sheet& s = c.s;
-    s.box(2, s.h() / 3, s.w() - 4, s.h() * 2 / 3 - 2, c.n ? kAccent : kBody, kLine);
-    s.arrow(s.w() / 2, s.h() / 2, s.w() / 3, 0, c.n ? kLight : kDark, kLine);
+    const std::int32_t w = s.w(), h = s.h(), m = std::max(2, w / 8);
+    s.box(m / 2, m / 2, w - m, h - m, kBody, kLine);
+    if (c.n == 0) {
+        s.box(m, m, w - 2 * m, h - 2 * m, kDark, kLine);
+        for (std::int32_t x = m + 6; x < w - m - 2; x += 7) s.rect(x, m + 1, 1, h - 2 * m - 2, kLine);
+        s.ball(w / 2.0, h / 2.0, 4, 4, kClear, kLine);
+        s.ball(w / 2.0, h / 2.0, 4, 4, kBody, kLine);
+        s.disc(w / 2.0, h / 2.0, 2, 2, kDark);
+        return;
+    }
+    s.rect(m, m, w - 2 * m, h - 2 * m, kLine);
+    for (std::int32_t k = 0; k < 4; ++k) {  // steps, lighter as they come up
+        const std::int32_t y = h - m - (k + 1) * (h - 2 * m) / 5;
+        s.rect(m + 1, y, w - 2 * m - 2, 2, k % 2 ? kAccent : kDark);
+    }
+    s.rect(m, m, w - 2 * m, 1, kLight), s.rect(m, m, 1, h - 2 * m, kLight), s.rect(w - m - 1, m, 1, h - 2 * m, kLight);
+    s.arrow(w / 2, h / 2, w / 3, 0, kLight, kAccent);
 }
 
-void lampCell(Context& c) {  // a lamp with a flickering flame
+// A lantern on its wall bracket: a metal cap and base, warm glass, a flame that flickers.
+void lampCell(Context& c) {
     Sheet& s = c.s;
-    const std::int32_t w = s.w(), h = s.h();
-    s.box(w / 2 - 6, h - 14, 12, 12, kBody, kLine);
-    const double flicker = 1.0 + 0.2 * std::sin(c.n * 2.1 + c.variant);
-    s.disc(w / 2.0, h - 22, 5 * flicker, 8 * flicker, kAccent);
-    s.disc(w / 2.0, h - 20, 2, 4, kWhite);
+    const std::int32_t w = s.w(), h = s.h(), cx = w / 2;
+    const std::int32_t top = h - 30, bottom = h - 8;
+    s.rect(cx - 2, h - 8, 4, 6, kBody);                      // the bracket
+    s.rect(cx - 5, h - 4, 10, 2, kBody);
+    s.box(cx - 7, top, 14, bottom - top, kWhite, kLine);     // the glass
+    s.rect(cx - 1, top + 1, 2, bottom - top - 2, kLine);     // the frame's middle bar
+    const double flicker = 1.0 + 0.25 * std::sin(c.n * 2.1 + c.variant);
+    s.disc(cx + 0.5, bottom - 7 - 2 * flicker, 3 * flicker, 5 * flicker, kAccent);
+    s.disc(cx + 0.5, bottom - 6, 1.5, 2.5, kWhite);
+    for (std::int32_t k = 0; k < 6; ++k) s.rect(cx - 1 - k, top - 6 + k, 2 + 2 * k, 1, kBody);  // the cap
+    s.rect(cx - 8, top - 1, 16, 2, kBody);
+    s.rect(cx - 7, bottom, 14, 2, kBody);
+    s.ball(cx + 0.5, top - 8, 2, 2, kClear, kLine);           // the ring it hangs by
+    s.outline(kLine);
 }
 
 // The tool object: per tool t, cells t (body), t+8 (head), t+16 (tail), t+24 (shadow).
