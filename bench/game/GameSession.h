@@ -8,24 +8,27 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <memory>
 
 #include "game/GameWiring.h"
+#include "game/frame/FrameStatics.h"
 #include "game/frame/LevelTally.h"
 #include "game/frame/PresentationStatics.h"
 #include "game/screens/ScreenEngine.h"
 #include "game/screens/PageLinks.h"
+#include "game/play/TileMap.h"
 #include "sound/SoundTable.h"
 #include "tests/game/GameRig.h"
 
 namespace gild::bench {
 
-// Where a frame's cost is booked: the play screen, the result pages after a level, every other page.
-// (The walk shows the play screen without starting a level: the levels are booked apart.)
+// Where a frame's cost is booked: a level in play, the play screen without one (the walk shows it
+// without starting a level), the result pages after a level, every other page.
 inline const char* sceneOf(std::int32_t screen) {
-    if (screen == 26) return "playpage";
+    if (screen == 26) return mapWidth() > 0 && playState == kPlayRunning ? "level" : "playpage";
     if (screen == 50 || screen == 51 || (screen >= 64 && screen <= 67)) return "tally";
     return "menus";
 }
@@ -67,7 +70,7 @@ public:
     // Under callgrind each frame's instructions go to a dump of their own named by its scene; the
     // first dump, "startup", holds everything from WinMain to the end of the first menu frame.
     bool walk(int playFrames) {
-        script_ = {{Answer, kMenu},
+        return run({{Answer, kMenu},
                    {Frames, 30},  // the menu idles: its effects run
                    {Key, kMenu, ce::VK_F1}, {Until, kPlayMenu}, {Frames, 2},
                    {Key, kPlayMenu, ce::VK_F2}, {Until, kMenu},  // back to the menu
@@ -79,12 +82,26 @@ public:
                    {Key, kPlay, ce::VK_F2}, {Until, kPause}, {Frames, 2},  // pause
                    {Visit, kPlay}, {Frames, playFrames - playFrames / 2},
                    {Visit, kMenu}, {Frames, 3},
-                   {Key, kMenu, ce::VK_F2}};  // quit, after saving
-        backend_.addStep([this] { next(); });
-        backend_.setQuitWhenIdle(true);
-        CALLGRIND_ZERO_STATS;
-        const int code = WinMain(nullptr, nullptr, nullptr, 1);
-        return code == 0 && script_.empty() && !lost_ && sawMenu_;
+                   {Key, kMenu, ce::VK_F2}});  // quit, after saving
+    }
+
+    // The training level as a new player reaches it, taking the first choice of every page from
+    // the main menu on; the player then walks it for about `frames` frames, each arrow key held in
+    // turn, while its guards go their rounds. The run ends by quitting from the main menu.
+    bool playTraining(int frames) {
+        std::deque<Step> script = {{Answer, kMenu}, {Frames, 10}, {Through, kPlay}};
+        constexpr int kStride = 12;  // frames an arrow key is held
+        const ce::WPARAM arrows[] = {0x27, 0x28, 0x25, 0x26};  // right, down, left, up
+        for (int i = 0; i * kStride < frames; ++i) {
+            const ce::WPARAM arrow = arrows[i % 4];
+            // The left soft key closes the training's messages, which hold the game while open.
+            script.push_back({Key, kPlay, ce::VK_F1});
+            script.push_back({Key, kPlay, arrow, ce::WM_KEYDOWN});
+            script.push_back({Frames, kStride});
+            script.push_back({Key, kPlay, arrow, ce::WM_KEYUP});
+        }
+        for (const Step& step : {Step{Visit, kMenu}, Step{Frames, 3}, Step{Key, kMenu, ce::VK_F2}}) script.push_back(step);
+        return run(std::move(script)) && sawLevel_;
     }
 
     long framesRun() const { return frames_; }
@@ -95,18 +112,30 @@ private:
     static constexpr std::int32_t kPlay = 26;
     static constexpr std::int32_t kPause = 1;
     static constexpr int kPatience = 1000;  // frames a screen may take to come
+    static constexpr int kPageFrames = 30;  // frames a page of the way to play is shown
 
     // Frames: run that many. Until: frames until the screen shows. Answer: until the screen shows,
     // the player takes each question's first choice (left soft key) as soon as it is asked. Key: the
     // key on that screen (released unless told). Visit: go straight to the screen, as the end of a
-    // level or the way through the world chooser would.
-    enum Kind { Frames, Until, Answer, Key, Visit };
+    // level or the way through the world chooser would. Through: until the screen shows, the
+    // left soft key on every page, a page every so many frames.
+    enum Kind { Frames, Until, Answer, Key, Visit, Through };
     struct Step {
         Kind kind;
         std::int32_t n;
         ce::WPARAM key = 0;
         ce::UINT message = ce::WM_KEYUP;
     };
+
+    // Runs the program with the script from WinMain to its end.
+    bool run(std::deque<Step> script) {
+        script_ = std::move(script);
+        backend_.addStep([this] { next(); });
+        backend_.setQuitWhenIdle(true);
+        CALLGRIND_ZERO_STATS;
+        const int code = WinMain(nullptr, nullptr, nullptr, 1);
+        return code == 0 && script_.empty() && !lost_ && sawMenu_;
+    }
 
     // One pass of the host's loop: the script's next key or frame.
     void next() {
@@ -135,6 +164,7 @@ private:
                 return;
             }
             if (step.kind == Answer && isQuestion(currentScreen)) ce::PostMessageW(mainWindow, ce::WM_KEYUP, ce::VK_F1, 0);
+            if (step.kind == Through && waited_ % kPageFrames == 1) ce::PostMessageW(mainWindow, ce::WM_KEYUP, ce::VK_F1, 0);
             frame();
             break;
         }
@@ -167,7 +197,9 @@ private:
     void book() {
         game_.log.clear();  // the stand-ins' notes would grow without end
         if (sawMenu_) {
-            CALLGRIND_DUMP_STATS_AT(sceneOf(currentScreen));
+            const char* scene = sceneOf(currentScreen);
+            sawLevel_ = sawLevel_ || std::strcmp(scene, "level") == 0;
+            CALLGRIND_DUMP_STATS_AT(scene);
             ++frames_;
         } else if (currentScreen == kMenu) {
             CALLGRIND_DUMP_STATS_AT("startup");
@@ -187,6 +219,7 @@ private:
     std::unique_ptr<test::Device> device_;
     test::StandInGame game_;
     bool sawMenu_ = false;
+    bool sawLevel_ = false;
     long frames_ = 0;
 };
 

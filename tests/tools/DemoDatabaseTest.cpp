@@ -88,21 +88,11 @@ TEST_F(DemoDatabaseTest, EveryScreenTheFlowReachesHasAWayOn) {
         EXPECT_TRUE(reached.count(s)) << "screen " << s << " is never reached";
 }
 
-// Screens 1 to 125 that no transition reaches yet. A screen leaves the list when the flow takes it
-// in (the test below says which), so the list stays exactly the work still to do.
-const std::set<std::int32_t> kScreensNotYetInTheFlow = {
-    13, 14, 19, 22, 23, 40, 41, 53, 57, 58, 62, 63, 92, 97, 99, 100, 102, 103, 108, 110, 111, 113, 115,
-    122, 125};
-
-TEST_F(DemoDatabaseTest, EveryScreenIsReachedOrListedAsNotYetInTheFlow) {
+// Every screen from 1 to 125 has its place in the flow: some transition or branch row leads to it.
+TEST_F(DemoDatabaseTest, EveryScreenIsReached) {
     std::set<std::int32_t> reached = {107};
     for (std::int32_t t = 0; t < rows(4); ++t) targets(value(4, t, 1) >> 16, reached);
-    for (std::int32_t s = 1; s <= kLastScreen; ++s) {
-        if (reached.count(s))
-            EXPECT_FALSE(kScreensNotYetInTheFlow.count(s)) << "screen " << s << " is in the flow now: take it off the list";
-        else
-            EXPECT_TRUE(kScreensNotYetInTheFlow.count(s)) << "screen " << s << " is reached by no transition";
-    }
+    for (std::int32_t s = 1; s <= kLastScreen; ++s) EXPECT_TRUE(reached.count(s)) << "screen " << s << " is reached by no transition";
 }
 
 TEST_F(DemoDatabaseTest, LoadingScreensAndTimeOutsAreAnswered) {
@@ -223,8 +213,9 @@ TEST_F(DemoDatabaseTest, EveryGoalAndWorldBonusCanBeReached) {
 }
 
 TEST_F(DemoDatabaseTest, ContentMasksLoadWhatEachStateShows) {
-    // The engine adds tags up to 38 on the level loading screen; the text-fit check reads tag 39.
-    ASSERT_EQ(rows(17), 40);
+    // The engine adds tags up to 38 on the level loading screen; the text-fit check reads tag 39; 40 and 41
+    // are menu states of their own.
+    ASSERT_EQ(rows(17), 42);
     ASSERT_EQ(rows(5), 374);
     std::uint64_t checkMask = mask(39);
     for (std::int32_t id = 0; id < 374; ++id) EXPECT_TRUE(shares(value(5, id, 0), checkMask)) << "text " << id;
@@ -260,6 +251,8 @@ TEST_F(DemoDatabaseTest, ContentMasksLoadWhatEachStateShows) {
         {7, {2, 7}},  // quitting: everything written, the closing image
         {9, {6}},     // the chosen language
         {8, {5, 9}},  // erasing the progress: stores reset and written, the campaign reset
+        {40, {}},     // the awards and the records: the results' sounds, nothing written
+        {41, {2}},    // a new game, leaving the challenge: everything written
     };
     for (const auto& state : states) {
         std::set<std::int32_t> run;

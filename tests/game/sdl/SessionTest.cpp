@@ -11,6 +11,7 @@
 
 #include "game/frame/GameStatics.h"
 #include "game/play/PlayState.h"
+#include "graphics/DisplaySurface.h"
 #include "platform/Gdi.h"
 #include "platform/SdlBackend.h"
 #include "sound/AudioDevice.h"
@@ -34,6 +35,16 @@ namespace {
 
 using Image = std::vector<std::uint32_t>;  // 0xRRGGBB, row by row
 
+// 0xRRGGBB of a pixel row at the given depth.
+std::uint32_t pixelAt(const std::uint8_t* row, int x, int depth) {
+    if (depth == 16) {
+        std::uint32_t p = row[2 * x] | (row[2 * x + 1] << 8);
+        return ((p >> 11 & 31) << 19) | ((p >> 5 & 63) << 10) | ((p & 31) << 3);
+    }
+    const std::uint8_t* q = row + 4 * x;
+    return static_cast<std::uint32_t>(q[0] | q[1] << 8 | q[2] << 16);
+}
+
 // Any backend, with the last frame it was given kept as 0xRRGGBB pixels.
 class FrameKeeper : public ce::Backend {
 public:
@@ -48,17 +59,7 @@ public:
         lastHeight = height;
         for (int y = 0; y < height; ++y) {
             const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitchBytes;
-            for (int x = 0; x < width; ++x) {
-                std::uint32_t c;
-                if (depth == 16) {
-                    std::uint32_t p = row[2 * x] | (row[2 * x + 1] << 8);
-                    c = ((p >> 11 & 31) << 19) | ((p >> 5 & 63) << 10) | ((p & 31) << 3);
-                } else {
-                    const std::uint8_t* q = row + 4 * x;
-                    c = static_cast<std::uint32_t>(q[0] | q[1] << 8 | q[2] << 16);
-                }
-                last[static_cast<std::size_t>(y) * width + x] = c;
-            }
+            for (int x = 0; x < width; ++x) last[static_cast<std::size_t>(y) * width + x] = pixelAt(row, x, depth);
         }
         ++presented;
         inner_.presentFrame(pixels, width, height, pitchBytes, depth);
@@ -91,6 +92,7 @@ struct Checkpoint {
     int width = 0;
     int height = 0;
     Image frame;
+    bool showsDrawn = false;  // the frame shown is the one the game drew (but the marked corner)
 };
 
 struct RunResult {
@@ -166,8 +168,22 @@ private:
         send(ce::WM_LBUTTONUP, 0, ce::MAKELPARAM(x, y));
         frame();
     }
+    // The game's back buffer against the last frame shown.
+    bool showsDrawn() const {
+        if (!gameScreen) return false;
+        const int w = gameScreen->getWidth(), h = gameScreen->getHeight();
+        const int depth = DisplaySurface::getInstance()->depth;
+        const int bytes = DisplaySurface::getInstance()->pixelBytes();
+        const auto* back = static_cast<const std::uint8_t*>(gameScreen->backBuffer());
+        if (back == nullptr || w != keeper_.lastWidth || h != keeper_.lastHeight) return false;
+        for (int y = 0; y < h; ++y)
+            for (int x = y == 0 ? 1 : 0; x < w; ++x)
+                if (pixelAt(back + static_cast<std::ptrdiff_t>(y) * w * bytes, x, depth) != keeper_.last[static_cast<std::size_t>(y) * w + x])
+                    return false;
+        return true;
+    }
     void check(const std::string& name, bool screenshot) {
-        result_.checkpoints.push_back({name, currentScreen, keeper_.lastWidth, keeper_.lastHeight, keeper_.last});
+        result_.checkpoints.push_back({name, currentScreen, keeper_.lastWidth, keeper_.lastHeight, keeper_.last, showsDrawn()});
         if (screenshot && shoot_) shoot_(name);
     }
     // Delivers what the backend posted (the turn's new size).
@@ -293,6 +309,22 @@ TEST(SessionTest, TheSameSessionOnTheRealWindowAndTheHeadlessBackend) {
     ce::HeadlessBackend headless;
     RunResult quiet = Session(headless, [&] { headless.rotate(); }, nullptr).run();
     AudioDevice::deleteInstance();
+    // Every checkpoint shows what the game drew, in the screen's size: also a level entered after
+    // the screen was turned in the menus.
+    for (const Checkpoint& c : quiet.checkpoints) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(c.showsDrawn);
+    }
+    ASSERT_GE(quiet.checkpoints.size(), 11u);
+    const Checkpoint& menuTurned = quiet.checkpoints[9];
+    const Checkpoint& levelTurned = quiet.checkpoints[10];
+    ASSERT_EQ(levelTurned.name, "level-in-play-landscape");
+    EXPECT_EQ(menuTurned.width, 800);
+    EXPECT_EQ(menuTurned.height, 480);
+    EXPECT_EQ(levelTurned.screen, 26);
+    EXPECT_EQ(levelTurned.width, 800);
+    EXPECT_EQ(levelTurned.height, 480);
+    EXPECT_FALSE(levelTurned.frame == menuTurned.frame) << "the level was not drawn";
 #if defined(__SANITIZE_ADDRESS__)
     // The game alone, before SDL has loaded anything: the whole session leaves nothing behind.
     EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "the headless session leaked";

@@ -187,7 +187,7 @@ TEST_F(DemoArtTest, TheSplashPicturesDecode) {
 TEST_F(DemoArtTest, ContactSheetOnRequest) {
     const char* path = std::getenv("GILD_DEMO_ART_SHEET");
     if (path == nullptr) GTEST_SKIP() << "set GILD_DEMO_ART_SHEET to a file name to get the picture";
-    const int w = 1000, h = 2600;
+    const int w = 1000, h = 5200;
     Canvas canvas(w, h);
     canvas.g->setColor(0x406040);
     canvas.g->fillRect(0, 0, w, h);
