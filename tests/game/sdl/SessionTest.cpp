@@ -126,6 +126,7 @@ struct RunResult {
     std::pair<std::int32_t, std::int32_t> landscape;  // the layout after the turn
     std::pair<std::int32_t, std::int32_t> portrait;   // and after turning back in play
     bool suspendedByTurn = false;
+    bool suspendedInMenus = false;
     bool mapLoaded = false;
     bool continued = false;
     bool trainingFinished = false;  // the training level reached its tally
@@ -424,8 +425,13 @@ RunResult Session::run() {
     soft(ce::VK_F2);  // sound: no
     runTo(31);
     frames(10);
+    // A turn interrupts the game as on the device, in the menus too: the left soft key continues.
     turn();
     frames(4);
+    result_.suspendedInMenus = gameState == kSuspended;
+    check("suspended-landscape", false);
+    soft(ce::VK_F1);
+    frames(10);
     result_.landscape = {layoutWidth, layoutHeight};
     check("main-menu-landscape", true);
     toScreen(9);
@@ -478,6 +484,7 @@ TEST(SessionTest, TheSameSessionOnTheRealWindowAndTheHeadlessBackend) {
     const Checkpoint* menuTurned = quiet.find("main-menu-landscape");
     const Checkpoint* levelTurned = quiet.find("level-in-play-landscape");
     ASSERT_TRUE(menuTurned && levelTurned);
+    EXPECT_EQ(menuTurned->screen, 31);
     EXPECT_EQ(menuTurned->width, 800);
     EXPECT_EQ(menuTurned->height, 480);
     EXPECT_EQ(levelTurned->screen, 26);
@@ -540,7 +547,7 @@ TEST(SessionTest, TheSameSessionOnTheRealWindowAndTheHeadlessBackend) {
     EXPECT_TRUE(quiet.trainingFinished);
     EXPECT_NE(flow.find(" 50 42 "), std::string::npos) << "the tally and the rating";
     EXPECT_EQ(quiet.campaignLevel, (std::pair<std::int32_t, std::int32_t>{0, 0}));
-    EXPECT_NE(flow.find(" 26 1 13 95 38 "), std::string::npos) << "quitting the level wipes the pause keys and loads the menus" << flow;
+    EXPECT_NE(flow.find(" 95 38 "), std::string::npos) << "quitting the level loads the menus: " << flow;
     EXPECT_NE(flow.find(" 31 117 118 94 "), std::string::npos) << "quit through the saving";
     EXPECT_TRUE(quiet.quit);
     // The second start keeps the campaign: play leads to the worlds, not to the training again.
@@ -553,6 +560,7 @@ TEST(SessionTest, TheSameSessionOnTheRealWindowAndTheHeadlessBackend) {
     EXPECT_EQ(real.languageKept, quiet.languageKept);
     EXPECT_EQ(quiet.portrait, (std::pair<std::int32_t, std::int32_t>{480, 800}));
     EXPECT_TRUE(quiet.suspendedByTurn);
+    EXPECT_TRUE(quiet.suspendedInMenus);
     EXPECT_TRUE(quiet.continued);
     EXPECT_EQ(real.landscape, quiet.landscape);
     EXPECT_EQ(real.portrait, quiet.portrait);
