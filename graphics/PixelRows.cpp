@@ -59,36 +59,45 @@ __m128i select(__m128i mask, __m128i yes, __m128i no) {
 
 }  // namespace
 
-void overRow(const std::uint32_t* src, std::uint16_t* dst, std::size_t n, const Blend& blend) {
-    std::size_t i = 0;
+void overRows(const std::uint32_t* src, std::ptrdiff_t srcStride, std::uint16_t* dst, std::ptrdiff_t dstStride,
+              std::size_t n, std::size_t rows, const Blend& blend) {
 #if defined(__SSE2__)
     if (narrowBlend(blend)) {
         const Lanes lanes(blend);
-        for (; i + 8 <= n; i += 8) {
-            const __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-            const __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 4));
-            const __m128i a =
-                _mm_and_si128(_mm_packs_epi32(_mm_srli_epi32(s0, 24), _mm_srli_epi32(s1, 24)), lanes.full);
-            const __m128i clear = _mm_cmpeq_epi16(a, _mm_setzero_si128());
-            if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
-            // The low 16 bits of each word, sign-extended so that the signed pack keeps them.
-            const __m128i c = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(s0, 16), 16),
-                                              _mm_srai_epi32(_mm_slli_epi32(s1, 16), 16));
-            const __m128i opaque = _mm_cmpeq_epi16(a, lanes.full);
-            auto* out = reinterpret_cast<__m128i*>(dst + i);
-            if (_mm_movemask_epi8(opaque) == 0xFFFF) {
-                _mm_storeu_si128(out, c);
-                continue;
+        for (std::size_t j = 0; j < rows; ++j, src += srcStride, dst += dstStride) {
+            std::size_t i = 0;
+            for (; i + 8 <= n; i += 8) {
+                const __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+                const __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 4));
+                const __m128i a =
+                    _mm_and_si128(_mm_packs_epi32(_mm_srli_epi32(s0, 24), _mm_srli_epi32(s1, 24)), lanes.full);
+                const __m128i clear = _mm_cmpeq_epi16(a, _mm_setzero_si128());
+                if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
+                // The low 16 bits of each word, sign-extended so that the signed pack keeps them.
+                const __m128i c = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(s0, 16), 16),
+                                                  _mm_srai_epi32(_mm_slli_epi32(s1, 16), 16));
+                const __m128i opaque = _mm_cmpeq_epi16(a, lanes.full);
+                auto* out = reinterpret_cast<__m128i*>(dst + i);
+                if (_mm_movemask_epi8(opaque) == 0xFFFF) {
+                    _mm_storeu_si128(out, c);
+                    continue;
+                }
+                const __m128i d = _mm_loadu_si128(out);
+                __m128i m = lanes.join(lanes.mix(lanes.blue(c), lanes.blue(d), a),
+                                       lanes.mix(lanes.green(c), lanes.green(d), a), lanes.mix(lanes.red(c), lanes.red(d), a));
+                m = select(opaque, c, m);
+                _mm_storeu_si128(out, select(clear, d, m));
             }
-            const __m128i d = _mm_loadu_si128(out);
-            __m128i m = lanes.join(lanes.mix(lanes.blue(c), lanes.blue(d), a), lanes.mix(lanes.green(c), lanes.green(d), a),
-                                   lanes.mix(lanes.red(c), lanes.red(d), a));
-            m = select(opaque, c, m);
-            _mm_storeu_si128(out, select(clear, d, m));
+            overRowPlain(src + i, dst + i, n - i, blend);
         }
+        return;
     }
 #endif
-    overRowPlain(src + i, dst + i, n - i, blend);
+    for (std::size_t j = 0; j < rows; ++j, src += srcStride, dst += dstStride) overRowPlain(src, dst, n, blend);
+}
+
+void overRow(const std::uint32_t* src, std::uint16_t* dst, std::size_t n, const Blend& blend) {
+    overRows(src, 0, dst, 0, n, 1, blend);
 }
 
 void overRun(std::uint32_t word, std::uint16_t* dst, std::size_t n, const Blend& blend) {

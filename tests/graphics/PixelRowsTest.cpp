@@ -124,7 +124,8 @@ const Placement kPlacements[] = {
     {1, -2, 2, 0, 60, 8}, {9, 3, 10, 0, 1, 8}, {70, 0, 0, 0, 64, 8},
 };
 
-// An image with alpha drawn whole against the same image drawn a column at a time.
+// An image with alpha drawn whole against the same image drawn a column at a time, as it is and
+// turned upside down or mirrored (the transforms that keep its rows).
 TEST(PixelRows, AlphaImagesDrawTheSameAsAColumnAtATime) {
     std::mt19937 random(7);
     for (std::int32_t format : kNarrowFormats) {
@@ -136,16 +137,21 @@ TEST(PixelRows, AlphaImagesDrawTheSameAsAColumnAtATime) {
             Ref<Image> image(new Image(pixels, width, height, format, 32, false, false));
             const std::uint32_t background = random() & 0xFFFF;
             for (const Placement& p : kPlacements) {
-                SCOPED_TRACE("format " + std::to_string(format) + " width " + std::to_string(width) + " at " +
-                             std::to_string(p.x) + "," + std::to_string(p.y));
-                GuardedBuffer whole(64, 8, {format, true}, background), columns(64, 8, {format, true}, background);
-                for (GuardedBuffer* b : {&whole, &columns}) b->g().setClip(p.clipX, p.clipY, p.clipW, p.clipH);
-                whole.g().drawImage(image, p.x, p.y, 0);
-                for (std::int32_t c = 0; c < width; ++c) columns.g().drawRegion(image, c, 0, 1, height, 0, p.x + c, p.y, 0);
-                EXPECT_EQ(whole.picture(), columns.picture());
-                for (std::int32_t y = 0; y < 8; ++y)
-                    for (std::int32_t x = 0; x < 64; ++x) ASSERT_EQ(whole.at(x, y), columns.at(x, y)) << x << "," << y;
-                EXPECT_TRUE(whole.guardsIntact());
+                for (std::int32_t transform = 0; transform < 4; ++transform) {
+                    SCOPED_TRACE("format " + std::to_string(format) + " width " + std::to_string(width) + " at " +
+                                 std::to_string(p.x) + "," + std::to_string(p.y) + " transform " + std::to_string(transform));
+                    GuardedBuffer whole(64, 8, {format, true}, background), columns(64, 8, {format, true}, background);
+                    for (GuardedBuffer* b : {&whole, &columns}) b->g().setClip(p.clipX, p.clipY, p.clipW, p.clipH);
+                    whole.g().drawRegion(image, 0, 0, width, height, transform, p.x, p.y, 0);
+                    for (std::int32_t c = 0; c < width; ++c) {
+                        const std::int32_t x = (transform & 2) ? p.x + width - 1 - c : p.x + c;
+                        columns.g().drawRegion(image, c, 0, 1, height, transform, x, p.y, 0);
+                    }
+                    EXPECT_EQ(whole.picture(), columns.picture());
+                    for (std::int32_t y = 0; y < 8; ++y)
+                        for (std::int32_t x = 0; x < 64; ++x) ASSERT_EQ(whole.at(x, y), columns.at(x, y)) << x << "," << y;
+                    EXPECT_TRUE(whole.guardsIntact());
+                }
             }
         }
     }
