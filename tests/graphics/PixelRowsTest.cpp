@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -136,6 +137,31 @@ TEST(PixelRows, OverRunMatchesThePixelRule) {
             }
         }
     }
+}
+
+// Fills of every short length and of long ones, from every start within a word: each pixel of
+// the run takes the value, its neighbours keep theirs.
+template <class P>
+void checkFills(P value) {
+    std::vector<std::size_t> lengths;
+    for (std::size_t n = 0; n <= 40; ++n) lengths.push_back(n);
+    for (std::size_t n : {511u, 512u, 513u, 517u, 1030u}) lengths.push_back(n);
+    for (std::size_t n : lengths) {
+        for (std::size_t start = 0; start < 4; ++start) {
+            SCOPED_TRACE(std::to_string(sizeof(P) * 8) + "-bit, length " + std::to_string(n) + " from " +
+                         std::to_string(start));
+            std::vector<P> pixels(n + 8, static_cast<P>(0x5A5A5A5A));
+            std::vector<P> want = pixels;
+            std::fill_n(want.begin() + static_cast<std::ptrdiff_t>(start), n, value);
+            pixel::fill(pixels.data() + start, n, value);
+            ASSERT_EQ(pixels, want);
+        }
+    }
+}
+
+TEST(PixelRows, FillsEveryLengthAndNothingBeside) {
+    checkFills<std::uint16_t>(0xF00F);
+    checkFills<std::uint32_t>(0x12345678);
 }
 
 // Words with random alpha (a third clear, a third opaque), as a decoded image with alpha holds.
