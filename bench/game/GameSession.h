@@ -21,6 +21,7 @@
 #include "game/frame/PresentationStatics.h"
 #include "game/screens/ScreenEngine.h"
 #include "game/screens/PageLinks.h"
+#include "sound/SoundQueue.h"
 #include "game/play/TileMap.h"
 #include "sound/SoundTable.h"
 #include "tests/game/GameRig.h"
@@ -153,6 +154,7 @@ private:
                 selectedLevel = step.n % kLevelsPerWorld;
                 selectedGoal = 0;
                 resetLevelSession();  // as the level list's choice does
+                stopAllSounds();  // the loading waits for quiet
                 goToScreen(kGoalPage, false);
                 script_.pop_front();
                 break;
