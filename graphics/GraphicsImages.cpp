@@ -21,17 +21,18 @@ enum class Combine { Copy, Opaque, Over };
 template <class Src, class Dst, Combine mode>
 void blitRows(const Src* src, std::ptrdiff_t stepI, std::ptrdiff_t stepJ, Dst* dst, std::size_t dstStride,
               std::int64_t columns, std::int64_t rows, const Blend& blend, bool packed, std::uint32_t opaqueBits) {
+    if constexpr (mode == Combine::Over && std::is_same_v<std::remove_const_t<Src>, std::uint32_t> &&
+                  std::is_same_v<Dst, std::uint16_t>) {
+        if (stepI == 1) {
+            pixel::overRows(src, stepJ, dst, static_cast<std::ptrdiff_t>(dstStride), static_cast<std::size_t>(columns),
+                            static_cast<std::size_t>(rows), blend);
+            return;
+        }
+    }
     for (std::int64_t j = 0; j < rows; ++j, src += stepJ, dst += dstStride) {
         if constexpr (mode == Combine::Copy && std::is_same_v<std::remove_const_t<Src>, Dst>) {
             if (stepI == 1) {
                 std::memcpy(dst, src, static_cast<std::size_t>(columns) * sizeof(Dst));
-                continue;
-            }
-        }
-        if constexpr (mode == Combine::Over && std::is_same_v<std::remove_const_t<Src>, std::uint32_t> &&
-                      std::is_same_v<Dst, std::uint16_t>) {
-            if (stepI == 1) {
-                pixel::overRow(src, dst, static_cast<std::size_t>(columns), blend);
                 continue;
             }
         }

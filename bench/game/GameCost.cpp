@@ -1,6 +1,6 @@
 // The whole game's cost: a scripted session (the demo's walk through start-up, the menus and the play
-// screen with its pause, run a few times, then the training level reached and walked through the
-// menus, then every demo level's play ticks) whose peak heap is counted here and whose frames callgrind counts
+// screen with its pause, run a few times; then the training reached through the menus and every
+// campaign level, each walked through; then every demo level's play ticks) whose peak heap is counted here and whose frames callgrind counts
 // (bench/game/frame_cost.sh), and the soak, which runs the walk and plays the levels again and again
 // for a given time and checks that the heap stays flat and that no run leaves more behind than the first ones.
 //
@@ -26,7 +26,7 @@ using gild::bench::playDemoLevels;
 
 constexpr std::size_t kHeapLimit = 16u << 20;
 constexpr int kPlayFrames = 120;
-constexpr int kTrainingFrames = 240;
+constexpr int kLevelFrames = 96;  // each level's, the training's and the campaign's
 constexpr int kLevelTicks = 1000;  // a minute of play, unless the level ends first
 constexpr int kSoakLevelTicks = 200;
 
@@ -43,13 +43,13 @@ int session(int runs) {
     }
     if (ok) {
         GameSession game;
-        ok = game.playTraining(kTrainingFrames);
+        ok = game.playLevels(kLevelFrames);
         frames += game.framesRun();
     }
     long levelFrames = 0;
     const bool levels = ok && playDemoLevels(kLevelTicks, levelFrames);
     const std::size_t peak = HeapPeak::end();
-    std::printf("session: %d runs of the walk and the training level, %ld frames; %ld ticks of the demo's levels\n", runs, frames, levelFrames);
+    std::printf("session: %d runs of the walk and the levels played, %ld frames; %ld ticks of the demo's levels\n", runs, frames, levelFrames);
     std::printf("heap peak: %.2f MiB (limit %.0f MiB)\n", mib(peak), mib(kHeapLimit));
     if (!ok) std::printf("FAIL: the walk did not end as the player asked\n");
     if (ok && !levels) std::printf("FAIL: a demo level did not load\n");

@@ -14,11 +14,14 @@
 #include <memory>
 
 #include "game/GameWiring.h"
+#include "game/frame/CampaignProgress.h"
 #include "game/frame/FrameStatics.h"
+#include "game/frame/LevelSession.h"
 #include "game/frame/LevelTally.h"
 #include "game/frame/PresentationStatics.h"
 #include "game/screens/ScreenEngine.h"
 #include "game/screens/PageLinks.h"
+#include "sound/SoundQueue.h"
 #include "game/play/TileMap.h"
 #include "sound/SoundTable.h"
 #include "tests/game/GameRig.h"
@@ -86,22 +89,19 @@ public:
     }
 
     // The training level as a new player reaches it, taking the first choice of every page from
-    // the main menu on; the player then walks it for about `frames` frames, each arrow key held in
-    // turn, while its guards go their rounds. The run ends by quitting from the main menu.
-    bool playTraining(int frames) {
+    // the main menu on, then the first level of each of the campaign's worlds (the demo's pack
+    // holds one a world), each loaded as its goal page loads it. The player walks each for about `frames` frames, each arrow key held in turn,
+    // while its guards go their rounds; the run ends by quitting from the main menu.
+    bool playLevels(int frames) {
         std::deque<Step> script = {{Answer, kMenu}, {Frames, 10}, {Through, kPlay}};
-        constexpr int kStride = 12;  // frames an arrow key is held
-        const ce::WPARAM arrows[] = {0x27, 0x28, 0x25, 0x26};  // right, down, left, up
-        for (int i = 0; i * kStride < frames; ++i) {
-            const ce::WPARAM arrow = arrows[i % 4];
-            // The left soft key closes the training's messages, which hold the game while open.
-            script.push_back({Key, kPlay, ce::VK_F1});
-            script.push_back({Key, kPlay, arrow, ce::WM_KEYDOWN});
-            script.push_back({Frames, kStride});
-            script.push_back({Key, kPlay, arrow, ce::WM_KEYUP});
+        walkLevel(script, frames);
+        for (std::int32_t world = 0; world < kChallengeWorlds; ++world) {
+            script.push_back({Choose, world * kLevelsPerWorld});
+            script.push_back({Until, kPlay});
+            walkLevel(script, frames);
         }
         for (const Step& step : {Step{Visit, kMenu}, Step{Frames, 3}, Step{Key, kMenu, ce::VK_F2}}) script.push_back(step);
-        return run(std::move(script)) && sawLevel_;
+        return run(std::move(script)) && levelsSeen_ == 1 + kChallengeWorlds;
     }
 
     long framesRun() const { return frames_; }
@@ -111,6 +111,7 @@ private:
     static constexpr std::int32_t kPlayMenu = 54;
     static constexpr std::int32_t kPlay = 26;
     static constexpr std::int32_t kPause = 1;
+    static constexpr std::int32_t kGoalPage = 3;  // the level's goal, before it loads
     static constexpr int kPatience = 1000;  // frames a screen may take to come
     static constexpr int kPageFrames = 30;  // frames a page of the way to play is shown
 
@@ -118,8 +119,9 @@ private:
     // the player takes each question's first choice (left soft key) as soon as it is asked. Key: the
     // key on that screen (released unless told). Visit: go straight to the screen, as the end of a
     // level or the way through the world chooser would. Through: until the screen shows, the
-    // left soft key on every page, a page every so many frames.
-    enum Kind { Frames, Until, Answer, Key, Visit, Through };
+    // left soft key on every page, a page every so many frames. Choose: the campaign level n
+    // (world * levels a world + level) with its first goal, from its goal page on.
+    enum Kind { Frames, Until, Answer, Key, Visit, Through, Choose };
     struct Step {
         Kind kind;
         std::int32_t n;
@@ -146,6 +148,17 @@ private:
                 script_.pop_front();
                 break;
             }
+            if (step.kind == Choose) {
+                ChallengeMode = 0;
+                selectedWorld = step.n / kLevelsPerWorld;
+                selectedLevel = step.n % kLevelsPerWorld;
+                selectedGoal = 0;
+                resetLevelSession();  // as the level list's choice does
+                stopAllSounds();  // the loading waits for quiet
+                goToScreen(kGoalPage, false);
+                script_.pop_front();
+                break;
+            }
             if (step.kind == Visit) {
                 goToScreen(step.n, false);
                 tally_ = step.n == kTally;
@@ -169,8 +182,23 @@ private:
             break;
         }
         if (script_.empty()) return;  // the loop ends when idle
-        if (script_.front().kind == Frames || script_.front().kind == Key || script_.front().kind == Visit) waited_ = 0;
+        const Kind kind = script_.front().kind;
+        if (kind == Frames || kind == Key || kind == Visit || kind == Choose) waited_ = 0;
         backend_.addStep([this] { next(); });
+    }
+
+    // About `frames` frames of play: each arrow key held in turn, the left soft key before each
+    // (it closes the messages, which hold the game while they are open).
+    static void walkLevel(std::deque<Step>& script, int frames) {
+        constexpr int kStride = 12;  // frames an arrow key is held
+        const ce::WPARAM arrows[] = {0x27, 0x28, 0x25, 0x26};  // right, down, left, up
+        for (int i = 0; i * kStride < frames; ++i) {
+            const ce::WPARAM arrow = arrows[i % 4];
+            script.push_back({Key, kPlay, ce::VK_F1});
+            script.push_back({Key, kPlay, arrow, ce::WM_KEYDOWN});
+            script.push_back({Frames, kStride});
+            script.push_back({Key, kPlay, arrow, ce::WM_KEYUP});
+        }
     }
 
     // The start-up's screens that wait for the player: the splash's start, the language, the sound prompt.
@@ -198,7 +226,9 @@ private:
         game_.log.clear();  // the stand-ins' notes would grow without end
         if (sawMenu_) {
             const char* scene = sceneOf(currentScreen);
-            sawLevel_ = sawLevel_ || std::strcmp(scene, "level") == 0;
+            const bool inLevel = std::strcmp(scene, "level") == 0;
+            if (inLevel && !inLevel_) ++levelsSeen_;
+            inLevel_ = inLevel;
             CALLGRIND_DUMP_STATS_AT(scene);
             ++frames_;
         } else if (currentScreen == kMenu) {
@@ -219,7 +249,8 @@ private:
     std::unique_ptr<test::Device> device_;
     test::StandInGame game_;
     bool sawMenu_ = false;
-    bool sawLevel_ = false;
+    bool inLevel_ = false;
+    int levelsSeen_ = 0;  // times play started
     long frames_ = 0;
 };
 
