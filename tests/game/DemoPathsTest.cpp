@@ -155,6 +155,27 @@ TEST_F(DemoPathsTest, ANewGameOverProgressIsConfirmedSavedAndOpensTheCampaignAga
     EXPECT_EQ(runTo(43, 100), (Strings{"74", "43"})) << "the campaign's introduction";
 }
 
+TEST_F(DemoPathsTest, AChallengeBeforeTheTrainingIsNotedAndItsQuitLevelReturnsToItsWorld) {
+    toMainMenu();
+    soft(ce::VK_F1);  // play
+    ASSERT_EQ(runTo(54, 60).back(), "54");
+    soft(ce::VK_F1);  // the mode
+    ASSERT_EQ(runTo(120, 60).back(), "120");
+    tap(kDown);  // challenge
+    soft(ce::VK_F1);
+    EXPECT_EQ(runTo(100, 60), (Strings{"100"})) << "the training is not done yet";
+    soft(ce::VK_F1);
+    EXPECT_EQ(ChallengeMode, 1) << "the challenge starts all the same";
+    for (int i = 0; i < 20 && currentScreen != 26; ++i) {
+        soft(ce::VK_F1);  // what the mode is, the world, its first level, its first goal
+        frames(30);
+    }
+    ASSERT_EQ(currentScreen, 26);
+    frames(10);
+    pauseAndChoose(3);  // quit
+    EXPECT_EQ(runTo(91, 200), (Strings{"13", "99", "85", "91"})) << "back to the challenge world's levels";
+}
+
 TEST_F(DemoPathsTest, RestartingTheTrainingLoadsItAgainAndQuittingItLeadsToTheMainMenu) {
     toMainMenu();
     toTraining();

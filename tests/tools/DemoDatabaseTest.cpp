@@ -95,6 +95,28 @@ TEST_F(DemoDatabaseTest, EveryScreenIsReached) {
     for (std::int32_t s = 1; s <= kLastScreen; ++s) EXPECT_TRUE(reached.count(s)) << "screen " << s << " is reached by no transition";
 }
 
+// A screen painted with a text box is a page with a text to put in it: its own fixed text, or the
+// text the game gives the screens it has one for. A notice typed as a plain screen shows an empty box.
+TEST_F(DemoDatabaseTest, EveryTextBoxHasItsText) {
+    const std::set<std::int32_t> gameTexts = {2, 3, 6, 8, 15, 20, 27, 28, 42, 43, 44, 45, 46, 49, 68, 109, 112, 121};
+    // The titled, dialog and notice pages and the popups (the records page, 55, shows its title alone).
+    const std::set<std::int32_t> textBoxes = {2,  3,  4,  8,  15,  19,  20,  21,  22,  23,  27,  28,  40,  41,  42, 43, 44,
+                                              45, 46, 49, 53, 57, 63, 92, 100, 102, 103, 105, 106, 109, 112, 116, 121};
+    for (std::int32_t s = 1; s <= kLastScreen; ++s) {
+        SCOPED_TRACE("screen " + std::to_string(s));
+        const std::int32_t c2 = value(0, s, 2);
+        const bool page = (c2 & 0xFF) == 1;
+        const std::int32_t fixed = (c2 >> 16) & 0xFF;
+        if (textBoxes.count(s)) {
+            EXPECT_TRUE(page) << "its box would stay empty";
+        }
+        if (page) {
+            EXPECT_TRUE(fixed != 0 || gameTexts.count(s)) << "a page without a text";
+            EXPECT_LT(303 + fixed, 374) << "its text is past the table";
+        }
+    }
+}
+
 TEST_F(DemoDatabaseTest, LoadingScreensAndTimeOutsAreAnswered) {
     for (std::int32_t s = 1; s <= kLastScreen; ++s) {
         SCOPED_TRACE("screen " + std::to_string(s));
@@ -234,6 +256,13 @@ TEST_F(DemoDatabaseTest, ContentMasksLoadWhatEachStateShows) {
             }
     }
     for (std::int32_t id = 0; id < 374; ++id) EXPECT_TRUE(shares(value(5, id, 0), startUp) && shares(value(5, id, 0), menus));
+    // Whatever a loading screen leaves in memory, the pages after it still have every text.
+    for (std::int32_t s = 1; s <= kLastScreen; ++s) {
+        if ((value(0, s, 2) & 0xFF) != 3) continue;
+        const std::int32_t tag = (value(0, s, 2) >> 8) & 0xFF;
+        for (std::int32_t id = 0; id < 374; ++id)
+            EXPECT_TRUE(shares(value(5, id, 0), mask(tag))) << "screen " << s << " drops text " << id;
+    }
     EXPECT_TRUE(shares(value(7, 0, 0), startUp)) << "the click";
     EXPECT_TRUE(shares(value(7, 15, 0), menus)) << "the menu music";
 
