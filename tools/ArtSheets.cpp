@@ -408,19 +408,104 @@ void floorCell(Context& c) {
     }
 }
 
-void doorCell(Context& c, bool open) {
+// Doors seen from above: the cell painters stack these frames (the outfit shifts some of them onto
+// the door's own cells). A closed door is a thick plank across the opening between two posts; an
+// open one leaves the threshold clear, its leaf folded back against a post. Sheets of 5 cells are
+// the doors in a wall that runs across (left and right piece), sheets of 7 the doors in a wall that
+// runs down (upper and lower piece).
+void threshold(Sheet& s) {
+    s.rect(0, 0, s.w(), s.h(), kAccent);
+    for (std::int32_t y = 6; y < s.h(); y += 12) s.rect(0, y, s.w(), 1, kDark);  // the boards
+    s.rect(0, 0, s.w(), 1, kDark);
+}
+
+void post(Sheet& s, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+    s.box(x, y, w, h, kLight, kLine);
+    s.rect(x + 2, y + 2, 2, 2, kDark);  // a nail
+}
+
+void acrossDoorCell(Context& c, bool open) {  // 0 threshold, 1 left post, 2 left half, 3 right half, 4 right post
     Sheet& s = c.s;
-    if (open) {
-        s.rect(0, 0, s.w(), s.h(), kDark);
-        s.rect(0, 0, 6, s.h(), kBody);  // the leaf seen edge on
-        s.rect(1, 0, 2, s.h(), kLight);
-    } else {
-        s.box(0, 0, s.w(), s.h(), kBody, kLine);
-        for (std::int32_t x = 8; x < s.w(); x += 10) s.rect(x, 1, 1, s.h() - 2, kDark);
-        s.rect(0, s.h() / 4, s.w(), 3, kAccent);
-        s.rect(0, s.h() * 3 / 4, s.w(), 3, kAccent);
-        if (c.n % 2 == 1) s.ball(s.w() - 9, s.h() / 2, 3, 3, kLight, kLine);  // handle
+    const std::int32_t top = 16, thick = 16;  // the plank across the opening
+    switch (c.n) {
+        case 0: threshold(s); break;
+        case 1: post(s, s.w() - 10, top - 6, 10, thick + 12); break;  // on the wall left of the door
+        case 2:
+            if (open) {  // the leaf swung back into the room above, hinged on the left post
+                s.box(2, 0, 12, 40, kBody, kLine);
+                s.rect(4, 2, 2, 36, kLight);
+                s.rect(2, 40, 12, 6, kDark);  // the hinge
+            } else {
+                s.box(0, top, s.w(), thick, kBody, kLine);
+                s.rect(0, top + 3, s.w(), 2, kLight);
+                s.rect(6, top, 4, thick, kDark);  // iron band
+                s.rect(s.w() - 10, top, 4, thick, kDark);
+            }
+            break;
+        case 3:
+            if (open) {  // the open door's post on the wall right of it
+                post(s, 0, top - 6, 10, thick + 12);
+                break;
+            }
+            // the right half of the closed plank, with the handle
+            s.box(0, top, s.w(), thick, kBody, kLine);
+            s.rect(0, top + 3, s.w(), 2, kLight);
+            s.rect(14, top, 4, thick, kDark);
+            s.ball(s.w() - 12, top + thick / 2.0, 4, 4, kWhite, kLine);
+            break;
+        default:
+            if (open)  // the strike plate the open door leaves by the right post
+                s.rect(s.w() - 4, top, 4, thick, kDark);
+            else  // the post on the wall right of the door
+                post(s, 0, top - 6, 10, thick + 12);
+            break;
     }
+}
+
+void downDoorCell(Context& c, bool open) {  // 0 threshold, 1 and 2 top post, 3 and 4 leaf, 5 and 6 bottom post
+    Sheet& s = c.s;
+    const std::int32_t left = 16, thick = 16;  // the plank down the opening
+    switch (c.n) {
+        case 0: threshold(s); break;
+        case 1: post(s, left - 6, s.h() - 10, thick + 12, 10); break;  // on the wall above the door
+        case 3:
+            if (open) {  // the leaf folded against the left side, hinged at the top post
+                s.box(0, 0, 12, s.h() - 2, kBody, kLine);
+                s.rect(2, 2, 2, s.h() - 6, kLight);
+                s.rect(0, 0, 12, 6, kDark);  // the hinge
+            } else {  // the upper half of the plank
+                s.box(left, 0, thick, s.h() + 1, kBody, kLine);
+                s.rect(left + 3, 0, 2, s.h(), kLight);
+                s.rect(left, 8, thick, 4, kDark);  // iron band
+            }
+            break;
+        case 4:
+            if (!open) {  // the lower half of the plank, its handle and the bottom post
+                s.box(left, -1, thick, s.h() - 9, kBody, kLine);
+                s.rect(left + 3, 0, 2, s.h() - 11, kLight);
+                s.rect(left, s.h() - 22, thick, 4, kDark);
+                s.ball(left + thick / 2.0, 10, 4, 4, kWhite, kLine);
+                post(s, left - 6, s.h() - 10, thick + 12, 10);
+            }
+            break;
+        case 5: post(s, left - 6, s.h() - 10, thick + 12, 10); break;  // shifted up onto the lower piece
+        case 2:                                                           // the lintel's iron caps
+            s.rect(left - 6, s.h() - 14, 4, 4, kDark), s.rect(left + thick + 2, s.h() - 14, 4, 4, kDark);
+            break;
+        default:  // the threshold's worn foot on the wall below the open door
+            s.rect(left - 2, 0, thick + 4, 3, kDark);
+            break;
+    }
+    if (c.n == 4 && open) {  // the hinge pins of the folded leaf
+        s.rect(1, 2, 3, 3, kDark), s.rect(1, 12, 3, 3, kDark);
+    }
+}
+
+void doorCell(Context& c, bool open) {
+    if (c.cells == 7)
+        downDoorCell(c, open);
+    else
+        acrossDoorCell(c, open);
 }
 
 // Furniture by sub-type: tables, chairs, chests, cupboards, beds, shelves, barrels, crates.

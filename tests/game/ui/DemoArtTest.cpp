@@ -90,7 +90,17 @@ TEST_F(DemoArtTest, TheCellsThePaintersAskForAreDrawn) {
     };
     for (const auto& sheet : sheets) {
         const ShortArray& def = *spriteDef(sheet.id);
-        EXPECT_EQ(spriteFrameCount(def), 0) << sheet.id << " is drawn by cell, not by clock";
+        // The caller's number picks the cell: without frames, or with one 1 ms frame per cell that
+        // only moves it (the doors' frames put pieces drawn beside the door back on its cells).
+        const std::int32_t frames = spriteFrameCount(def);
+        if (frames != 0) {
+            EXPECT_EQ(spriteFrameTime(def), 1) << sheet.id << " is drawn by cell, not by clock";
+            EXPECT_EQ(frames, sheet.cells) << sheet.id;
+            for (std::int32_t f = 0; f < frames; ++f) {
+                EXPECT_EQ(def.data[spritedef::kFrames + 4 * f], f) << sheet.id << " frame " << f;
+                EXPECT_EQ(def.data[spritedef::kFrames + 4 * f + 1], 0) << sheet.id << " frame " << f;
+            }
+        }
         Image* image = spriteImage(sheet.id);
         ASSERT_NE(image, nullptr) << sheet.id;
         const std::int32_t w = def.data[spritedef::kCellW], h = def.data[spritedef::kCellH];
