@@ -1,6 +1,6 @@
 // The whole game's cost: a scripted session (the demo's walk through start-up, the menus and the play
-// screen with its pause, run a few times; then the training reached through the menus and every
-// campaign level, each walked through; then every demo level's play ticks) whose peak heap is counted here and whose frames callgrind counts
+// screen with its pause, run a few times; then the training reached through the menus and the
+// first level of each world, each walked through; then every demo level's play ticks) whose peak heap is counted here and whose frames callgrind counts
 // (bench/game/frame_cost.sh), and the soak, which runs the walk and plays the levels again and again
 // for a given time and checks that the heap stays flat and that no run leaves more behind than the first ones.
 //
@@ -26,7 +26,7 @@ using gild::bench::playDemoLevels;
 
 constexpr std::size_t kHeapLimit = 16u << 20;
 constexpr int kPlayFrames = 120;
-constexpr int kLevelFrames = 96;  // each level's, the training's and the campaign's
+constexpr int kLevelFrames = 96;  // of each level played
 constexpr int kLevelTicks = 1000;  // a minute of play, unless the level ends first
 constexpr int kSoakLevelTicks = 200;
 

@@ -2,8 +2,8 @@
 # Instructions of the whole game, counted by callgrind so that a busy machine does not move them: the
 # start-up (the first run's, from WinMain to the end of the first menu frame), then the heaviest and
 # the average frame of each scene of the scripted session (menus; the play screen without a level;
-# the training level in play, drawn and shown; the tally pages; and every demo level's play tick
-# alone, "ticks"), and its peak heap. Fails when a figure is over its limit.
+# levels in play, drawn and shown: the training and the first of each world; the tally pages; and
+# every demo level's play tick alone, "ticks"), and its peak heap. Fails when a figure is over its limit.
 #   bench/game/frame_cost.sh [build dir] [runs of the walk]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
