@@ -675,36 +675,104 @@ void symbolCell(Context& c) {
     }
 }
 
-// The exit: 0 a closed hatch, 1 the open hatch with a green arrow.
+// The exit, a hatch in the floor: 0 shut (planks and a ring in a stone frame), 1 open (steps
+// going down in a green light, an arrow pointing the way out).
 void exitCell(Context& c) {
     Sheet& s = c.s;
-    s.box(2, s.h() / 3, s.w() - 4, s.h() * 2 / 3 - 2, c.n ? kAccent : kBody, kLine);
-    s.arrow(s.w() / 2, s.h() / 2, s.w() / 3, 0, c.n ? kLight : kDark, kLine);
+    const std::int32_t w = s.w(), h = s.h(), m = std::max(2, w / 8);
+    s.box(m / 2, m / 2, w - m, h - m, kBody, kLine);
+    if (c.n == 0) {
+        s.box(m, m, w - 2 * m, h - 2 * m, kDark, kLine);
+        for (std::int32_t x = m + 6; x < w - m - 2; x += 7) s.rect(x, m + 1, 1, h - 2 * m - 2, kLine);
+        s.ball(w / 2.0, h / 2.0, 4, 4, kClear, kLine);
+        s.ball(w / 2.0, h / 2.0, 4, 4, kBody, kLine);
+        s.disc(w / 2.0, h / 2.0, 2, 2, kDark);
+        return;
+    }
+    s.rect(m, m, w - 2 * m, h - 2 * m, kLine);
+    for (std::int32_t k = 0; k < 4; ++k) {  // steps, lighter as they come up
+        const std::int32_t y = h - m - (k + 1) * (h - 2 * m) / 5;
+        s.rect(m + 1, y, w - 2 * m - 2, 2, k % 2 ? kAccent : kDark);
+    }
+    s.rect(m, m, w - 2 * m, 1, kLight), s.rect(m, m, 1, h - 2 * m, kLight), s.rect(w - m - 1, m, 1, h - 2 * m, kLight);
+    s.arrow(w / 2, h / 2, w / 3, 0, kLight, kAccent);
 }
 
-void lampCell(Context& c) {  // a lamp with a flickering flame
+// A lantern on its wall bracket: a metal cap and base, warm glass, a flame that flickers.
+void lampCell(Context& c) {
     Sheet& s = c.s;
-    const std::int32_t w = s.w(), h = s.h();
-    s.box(w / 2 - 6, h - 14, 12, 12, kBody, kLine);
-    const double flicker = 1.0 + 0.2 * std::sin(c.n * 2.1 + c.variant);
-    s.disc(w / 2.0, h - 22, 5 * flicker, 8 * flicker, kAccent);
-    s.disc(w / 2.0, h - 20, 2, 4, kWhite);
+    const std::int32_t w = s.w(), h = s.h(), cx = w / 2;
+    const std::int32_t top = h - 30, bottom = h - 8;
+    s.rect(cx - 2, h - 8, 4, 6, kBody);                      // the bracket
+    s.rect(cx - 5, h - 4, 10, 2, kBody);
+    s.box(cx - 7, top, 14, bottom - top, kWhite, kLine);     // the glass
+    s.rect(cx - 1, top + 1, 2, bottom - top - 2, kLine);     // the frame's middle bar
+    const double flicker = 1.0 + 0.25 * std::sin(c.n * 2.1 + c.variant);
+    s.disc(cx + 0.5, bottom - 7 - 2 * flicker, 3 * flicker, 5 * flicker, kAccent);
+    s.disc(cx + 0.5, bottom - 6, 1.5, 2.5, kWhite);
+    for (std::int32_t k = 0; k < 6; ++k) s.rect(cx - 1 - k, top - 6 + k, 2 + 2 * k, 1, kBody);  // the cap
+    s.rect(cx - 8, top - 1, 16, 2, kBody);
+    s.rect(cx - 7, bottom, 14, 2, kBody);
+    s.ball(cx + 0.5, top - 8, 2, 2, kClear, kLine);           // the ring it hangs by
+    s.outline(kLine);
 }
 
-// The tool object: per tool t, cells t (body), t+8 (head), t+16 (tail), t+24 (shadow).
+// The tool object, a little floating spirit of the selected tool: per tool t, cells t (its body,
+// with the tool's mark on the brow above where the eyes go), t+8 (head), t+16 (tail) and t+24 (its
+// shadow on the floor).
 void toolPartCell(Context& c) {
     Sheet& s = c.s;
     const std::int32_t part = c.n / 8, tool = c.n % 8;
     const double cx = s.w() / 2.0, cy = s.h() / 2.0;
     const std::uint8_t tint = tool % 3 == 0 ? kBody : tool % 3 == 1 ? kLight : kAccent;
-    if (part == 0)
-        s.ball(cx, cy, s.w() / 2.0 - 2, s.h() / 2.0 - 3, tint, kLine);
-    else if (part == 1)
-        s.ball(cx, cy, s.w() / 3.0, s.h() / 3.0, tint, kLine);
-    else if (part == 2)
-        s.ball(cx, cy, s.w() / 5.0 + tool % 3, s.h() / 5.0 + tool % 3, tint, kLine);
-    else
+    if (part == 3) {
         s.disc(cx, s.h() * 0.7, s.w() / 2.0 - 2, s.h() / 6.0, kDark);
+        return;
+    }
+    const double r = part == 0 ? s.w() / 2.0 - 2 : part == 1 ? s.w() / 3.0 : s.w() / 5.0 + tool % 3;
+    s.ball(cx, cy, r, part == 0 ? s.h() / 2.0 - 3 : r, tint, kLine);
+    if (part != 0) {
+        s.disc(cx - r * 0.35, cy - r * 0.4, r * 0.25, r * 0.2, kWhite);  // a glint
+        return;
+    }
+    s.disc(cx - r * 0.62, cy + r * 0.05, r * 0.12, r * 0.22, kWhite);
+    // the tool's mark, 7 pixels high, above the eyes
+    const std::int32_t mx = static_cast<std::int32_t>(cx), my = static_cast<std::int32_t>(cy) - 11;
+    switch (tool) {
+        case 0:  // a lens
+            s.ball(mx, my + 3.5, 3.5, 3.5, kClear, kDark);
+            s.ball(mx, my + 3.5, 3.5, 3.5, tint, kDark);
+            break;
+        case 1:  // a mask
+            s.rect(mx - 5, my + 2, 11, 3, kDark);
+            s.put(mx - 2, my + 3, tint), s.put(mx + 2, my + 3, tint);
+            break;
+        case 2:  // bristles
+            for (std::int32_t k = -1; k <= 1; ++k) s.line(mx + k * 3, my, mx + k * 3 + 2, my + 6, kDark);
+            break;
+        case 3:  // an hourglass
+            for (std::int32_t k = 0; k < 7; ++k) {
+                const std::int32_t half = std::abs(3 - k);
+                s.rect(mx - half, my + k, 2 * half + 1, 1, kDark);
+            }
+            break;
+        case 4:  // a leap: an arc coming down into an arrowhead
+            s.line(mx - 4, my + 6, mx - 3, my + 2, kDark), s.line(mx - 3, my + 2, mx - 1, my, kDark);
+            s.line(mx - 1, my, mx + 1, my, kDark), s.line(mx + 1, my, mx + 3, my + 3, kDark);
+            s.rect(mx + 1, my + 4, 5, 1, kDark), s.rect(mx + 2, my + 5, 3, 1, kDark), s.put(mx + 3, my + 6, kDark);
+            break;
+        case 5:  // a snowflake
+            s.line(mx - 3, my + 3, mx + 3, my + 3, kDark), s.line(mx, my, mx, my + 6, kDark);
+            s.line(mx - 2, my + 1, mx + 2, my + 5, kDark), s.line(mx + 2, my + 1, mx - 2, my + 5, kDark);
+            break;
+        case 6:  // a hood
+            for (std::int32_t k = 0; k < 7; ++k) s.rect(mx - k / 2, my + k, k + 1, 1, kDark);
+            break;
+        default:  // a key
+            s.ball(mx - 3, my + 3.5, 2, 2, kClear, kDark);
+            s.rect(mx - 1, my + 3, 6, 1, kDark), s.rect(mx + 3, my + 3, 1, 3, kDark);
+            break;
+    }
 }
 
 void eyesCell(Context& c) {  // pairs of eyes looking ahead, right, left; half-closed in the later blocks

@@ -57,8 +57,10 @@ int session(int runs) {
     return ok && levels && peak <= kHeapLimit ? 0 : 1;
 }
 
-// One window of the soak: the worst heap, and the most left live after a run of the program ended.
+// One window of the soak: the runs that ended in it, the worst heap, and the most left live after
+// a run of the program ended.
 struct Window {
+    long runs = 0;
     std::size_t peak = 0;
     std::size_t left = 0;
 };
@@ -83,6 +85,7 @@ int soak(double seconds) {
         ok = ok && playDemoLevels(kSoakLevelTicks, ticks);
         ++runs;
         Window& done = windows[current];
+        ++done.runs;
         done.peak = std::max(done.peak, HeapPeak::peak());
         done.left = std::max(done.left, HeapPeak::live());
         const int w = static_cast<int>((Clock::now() - start) / window);
@@ -97,10 +100,16 @@ int soak(double seconds) {
     const Window& first = windows.front();
     const Window& last = windows.back();
     std::printf("soak: %.0f s, %ld runs of the walk and the demo's levels\n", seconds, runs);
+    std::printf("runs: first window %ld, last window %ld\n", first.runs, last.runs);
     std::printf("heap peak: first window %zu bytes, last window %zu bytes\n", first.peak, last.peak);
     std::printf("left live after a run: first window %zu bytes, last window %zu bytes\n", first.left, last.left);
     bool pass = ok;
     if (!ok) std::printf("FAIL: the walk did not end as the player asked, or a level did not load\n");
+    // An empty window would compare as flat whatever the heap did.
+    if (ok && (first.runs == 0 || last.runs == 0)) {
+        std::printf("FAIL: the first or the last window saw no run end: the soak is too short to compare them\n");
+        pass = false;
+    }
     if (last.peak > first.peak + first.peak / 100) {
         std::printf("FAIL: the last window's peak is more than 1%% over the first's\n");
         pass = false;

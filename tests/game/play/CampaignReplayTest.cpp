@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -29,11 +30,13 @@ constexpr std::int32_t C = 65536;
 constexpr std::int32_t kUpKey = 1, kLeftKey = 2, kRightKey = 5, kDownKey = 6, kFireKey = 8;
 
 // A point to walk to; a bump point is reached once the player stops against whatever is there;
-// at a fire point the selected tool is used once it is reached.
+// at a fire point the selected tool is used once it is reached. Before setting off towards a
+// point the player stands still for `wait` ticks (letting a guard walk by).
 struct Point {
     double column, row;
     bool bump = false;
     bool fire = false;
+    std::int32_t wait = 0;
 };
 
 // Walks to each point in turn (the longer axis first) and picks any lock it runs into, pressing
@@ -51,12 +54,18 @@ public:
         const std::int32_t ps = level.playerSlot;
         stopped_ = objX(ps) == lastX_ && objY(ps) == lastY_ ? stopped_ + 1 : 0;
         lastX_ = objX(ps), lastY_ = objY(ps);
-        if (next_ < points_.size() && points_[next_].bump && stopped_ >= 3 && pushed_) ++next_, pushed_ = false;
+        if (next_ < points_.size() && points_[next_].bump && stopped_ >= 3 && pushed_) advance();
         while (next_ < points_.size()) {
+            if (waited_ < points_[next_].wait) {
+                ++waited_;
+                return {};
+            }
             const std::int32_t dx = static_cast<std::int32_t>(points_[next_].column * C) - objX(ps);
             const std::int32_t dy = static_cast<std::int32_t>(points_[next_].row * C) - objY(ps);
             if (std::abs(dx) < kNear && std::abs(dy) < kNear) {
-                if (points_[next_++].fire) return {kFireKey};
+                const bool fire = points_[next_].fire;
+                advance();
+                if (fire) return {kFireKey};
                 continue;
             }
             pushed_ = points_[next_].bump;
@@ -66,11 +75,19 @@ public:
         return {};
     }
     bool finished() const { return next_ >= points_.size(); }
+    // The point being waited for or walked to.
+    std::size_t leg() const { return next_; }
+    bool waiting() const { return next_ < points_.size() && waited_ > 0 && waited_ < points_[next_].wait; }
 
 private:
+    void advance() {
+        ++next_;
+        waited_ = 0;
+        pushed_ = false;
+    }
     std::vector<Point> points_;
     std::size_t next_ = 0;
-    std::int32_t lastX_ = 0, lastY_ = 0, stopped_ = 0;
+    std::int32_t lastX_ = 0, lastY_ = 0, stopped_ = 0, waited_ = 0;
     bool pushed_ = false;
 };
 
@@ -78,73 +95,197 @@ bool levelOver() {
     return levelEndFrame != -1 && playFrame - levelEndFrame > 2;
 }
 
-// A campaign level: from the start in the right room down to the doors' seam, along it to the bonus,
-// a step down onto it, and on along the seam through the doors to the exit on the left border. Where
-// a wall has no door (crossing set: the hall doors right and left of it), the player hides (tool 6)
-// and goes round through the hall.
-struct Crossing {
-    double from = 0, to = 0;
+// Whether any guard is on the player's trail: alerted, chasing, searching or coming back.
+bool guardAlerted() {
+    for (std::int32_t s = 0; s < kObjectSlots; ++s)
+        if (objectType(s) == kTypeGuard && objState(s) >= 8 && objState(s) <= 11) return true;
+    return false;
+}
+
+// The first moment a run was noticed: a guard's eyes or touch, a watcher's alarm, a guard on the trail.
+struct Notice {
+    std::int32_t tick = -1;
+    std::size_t leg = 0;
+    bool seen = false;     // some guard saw the player at some tick
+    bool waiting = false;  // the player was standing out a wait then
 };
 
-Replay campaignLevel(std::int32_t world, std::int32_t index, Crossing crossing) {
-    auto route = std::make_shared<std::unique_ptr<Route>>();
+// A campaign level played along its route, at the difficulty a new campaign starts with. Hidden
+// points use tool 6; `straight` walks the same way without waiting and without the tool.
+struct CampaignLevel {
+    std::int32_t world, index;
+    std::uint64_t golden;
+    std::vector<Point> route;
+};
+
+Replay campaignReplay(const CampaignLevel& l, bool straight, std::shared_ptr<Notice> notice) {
+    std::vector<Point> points = l.route;
+    bool hides = false;
+    for (Point& p : points) {
+        hides = hides || p.fire;
+        if (straight) p.wait = 0, p.fire = false;
+    }
+    auto route = std::make_shared<Route>(points);
     Replay r;
-    r.source = "campaign" + std::to_string(world) + ".lvl";
-    r.chunk = index;
-    r.world = world;
-    r.level = index;
-    r.ticks = 1500;
-    if (crossing.from != 0) {
+    r.source = "campaign" + std::to_string(l.world) + ".lvl";
+    r.chunk = l.index;
+    r.world = l.world;
+    r.level = l.index;
+    r.worldState = 1;
+    r.ticks = 2500;
+    if (hides && !straight) {
         r.setUp = [] {
             allowedToolMask = 1 << kToolHide;
             play.selectedTool = kToolHide;
         };
     }
-    r.keys = [route, crossing](std::int32_t) {
-        if (!*route) {
-            const double start = objX(level.playerSlot) / static_cast<double>(C);
-            const double bonus = objX(level.bonusSlot) / static_cast<double>(C);
-            std::vector<Point> points = {{start, 3.0}, {bonus, 3.0}, {bonus, 3.9, true}, {bonus, 3.0}};
-            if (crossing.from != 0) {
-                points.insert(
-                    points.end(),
-                    {{crossing.from, 3.0, false, true}, {crossing.from, 6.5}, {crossing.to, 6.5}, {crossing.to, 3.0}});
-            }
-            points.push_back({-1.0, 3.0});
-            *route = std::make_unique<Route>(points);
+    r.keys = [route](std::int32_t) { return route->keys(); };
+    r.done = [route, notice] {
+        if (play.seenThisTick) notice->seen = true;
+        const bool noticed = play.seenThisTick || caughtFlag != 0 || play.noiseDeadline > playFrame || guardAlerted();
+        if (notice->tick < 0 && noticed) {
+            notice->tick = play.playTicks;
+            notice->leg = route->leg();
+            notice->waiting = route->waiting();
         }
-        return (*route)->keys();
+        return levelOver();
     };
-    r.done = levelOver;
     return r;
 }
 
-struct Level {
-    std::int32_t world, index;
-    std::uint64_t golden;
-    Crossing crossing = {};
-};
+// Finds the shortest waits at the points `holds` (in route order) that keep the whole run
+// unnoticed, trying longer waits further back when a later point has none. The test runs it when
+// GILD_PLAN_ROUTES is set and prints the waits, for a new or changed level.
+bool planWaits(CampaignLevel& l, const std::vector<std::size_t>& holds, std::size_t h, std::int32_t& budget,
+               const std::function<void()>& reset) {
+    if (h == holds.size()) return false;
+    const std::size_t leg = holds[h];
+    for (std::int32_t wait = 0; wait <= 600 && budget > 0; wait += 2) {
+        l.route[leg].wait = wait;
+        --budget;
+        reset();
+        auto notice = std::make_shared<Notice>();
+        runReplay(campaignReplay(l, false, notice));
+        const bool done = escapedFlag != 0 && caughtFlag == 0 && bonusTakenFlag != 0;
+        if (notice->tick < 0 && done) return true;
+        if (notice->tick < 0 && !done) return false;  // a route that does not finish
+        // Noticed before this wait was over: a longer one cannot help.
+        if (notice->leg < leg || (notice->leg == leg && notice->waiting)) break;
+        if (h + 1 < holds.size() && notice->leg >= holds[h + 1] && planWaits(l, holds, h + 1, budget, reset))
+            return true;
+    }
+    l.route[leg].wait = 0;
+    return false;
+}
 
 using CampaignReplayTest = RulesTest;
 
-TEST_F(CampaignReplayTest, EveryLevelIsLeftThroughItsExit) {
-    const Level levels[] = {
-        {0, 0, 0x9772bbb9c825dcdbull}, {0, 1, 0x9a09cd7724e1e524ull}, {0, 2, 0x58381d111c44ceceull},
-        {1, 0, 0x128da39d312e5ccfull}, {1, 1, 0xb69c55da7f77610aull}, {1, 2, 0xf7117d0c354daae9ull},
-        {2, 0, 0xe92cf737e91a6b15ull}, {2, 1, 0xd2ed4b9b949f0f48ull}, {2, 2, 0x193737519f703de2ull, {19.0, 9.0}},
-        {3, 0, 0x0d34ca8fd0384b2cull}, {3, 1, 0x576da68c05805f77ull}, {3, 2, 0x9ea5076f84ba5847ull, {16.0, 8.0}},
+// Each level's route: where the player walks and how long it waits for the guards. Every level is
+// left through its exit with the bonus and something carried, and no guard or watcher ever notices
+// the player; the same route walked without waiting (or hiding) is seen or caught by a guard, so
+// the waits are what gets the player through.
+TEST_F(CampaignReplayTest, EveryLevelIsLeftUnnoticedThroughItsExit) {
+    std::vector<CampaignLevel> levels = {
+        // World 0, level 1: the hall guard walks ahead of the player, who waits just inside the hall until
+        // the guard is far on.
+        {0, 0, 0xd33190b6832ed5f3ull,
+         {{5.0, 11.5}, {5.0, 6.5}, {14.0, 6.5, false, false, 44}, {14.0, 3.0}, {16.0, 3.0}, {16.0, 3.9, true},
+          {16.0, 3.0}, {-1.0, 3.0}}},
+        // World 0, level 2: the hall guard and the bonus room's guard: it waits below the hall door, under
+        // the room's door and in the room's doorway.
+        {0, 1, 0xed2c7da5c388986eull,
+         {{6.0, 11.5}, {6.0, 6.5, false, false, 228}, {15.0, 6.5}, {15.0, 3.0, false, false, 22},
+          {17.0, 3.0, false, false, 16}, {17.0, 3.9, true}, {17.0, 3.0}, {-1.0, 3.0}}},
+        // World 0, level 3: the hall guard and the bonus room's guard: it waits under the room's door and a
+        // moment at the bonus.
+        {0, 2, 0x57a01c0351908fceull,
+         {{13.0, 11.5}, {13.0, 6.5}, {17.0, 6.5}, {17.0, 3.0, false, false, 24}, {19.0, 3.0}, {19.0, 3.9, true},
+          {19.0, 3.0}, {-1.0, 3.0, false, false, 4}}},
+        // World 1, level 1: the hall guard meets it at the hall door, the bonus room's guard looks at the
+        // door: it waits below the hall and under the room.
+        {1, 0, 0x9f6ee12f66c717a0ull,
+         {{7.0, 11.5}, {7.0, 6.5, false, false, 18}, {15.0, 6.5}, {15.0, 3.0, false, false, 64}, {16.0, 3.0},
+          {16.0, 3.9, true}, {16.0, 3.0}, {-1.0, 3.0}}},
+        // World 1, level 2: the hall guard comes down the hall towards it: it waits below the hall door
+        // until the guard has turned.
+        {1, 1, 0x33aed80eae95ab02ull,
+         {{11.0, 11.5}, {11.0, 6.5, false, false, 464}, {20.0, 6.5}, {20.0, 3.0}, {21.0, 3.0}, {21.0, 3.9, true},
+          {21.0, 3.0}, {-1.0, 3.0}}},
+        // World 1, level 3: the hall guard stands at the hall door: it waits below until the guard has
+        // passed.
+        {1, 2, 0xb240e969ea59ac5bull,
+         {{13.0, 11.5}, {13.0, 6.5, false, false, 70}, {20.0, 6.5}, {20.0, 3.0}, {21.0, 3.0}, {21.0, 3.9, true},
+          {21.0, 3.0}, {-1.0, 3.0}}},
+        // World 2, level 1: the hall guard, looking round at the hall's ends, comes towards it: it waits
+        // below the hall door.
+        {2, 0, 0x6188e92e9269c861ull,
+         {{11.0, 11.5}, {11.0, 6.5, false, false, 434}, {20.0, 6.5}, {20.0, 3.0}, {21.0, 3.0}, {21.0, 3.9, true},
+          {21.0, 3.0}, {-1.0, 3.0}}},
+        // World 2, level 2: two hall guards and the bonus room's: it waits below the hall door for a gap
+        // between them.
+        {2, 1, 0x08daf872293b30f7ull,
+         {{13.0, 11.5}, {13.0, 6.5, false, false, 378}, {22.0, 6.5}, {22.0, 3.0}, {23.0, 3.0}, {23.0, 3.9, true},
+          {23.0, 3.0}, {-1.0, 3.0}}},
+        // World 2, level 3: two hall guards looking round at the hall's ends: it waits below the hall door
+        // for a gap between them.
+        {2, 2, 0xb6543729fa12a541ull,
+         {{15.0, 11.5}, {15.0, 6.5, false, false, 72}, {22.0, 6.5}, {22.0, 3.0}, {23.0, 3.0}, {23.0, 3.9, true},
+          {23.0, 3.0}, {-1.0, 3.0}}},
+        // World 3, level 1: two hall guards: it waits below the hall door; watchers stand in the exit room:
+        // it hides at its door.
+        {3, 0, 0x0f944f9112da55c2ull,
+         {{13.0, 11.5}, {13.0, 6.5, false, false, 122}, {22.0, 6.5}, {22.0, 3.0}, {23.0, 3.0}, {23.0, 3.9, true},
+          {23.0, 3.0}, {11.5, 3.0, false, true}, {-1.0, 3.0}}},
+        // World 3, level 2: two hall guards, one looking round: it waits below the hall door; it hides at
+        // the exit room's door.
+        {3, 1, 0x31cd8ecc1107c74aull,
+         {{13.0, 11.5}, {13.0, 6.5, false, false, 124}, {23.0, 6.5}, {23.0, 3.0}, {24.0, 3.0}, {24.0, 3.9, true},
+          {24.0, 3.0}, {12.5, 3.0, false, true}, {-1.0, 3.0}}},
+        // World 3, level 3: two hall guards: it waits below the hall door; it hides at the exit room's
+        // door.
+        {3, 2, 0x1cf1a00dfcef8fa9ull,
+         {{17.0, 11.5}, {17.0, 6.5, false, false, 92}, {23.0, 6.5}, {23.0, 3.0}, {24.0, 3.0}, {24.0, 3.9, true},
+          {24.0, 3.0}, {12.5, 3.0, false, true}, {-1.0, 3.0}}},
     };
-    for (const Level& l : levels) {
+    const bool plan = std::getenv("GILD_PLAN_ROUTES") != nullptr;
+    for (CampaignLevel& l : levels) {
         SCOPED_TRACE("world " + std::to_string(l.world) + " level " + std::to_string(l.index + 1));
+        if (plan) {
+            // The points that wait are searched again from no wait; a new route searches them all.
+            std::vector<std::size_t> holds;
+            for (std::size_t i = 0; i < l.route.size(); ++i)
+                if (l.route[i].wait != 0) holds.push_back(i), l.route[i].wait = 0;
+            std::int32_t budget = 4000;
+            bool found = !holds.empty() && planWaits(l, holds, 0, budget, [this] { SetUp(); });
+            if (!found) {
+                holds.clear();
+                for (std::size_t i = 0; i < l.route.size(); ++i) holds.push_back(i), l.route[i].wait = 0;
+                budget = 30000;
+                found = planWaits(l, holds, 0, budget, [this] { SetUp(); });
+            }
+            std::printf("world %d level %d: %s, waits", l.world, l.index + 1, found ? "planned" : "NOT FOUND");
+            for (const Point& p : l.route) std::printf(" %d", p.wait);
+            std::printf("\n");
+        }
         SetUp();
-        const ReplayResult result = runReplay(campaignLevel(l.world, l.index, l.crossing));
+        auto notice = std::make_shared<Notice>();
+        const ReplayResult result = runReplay(campaignReplay(l, false, notice));
         EXPECT_TRUE(escapedFlag != 0);
         EXPECT_EQ(caughtFlag, 0);
         EXPECT_GT(carriedCount, 0) << "nothing taken on the way";
         EXPECT_TRUE(bonusTakenFlag != 0);
+        EXPECT_EQ(notice->tick, -1) << "noticed at tick " << notice->tick << " on the way to point " << notice->leg;
+        const std::int32_t carried = carriedCount;
+
+        SetUp();
+        auto straight = std::make_shared<Notice>();
+        runReplay(campaignReplay(l, true, straight));
+        EXPECT_TRUE(straight->seen || caughtFlag != 0) << "no guard stands in the way";
         if (std::getenv("GILD_PRINT_DIGESTS")) {
-            std::printf("world %d level %d: %d ticks, carried %d, 0x%016llx\n", l.world, l.index + 1, result.ticksRun,
-                        carriedCount, static_cast<unsigned long long>(result.chain));
+            std::printf("world %d level %d: %d ticks, carried %d, 0x%016llx; straight: noticed at %d (point %zu)%s%s\n",
+                        l.world, l.index + 1, result.ticksRun, carried,
+                        static_cast<unsigned long long>(result.chain), straight->tick, straight->leg,
+                        straight->seen ? ", seen" : "", caughtFlag ? ", caught" : "");
         }
         EXPECT_EQ(result.chain, l.golden);
     }

@@ -167,6 +167,7 @@ ReplayResult runReplay(const Replay& replay) {
     links.paintTextBlock = [](Ref<Graphics>, std::int32_t, std::int32_t, std::int32_t) {};
     links.paintTiledBorder = [](LayoutPair) {};
     links.goalText = [](std::int32_t) { return StringRef(); };
+    if (replay.worldState >= 0) (*worldStates.get())[replay.world] = replay.worldState;
     startLevel(chunk, replay.world, replay.level, false, replay.world == 4, replay.seed);
     if (replay.setUp) replay.setUp();
     for (std::int32_t tick = 0; tick < replay.ticks; ++tick) {

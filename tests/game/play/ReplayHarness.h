@@ -23,6 +23,8 @@ struct Replay {
     std::int32_t world = 0;
     std::int32_t level = 0;
     std::uint64_t seed = 1;
+    // The world's state (the difficulty the player chose) at the load; -1 leaves it as it is.
+    std::int32_t worldState = -1;
     std::int32_t ticks = 0;
     // Runs after the level start, before the first tick (tools, campaign flags).
     std::function<void()> setUp;

@@ -547,7 +547,7 @@ TEST(SessionTest, TheSameSessionOnTheRealWindowAndTheHeadlessBackend) {
     EXPECT_TRUE(quiet.trainingFinished);
     EXPECT_NE(flow.find(" 50 42 "), std::string::npos) << "the tally and the rating";
     EXPECT_EQ(quiet.campaignLevel, (std::pair<std::int32_t, std::int32_t>{0, 0}));
-    EXPECT_NE(flow.find(" 95 38 "), std::string::npos) << "quitting the level loads the menus: " << flow;
+    EXPECT_NE(flow.find(" 26 1 13 95 38 "), std::string::npos) << "quitting the level wipes the pause keys and loads the menus" << flow;
     EXPECT_NE(flow.find(" 31 117 118 94 "), std::string::npos) << "quit through the saving";
     EXPECT_TRUE(quiet.quit);
     // The second start keeps the campaign: play leads to the worlds, not to the training again.

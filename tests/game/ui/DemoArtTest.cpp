@@ -180,6 +180,16 @@ TEST_F(DemoArtTest, TheSplashPicturesDecode) {
         ASSERT_NE(image.get(), nullptr);
         EXPECT_GE(image->getWidth(), 200);
         EXPECT_GE(image->getHeight(), 150);
+        // The title is set to fit: no golden ink at the picture's left and right edges.
+        const std::int32_t w = image->getWidth(), rows = image->getHeight() / 2;
+        Ref<IntArray> column(new IntArray(rows));
+        for (std::int32_t x : {0, 1, 2, w - 3, w - 2, w - 1}) {
+            image->getRGB(column, 0, 1, x, 0, 1, rows);
+            for (std::int32_t y = 0; y < rows; ++y) {
+                const std::uint32_t c = static_cast<std::uint32_t>(column->data[y]);
+                EXPECT_FALSE(((c >> 16) & 0xFF) > 220 && (c & 0xFF) < 150) << "ink at " << x << "," << y;
+            }
+        }
     }
 }
 
