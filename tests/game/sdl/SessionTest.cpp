@@ -14,6 +14,8 @@
 #include "game/frame/CampaignProgress.h"
 #include "game/frame/GameplayStatics.h"
 #include "game/frame/LevelSession.h"
+#include "game/frame/PresentationStatics.h"
+#include "game/frame/SavedRecords.h"
 #include "game/play/LockGame.h"
 #include "game/play/ObjectFields.h"
 #include "game/play/PlayState.h"
@@ -133,6 +135,11 @@ struct RunResult {
     std::pair<std::int32_t, std::int32_t> campaignLevel{-1, -1};  // world and level played from the worlds
     bool quit = false;              // the game ended itself after its closing picture
     bool trainingKept = false;      // the second start knows the training was played
+    std::int32_t musicSwitchedOff = -1;  // the music level right after the settings page switched it off
+    std::int32_t stageSaved = -1;        // the campaign stage when the first start quits
+    std::int32_t stageKept = -2;         // and as the second start read it back
+    std::int32_t musicKept = -1;         // the music level the second start read back
+    std::int32_t effectsKept = -1;       // and the effects level
 };
 
 // The session's script against one backend. `turn` turns the screen as Ctrl+R does; `shoot` takes
@@ -145,6 +152,9 @@ public:
     RunResult run();
 
 private:
+    static constexpr std::int32_t kSettingsEntry = 33;  // list elements of the main menu and the settings
+    static constexpr std::int32_t kMusicEntry = 28;
+
     // A frame as the host's loop runs it: the due timers, then the sound device is fed and played.
     void frame() {
         ticks_.advance(61);
@@ -240,6 +250,18 @@ private:
     void press(ce::WPARAM key) {
         send(ce::WM_KEYDOWN, key);
         send(ce::WM_KEYUP, key);
+    }
+    // Down the screen's list to the entry of the element, then the left soft key takes it.
+    bool choose(std::int32_t element) {
+        for (int i = 0; i < 12; ++i) {
+            const std::int32_t selected = (*listSelections.get())[currentScreen];
+            if (selected < listElementCount && (*listElements.get())[selected] == element) {
+                soft(ce::VK_F1);
+                return true;
+            }
+            tap(0x28);
+        }
+        return false;
     }
     // Plays the training level through its lessons to the end, as a player would.
     void finishTraining();
@@ -404,6 +426,17 @@ RunResult Session::run() {
     runTo(31, 300);
     frames(10);
     check("main menu again", false);
+    // The settings: the music switched off, then back, which saves the settings record.
+    if (choose(kSettingsEntry)) runTo(12, 120);
+    frames(10);
+    if (currentScreen == 12 && choose(kMusicEntry)) frames(10);
+    result_.musicSwitchedOff = (*soundLevels.get())[1];
+    soft(ce::VK_F2);
+    runTo(106, 300);  // saved: the notice waits for its key
+    soft(ce::VK_F1);
+    runTo(31, 300);
+    frames(10);
+    result_.stageSaved = campaignStage;
     // Quit: the saving and the closing picture, then the game ends itself.
     soft(ce::VK_F2);
     runTo(94, 300);
@@ -422,6 +455,10 @@ RunResult Session::run() {
     soft(ce::VK_F1);
     runTo(47);
     result_.languageKept = languageIndex;
+    // The start-up loading has read the settings back before the prompt.
+    result_.stageKept = campaignStage;
+    result_.musicKept = (*soundLevels.get())[1];
+    result_.effectsKept = (*soundLevels.get())[0];
     soft(ce::VK_F2);  // sound: no
     runTo(31);
     frames(10);
@@ -549,12 +586,23 @@ TEST(SessionTest, TheSameSessionOnTheRealWindowAndTheHeadlessBackend) {
     EXPECT_EQ(quiet.campaignLevel, (std::pair<std::int32_t, std::int32_t>{0, 0}));
     EXPECT_NE(flow.find(" 95 38 "), std::string::npos) << "quitting the level loads the menus: " << flow;
     EXPECT_NE(flow.find(" 31 117 118 94 "), std::string::npos) << "quit through the saving";
-    EXPECT_TRUE(quiet.quit);
+    EXPECT_TRUE(quiet.quit) << flow;
     // The second start keeps the campaign: play leads to the worlds, not to the training again.
     EXPECT_TRUE(quiet.trainingKept);
     EXPECT_NE(flow.find(" 121 11 9 10 38 ", restart), std::string::npos) << flow;
     EXPECT_EQ(flow.find(" 105 ", restart), std::string::npos) << "the training offered again";
     EXPECT_EQ(quiet.languageKept, 1) << "the language chosen in the first start";
+    // The settings record keeps the campaign's stage (the training played) and the sound levels:
+    // the music switched off on the settings page stays off at the second start until its sound
+    // prompt answers, the effects stay on.
+    EXPECT_EQ(quiet.musicSwitchedOff, 0) << "the settings page did not switch the music off";
+    EXPECT_NE(flow.find(" 12 101 106 "), std::string::npos) << "the settings were not saved: " << flow;
+    EXPECT_EQ(quiet.stageSaved, 2);
+    EXPECT_EQ(quiet.stageKept, quiet.stageSaved);
+    EXPECT_EQ(quiet.musicKept, 0);
+    EXPECT_NE(quiet.effectsKept, 0);
+    EXPECT_EQ(real.musicKept, quiet.musicKept);
+    EXPECT_EQ(real.stageKept, quiet.stageKept);
     EXPECT_EQ(quiet.landscape, (std::pair<std::int32_t, std::int32_t>{800, 480}));
     EXPECT_EQ(real.screens, quiet.screens);
     EXPECT_EQ(real.languageKept, quiet.languageKept);
