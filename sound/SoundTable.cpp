@@ -11,8 +11,6 @@
 
 namespace gild {
 
-bool soundTableLoaded = false;
-
 namespace {
 constexpr std::int32_t kSoundTagTable = 7;
 

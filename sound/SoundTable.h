@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "game/frame/GameplayStatics.h"
 #include "runtime/Array.h"
 #include "sound/AudioFactory.h"
 #include "sound/SoundPlayer.h"
@@ -23,9 +24,6 @@ namespace gild {
 inline constexpr std::int32_t kAudioHeaderBytes = 3;
 inline constexpr std::int32_t kPresentHeaderBytes = 7;  // present .. shared
 inline constexpr std::int32_t kOwnDataHeaderBytes = 11;  // ... and the size field
-
-// True once the table has been read (or found missing).
-extern bool soundTableLoaded;
 
 // Counts the sounds the current content needs and drops the data and channels of the others.
 std::int32_t countSoundsToLoad();

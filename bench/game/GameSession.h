@@ -23,7 +23,6 @@
 #include "game/screens/PageLinks.h"
 #include "sound/SoundQueue.h"
 #include "game/play/TileMap.h"
-#include "sound/SoundTable.h"
 #include "tests/game/GameRig.h"
 
 namespace gild::bench {
@@ -50,9 +49,6 @@ public:
     static constexpr std::int32_t kTally = 50;
 
     GameSession() {
-        // Each session is a fresh start of the program: the sound table is read again, as a new
-        // process would (class initialisation empties the table but not this flag).
-        soundTableLoaded = false;
         device_ = std::make_unique<test::Device>(backend_);
         game_.install();
         wireGame();  // the built parts over the stand-ins

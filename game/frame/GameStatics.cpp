@@ -166,6 +166,7 @@ void initGameStatics() {
     set(soundQueue, ints(16));
     set(soundBank, refs<Object>(kSoundCount));
     set(soundTable, refs<Object>(kSoundCount));
+    soundTableLoaded = false;
     set(soundChannels, refs<Object>(kSoundCount));
     set(soundSwitches, bytes(3, {1, 1, 0}));
     set(soundLevels, ints(3, {1, 1, 0}));

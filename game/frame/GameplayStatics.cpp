@@ -9,6 +9,7 @@ Static<StringRef> audioResourceName;
 Static<Ref<IntArray>> soundQueue;
 Static<Ref<RefArray<Object>>> soundBank;
 Static<Ref<RefArray<Object>>> soundTable;
+bool soundTableLoaded = false;
 Static<Ref<RefArray<Object>>> soundChannels;
 Static<Ref<ByteArray>> soundSwitches;
 Static<Ref<IntArray>> soundLevels;

@@ -24,6 +24,9 @@ extern Static<StringRef> audioResourceName;
 extern Static<Ref<IntArray>> soundQueue;
 extern Static<Ref<RefArray<Object>>> soundBank;
 extern Static<Ref<RefArray<Object>>> soundTable;
+// True once soundTable has been read (or found missing); made false with the empty table, so that
+// a later start in the same process reads the table again.
+extern bool soundTableLoaded;
 extern Static<Ref<RefArray<Object>>> soundChannels;  // the sound's SoundPlayer, through castTo
 extern Static<Ref<ByteArray>> soundSwitches;
 extern Static<Ref<IntArray>> soundLevels;

@@ -80,7 +80,15 @@ TEST_F(SoundTableTest, RowsGiveTheirDefinitionsAndSharedRowsTheirOwnersData) {
     EXPECT_EQ(soundDefinition(14)->getMediaType(), SoundResource::kOgg);
 
     // Read once: a changed resource is not looked at again.
+    Bytes file = pack.files["/audio"];
     pack.files.erase("/audio");
+    loadSoundTable();
+    EXPECT_EQ(definedRows(), (std::vector<int>{0, 2, 5, 14}));
+
+    // A later start in the same process makes the static state afresh: the table is read again.
+    releaseGameStatics();
+    initGameStatics();
+    pack.files["/audio"] = file;
     loadSoundTable();
     EXPECT_EQ(definedRows(), (std::vector<int>{0, 2, 5, 14}));
 }
