@@ -24,6 +24,7 @@
 #include "platform/SdlBackend.h"
 #include "platform/WaveOut.h"
 #include "sound/AudioDevice.h"
+#include "sound/SoundTable.h"
 #include "tests/game/GameRig.h"
 #include "tools/DemoBuilder.h"
 #include "tools/PngWriter.h"
@@ -140,6 +141,7 @@ struct RunResult {
     std::int32_t stageKept = -2;         // and as the second start read it back
     std::int32_t musicKept = -1;         // the music level the second start read back
     std::int32_t effectsKept = -1;       // and the effects level
+    int soundsKnown = 0;                 // sounds the second start has defined by its sound prompt
 };
 
 // The session's script against one backend. `turn` turns the screen as Ctrl+R does; `shoot` takes
@@ -459,6 +461,7 @@ RunResult Session::run() {
     result_.stageKept = campaignStage;
     result_.musicKept = (*soundLevels.get())[1];
     result_.effectsKept = (*soundLevels.get())[0];
+    for (std::int32_t n = 0; n < kSoundCount; ++n) result_.soundsKnown += soundDefinition(n) != nullptr ? 1 : 0;
     soft(ce::VK_F2);  // sound: no
     runTo(31);
     frames(10);
@@ -602,6 +605,7 @@ TEST(SessionTest, TheSameSessionOnTheRealWindowAndTheHeadlessBackend) {
     EXPECT_EQ(quiet.musicKept, 0);
     EXPECT_NE(quiet.effectsKept, 0);
     EXPECT_EQ(real.musicKept, quiet.musicKept);
+    EXPECT_GT(quiet.soundsKnown, 0) << "the second start read no sound table";
     EXPECT_EQ(real.stageKept, quiet.stageKept);
     EXPECT_EQ(quiet.landscape, (std::pair<std::int32_t, std::int32_t>{800, 480}));
     EXPECT_EQ(real.screens, quiet.screens);
