@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "graphics/Font.h"
 
 namespace gild {
 
 // Long runs go to the processor's string store, which writes a whole block at the speed of
-// memset; short ones to a plain loop that the compiler vectorises.
+// memset; shorter ones to 16-byte stores, the last of which may overlap the one before (the
+// pixels it writes again take the same value); runs shorter than a store to a plain loop.
 namespace {
 
 constexpr std::size_t kLongRunBytes = 1024;
@@ -24,6 +29,21 @@ void fillRun(P* pixels, std::size_t n, P value) {
         asm volatile("rep stosq" : "+D"(at), "+c"(words) : "a"(pattern) : "memory");
         pixels = static_cast<P*>(at);
         n %= 8 / sizeof(P);
+    }
+#endif
+#if defined(__SSE2__)
+    constexpr std::size_t kPerStore = 16 / sizeof(P);
+    if (n >= kPerStore) {
+        const __m128i v = sizeof(P) == 2 ? _mm_set1_epi16(static_cast<short>(value)) : _mm_set1_epi32(static_cast<int>(value));
+        auto store = [&](std::size_t i) { _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), v); };
+        std::size_t i = 0;
+        for (; i + 2 * kPerStore <= n; i += 2 * kPerStore) {
+            store(i);
+            store(i + kPerStore);
+        }
+        if (i + kPerStore <= n) store(i);
+        store(n - kPerStore);
+        return;
     }
 #endif
     for (std::size_t i = 0; i < n; ++i) pixels[i] = value;

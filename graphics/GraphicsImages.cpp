@@ -7,6 +7,7 @@
 
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
+#include "graphics/PixelRows.h"
 
 namespace gild {
 
@@ -20,6 +21,14 @@ enum class Combine { Copy, Opaque, Over };
 template <class Src, class Dst, Combine mode>
 void blitRows(const Src* src, std::ptrdiff_t stepI, std::ptrdiff_t stepJ, Dst* dst, std::size_t dstStride,
               std::int64_t columns, std::int64_t rows, const Blend& blend, bool packed, std::uint32_t opaqueBits) {
+    if constexpr (mode == Combine::Over && std::is_same_v<std::remove_const_t<Src>, std::uint32_t> &&
+                  std::is_same_v<Dst, std::uint16_t>) {
+        if (stepI == 1) {
+            pixel::overRows(src, stepJ, dst, static_cast<std::ptrdiff_t>(dstStride), static_cast<std::size_t>(columns),
+                            static_cast<std::size_t>(rows), blend);
+            return;
+        }
+    }
     for (std::int64_t j = 0; j < rows; ++j, src += stepJ, dst += dstStride) {
         if constexpr (mode == Combine::Copy && std::is_same_v<std::remove_const_t<Src>, Dst>) {
             if (stepI == 1) {
@@ -37,6 +46,40 @@ void blitRows(const Src* src, std::ptrdiff_t stepI, std::ptrdiff_t stepJ, Dst* d
             } else {
                 dst[i] = blend.over(v, dst[i], packed);
             }
+        }
+    }
+}
+
+// drawRGB onto 16-bit pixels: each row's values become words of the format a block at a time and
+// are blended a row at a time. A scan length of 0 draws one row again and again; when that row is
+// one colour (a translucent fill) it is a single word over every row.
+template <class WordOf>
+void drawRgbRows(const std::uint32_t* data, std::int64_t length, std::int64_t position, std::int64_t scanlength,
+                 std::uint16_t* row, std::size_t stride, std::int64_t w, std::int64_t h, const Blend& blend,
+                 WordOf wordOf) {
+    constexpr std::int64_t kBlock = 256;
+    if (scanlength == 0) {
+        // Only the values the array holds are drawn.
+        const std::int64_t from = std::max<std::int64_t>(0, -position);
+        const std::int64_t to = std::min<std::int64_t>(w, length - position);
+        if (from >= to) return;
+        const std::uint32_t* first = data + (position + from);
+        const std::uint32_t* last = data + (position + to);
+        if (std::all_of(first, last, [&](std::uint32_t v) { return v == *first; })) {
+            const std::uint32_t word = wordOf(*first);
+            for (std::int64_t j = 0; j < h; ++j, row += stride)
+                pixel::overRun(word, row + from, static_cast<std::size_t>(to - from), blend);
+            return;
+        }
+    }
+    std::uint32_t words[kBlock];
+    for (std::int64_t j = 0; j < h; ++j, row += stride, position += scanlength) {
+        const std::int64_t from = std::max<std::int64_t>(0, -position);
+        const std::int64_t to = std::min<std::int64_t>(w, length - position);
+        for (std::int64_t at = from; at < to; at += kBlock) {
+            const std::int64_t n = std::min(kBlock, to - at);
+            for (std::int64_t i = 0; i < n; ++i) words[i] = wordOf(data[position + at + i]);
+            pixel::overRow(words, row + at, static_cast<std::size_t>(n), blend);
         }
     }
 }
@@ -161,17 +204,20 @@ void Graphics::drawRGB(Ref<IntArray> rgbData, std::int32_t offset, std::int32_t 
     const std::uint32_t* data = reinterpret_cast<const std::uint32_t*>(rgbData->data);
     const std::int64_t length = rgbData->length;
     std::size_t stride = static_cast<std::size_t>(width_);
+    auto wordOf = [&](std::uint32_t v) {
+        return processAlpha ? pixel::fromArgb(format, v) : pixel::fromRgb(format, v) | blend.full << 24;
+    };
     auto draw = [&](auto* pixels) {
+        using P = std::remove_pointer_t<decltype(pixels)>;
         auto* row = pixels + static_cast<std::size_t>(top) * stride + static_cast<std::size_t>(left);
-        for (std::int64_t j = 0; j < h; ++j, row += stride, position += scanlength) {
-            // Only the values the array holds are drawn.
-            std::int64_t from = std::max<std::int64_t>(0, -position);
-            std::int64_t to = std::min<std::int64_t>(w, length - position);
-            for (std::int64_t i = from; i < to; ++i) {
-                std::uint32_t v = data[position + i];
-                std::uint32_t word = processAlpha ? pixel::fromArgb(format, v)
-                                                  : pixel::fromRgb(format, v) | blend.full << 24;
-                row[i] = blend.over(word, row[i], packed);
+        if constexpr (std::is_same_v<P, std::uint16_t>) {
+            drawRgbRows(data, length, position, scanlength, row, stride, w, h, blend, wordOf);
+        } else {
+            for (std::int64_t j = 0; j < h; ++j, row += stride, position += scanlength) {
+                // Only the values the array holds are drawn.
+                std::int64_t from = std::max<std::int64_t>(0, -position);
+                std::int64_t to = std::min<std::int64_t>(w, length - position);
+                for (std::int64_t i = from; i < to; ++i) row[i] = blend.over(wordOf(data[position + i]), row[i], packed);
             }
         }
     };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -281,14 +282,64 @@ std::uint32_t rgbaRow(const std::uint8_t* src, std::uint32_t* out, std::int32_t 
     return alphas;
 }
 
-std::uint32_t paletteRow(const std::uint8_t* src, std::uint32_t* out, std::int32_t width, const std::uint32_t* table) {
-    std::uint32_t alphas = 0xFF;
-    for (std::int32_t i = 0; i < width; ++i) {
-        std::uint32_t v = table[src[i]];
-        alphas &= v >> 24;
-        out[i] = v;
+// A palette's colours as the image stores them on display format d: 16-bit pixels while the
+// image is opaque, words with the alpha field once it is not. Built once per image, so that a
+// pixel is one lookup. A word's entry carries the colour's 8-bit alpha above it (bits 32 to 39),
+// so that the row's alphas are ANDed from the same load.
+struct PaletteTables {
+    std::uint64_t words[256];
+    std::uint16_t narrow[256];
+    bool translucent = false;  // some entry has an alpha below 255
+};
+
+template <std::int32_t D>
+void convertPalette(const std::uint32_t* argb, PaletteTables& tables) {
+    for (int i = 0; i < 256; ++i) {
+        tables.narrow[i] = static_cast<std::uint16_t>(pixel::fromRgb(D, argb[i]));
+        tables.words[i] = pixel::fromArgb(D, argb[i]);
     }
-    return alphas;
+}
+
+void buildPaletteTables(const std::uint32_t* argb, std::int32_t depth, PaletteTables& tables) {
+    switch (depth) {
+        case pixel::kFormat12: convertPalette<pixel::kFormat12>(argb, tables); break;
+        case pixel::kFormat16: convertPalette<pixel::kFormat16>(argb, tables); break;
+        case pixel::kFormat18: convertPalette<pixel::kFormat18>(argb, tables); break;
+        default:
+            std::fill(std::begin(tables.narrow), std::end(tables.narrow), std::uint16_t{0});
+            std::copy(argb, argb + 256, tables.words);
+            break;
+    }
+    for (int i = 0; i < 256; ++i) {
+        const std::uint32_t alpha = argb[i] >> 24;
+        tables.words[i] |= std::uint64_t{alpha} << 32;
+        tables.translucent = tables.translucent || alpha != 0xFF;
+    }
+}
+
+// One row of indexes through a table, four at a time; with Track, returns the AND of the
+// entries. Left scalar: packing the looked-up values into vector stores costs more than it saves.
+template <bool Track, class Out, class Entry>
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("no-tree-slp-vectorize", "no-tree-loop-vectorize")))
+#endif
+Entry lookupRow(const std::uint8_t* indexes, Out* out, std::int64_t width, const Entry* table) {
+    Entry all = ~Entry{0};
+    std::int64_t i = 0;
+    for (; i + 4 <= width; i += 4) {
+        const Entry a = table[indexes[i]], b = table[indexes[i + 1]], c = table[indexes[i + 2]], d = table[indexes[i + 3]];
+        out[i] = static_cast<Out>(a);
+        out[i + 1] = static_cast<Out>(b);
+        out[i + 2] = static_cast<Out>(c);
+        out[i + 3] = static_cast<Out>(d);
+        if constexpr (Track) all &= a & b & c & d;
+    }
+    for (; i < width; ++i) {
+        const Entry a = table[indexes[i]];
+        out[i] = static_cast<Out>(a);
+        if constexpr (Track) all &= a;
+    }
+    return all;
 }
 
 // Every index has an entry: those past the palette are opaque black.
@@ -336,14 +387,8 @@ public:
 
     // Stores row y, whose alphas ANDed together are `alphas`; false when memory ran out.
     bool put(std::int64_t y, std::uint32_t alphas) {
-        alphas_ &= alphas;
         std::uint32_t* out = narrowDepth_ ? row_ : wide() + y * width_;
-        if (narrowDepth_ && pixels_ == nullptr) {
-            narrow_ = alphas_ == 0xFF;
-            pixels_ = std::malloc(static_cast<std::size_t>(count_) * (narrow_ ? 2 : 4));
-            if (pixels_ == nullptr) return false;
-        }
-        if (narrow_ && alphas_ != 0xFF && !widen(y)) return false;
+        if (!storeFor(y, alphas)) return false;
         if (narrow_) {
             std::uint16_t* to = static_cast<std::uint16_t*>(pixels_) + y * width_;
             if (depth_ == pixel::kFormat12) {
@@ -365,6 +410,33 @@ public:
         return true;
     }
 
+    // Stores row y of palette indexes through tables already in the display's format. A palette
+    // with translucent entries makes words from the start: such images mostly use them.
+    bool putIndexed(std::int64_t y, const std::uint8_t* indexes, const PaletteTables& tables) {
+        if (pixels_ == nullptr && narrowDepth_ && tables.translucent) preferWide_ = true;
+        if (!storeFor(y, 0xFF)) return false;
+        // Once a pixel is known to be transparent, the alphas no longer matter.
+        if (narrow_) {
+            lookupRow<false>(indexes, static_cast<std::uint16_t*>(pixels_) + y * width_, width_, tables.narrow);
+        } else if (!opaque()) {
+            lookupRow<false>(indexes, wide() + y * width_, width_, tables.words);
+        } else {
+            alphas_ &= static_cast<std::uint32_t>(lookupRow<true>(indexes, wide() + y * width_, width_, tables.words) >> 32);
+        }
+        return true;
+    }
+
+    // Words of an image that turned out opaque go to 16-bit pixels after all: their low half is
+    // the packed pixel.
+    void finish() {
+        if (!preferWide_ || narrow_ || !opaque() || pixels_ == nullptr) return;
+        const std::uint32_t* from = wide();
+        auto* to = static_cast<std::uint16_t*>(pixels_);
+        for (std::int64_t i = 0; i < count_; ++i) to[i] = static_cast<std::uint16_t>(from[i]);
+        if (void* smaller = std::realloc(pixels_, static_cast<std::size_t>(count_) * 2)) pixels_ = smaller;
+        narrow_ = true;
+    }
+
     bool opaque() const { return alphas_ == 0xFF; }
     std::int32_t storageBits() const {
         if (narrow_) return 16;
@@ -374,6 +446,18 @@ public:
 
 private:
     std::uint32_t* wide() { return static_cast<std::uint32_t*>(pixels_); }
+
+    // Takes in row y's alphas and makes room for the row: the pixels are made on the first row
+    // (16-bit ones while the image is opaque), widened on the first transparent one.
+    bool storeFor(std::int64_t y, std::uint32_t alphas) {
+        alphas_ &= alphas;
+        if (pixels_ == nullptr) {
+            if (narrowDepth_ && !preferWide_) narrow_ = alphas_ == 0xFF;
+            pixels_ = std::malloc(static_cast<std::size_t>(count_) * (narrow_ ? 2 : 4));
+            if (pixels_ == nullptr) return false;
+        }
+        return !(narrow_ && alphas_ != 0xFF) || widen(y);
+    }
 
     // A row's conversion with the format fixed, so that the loop has no branch left in it.
     template <std::int32_t D>
@@ -403,6 +487,7 @@ private:
     std::int32_t depth_;
     bool narrowDepth_;       // 16-bit pixels if the image turns out opaque
     bool narrow_ = false;    // the pixels are 16-bit now
+    bool preferWide_ = false;  // words from the start: the image is likely to have transparency
     void* pixels_ = nullptr;
     std::uint32_t* row_ = nullptr;  // one row of ARGB values on the way to 16-bit pixels
     std::uint32_t alphas_ = 0xFF;
@@ -435,8 +520,14 @@ Ref<Image> decodeImage(const Chunks& chunks, Ref<InputStream> imageData, std::in
     if (!decoded) {
         if (!pixels.blank()) return nullptr;
     } else {
-        std::uint32_t table[256];
-        if (chunks.colourType == 3) buildColourTable(chunks, table);
+        PaletteTables palette;
+        if (chunks.colourType == 3) {
+            std::uint32_t table[256];
+            buildColourTable(chunks, table);
+            if (chunks.swapRedBlue)
+                for (std::uint32_t& v : table) v = swapRedBlue(v);
+            buildPaletteTables(table, depth, palette);
+        }
         // The filtered rows are inflated a batch at a time, behind a copy of the row above the batch.
         // A batch of about a sixteenth of the image, 256 KiB at most, keeps the extra memory small
         // next to the pixels while most of the inflating goes straight into it.
@@ -469,14 +560,13 @@ Ref<Image> decodeImage(const Chunks& chunks, Ref<InputStream> imageData, std::in
                 const std::uint8_t* above = y == 0 ? nullptr : row - stride;
                 const std::uint8_t* values =
                     unfilterPngRow(row[-1], row, above, static_cast<int>(rowBytes), bytesPerPixel) ? row : zeros;
+                if (chunks.colourType == 3) {
+                    if (!pixels.putIndexed(y, values, palette)) return nullptr;
+                    continue;
+                }
                 std::uint32_t* out = pixels.rowFor(y);
                 if (out == nullptr) return nullptr;
-                std::uint32_t alphas;
-                switch (chunks.colourType) {
-                    case 2: alphas = rgbRow(values, out, w); break;
-                    case 3: alphas = paletteRow(values, out, w, table); break;
-                    default: alphas = rgbaRow(values, out, w); break;
-                }
+                const std::uint32_t alphas = chunks.colourType == 2 ? rgbRow(values, out, w) : rgbaRow(values, out, w);
                 if (chunks.swapRedBlue)
                     for (int x = 0; x < w; ++x) out[x] = swapRedBlue(out[x]);
                 if (!pixels.put(y, alphas)) return nullptr;
@@ -485,6 +575,7 @@ Ref<Image> decodeImage(const Chunks& chunks, Ref<InputStream> imageData, std::in
         }
     }
 
+    pixels.finish();
     const bool opaque = pixels.opaque();
     const std::int32_t storageBits = pixels.storageBits();
     return new Image(pixels.release(), static_cast<std::int32_t>(width), static_cast<std::int32_t>(height), depth,

@@ -1,5 +1,6 @@
 #include "platform/DirectDraw.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -34,22 +35,8 @@ int deviceDepth() { return backend().displayDepth() == 16 ? 16 : 24; }
 
 class PrimarySurface final : public IDirectDrawSurface {
 public:
-    explicit PrimarySurface(const ddraw::SurfaceLayout& layout) {
-        width_ = layout.width > 0 ? layout.width : backend().screenWidth();
-        height_ = layout.height > 0 ? layout.height : backend().screenHeight();
-        if (width_ < 1) width_ = 1;
-        if (height_ < 1) height_ = 1;
-        depth_ = layout.depth > 0 ? layout.depth : deviceDepth();
-        bytes_ = depth_ == 16 ? 2 : 4;
-        xPitch_ = layout.xPitch != 0 ? layout.xPitch : bytes_;
-        pitch_ = layout.pitch != 0 ? layout.pitch : width_ * bytes_;
-        const std::size_t span = static_cast<std::size_t>(std::abs(pitch_)) * (height_ - 1) +
-                                 static_cast<std::size_t>(std::abs(xPitch_)) * (width_ - 1) + bytes_;
-        block_.assign(span, 0);
-        std::size_t offset = 0;
-        if (pitch_ < 0) offset += static_cast<std::size_t>(-pitch_) * (height_ - 1);
-        if (xPitch_ < 0) offset += static_cast<std::size_t>(-xPitch_) * (width_ - 1);
-        origin_ = block_.data() + offset;
+    explicit PrimarySurface(const ddraw::SurfaceLayout& layout) : layout_(layout) {
+        shape();
         state().live = this;
     }
 
@@ -62,6 +49,8 @@ public:
             if (scripted == DDERR_SURFACELOST) lost_ = true;
             if (scripted != DD_OK) return scripted;
         }
+        // The screen turned: as on the device, the display's surface is lost until restored.
+        if (!matchesScreen()) lost_ = true;
         if (lost_) return DDERR_SURFACELOST;
         if (desc == nullptr) return DDERR_INVALIDPARAMS;
         if (locked_) return DDERR_WASSTILLDRAWING;
@@ -99,7 +88,10 @@ public:
             result = s.restoreScript.front();
             s.restoreScript.pop_front();
         }
-        if (result == DD_OK) lost_ = false;
+        if (result == DD_OK) {
+            if (!matchesScreen()) shape();
+            lost_ = false;
+        }
         return result;
     }
 
@@ -135,6 +127,27 @@ private:
         if (state().live == this) state().live = nullptr;
     }
 
+    // The size a surface of the screen has now; a layout's fixed size stays.
+    int screenWidthNow() const { return layout_.width > 0 ? layout_.width : std::max(backend().screenWidth(), 1); }
+    int screenHeightNow() const { return layout_.height > 0 ? layout_.height : std::max(backend().screenHeight(), 1); }
+    bool matchesScreen() const { return width_ == screenWidthNow() && height_ == screenHeightNow(); }
+
+    void shape() {
+        width_ = screenWidthNow();
+        height_ = screenHeightNow();
+        depth_ = layout_.depth > 0 ? layout_.depth : deviceDepth();
+        bytes_ = depth_ == 16 ? 2 : 4;
+        xPitch_ = layout_.xPitch != 0 ? layout_.xPitch : bytes_;
+        pitch_ = layout_.pitch != 0 ? layout_.pitch : width_ * bytes_;
+        const std::size_t span = static_cast<std::size_t>(std::abs(pitch_)) * (height_ - 1) +
+                                 static_cast<std::size_t>(std::abs(xPitch_)) * (width_ - 1) + bytes_;
+        block_.assign(span, 0);
+        std::size_t offset = 0;
+        if (pitch_ < 0) offset += static_cast<std::size_t>(-pitch_) * (height_ - 1);
+        if (xPitch_ < 0) offset += static_cast<std::size_t>(-xPitch_) * (width_ - 1);
+        origin_ = block_.data() + offset;
+    }
+
     void show() {
         ++state().counters.frames;
         if (depth_ != 16 && depth_ != 24 && depth_ != 32) return;
@@ -150,6 +163,7 @@ private:
         backend().presentFrame(shown_.data(), width_, height_, static_cast<int>(row), shownDepth);
     }
 
+    ddraw::SurfaceLayout layout_;
     int width_ = 0;
     int height_ = 0;
     int depth_ = 0;
@@ -200,10 +214,8 @@ public:
 void copyPixelRows(std::uint8_t* to, long toPitch, long toXPitch, const std::uint8_t* from, long fromPitch,
                    long fromXPitch, int width, int rows, int pixelBytes) {
     const long rowBytes = static_cast<long>(width) * pixelBytes;
-    if (toXPitch == pixelBytes && fromXPitch == pixelBytes && toPitch == rowBytes && fromPitch == rowBytes) {
-        std::memcpy(to, from, static_cast<std::size_t>(rowBytes) * rows);
-        return;
-    }
+    // A row at a time even where the rows are contiguous: the C library copies a block of a few
+    // KiB and more with the string move, which an instruction count books a byte at a time.
     for (int r = 0; r < rows; ++r) {
         std::uint8_t* dst = to + r * toPitch;
         const std::uint8_t* src = from + r * fromPitch;

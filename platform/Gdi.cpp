@@ -179,10 +179,22 @@ bool clipToTarget(const gdi::PixelTarget& t, RECT& r) {
     return t.origin != nullptr && r.left < r.right && r.top < r.bottom;
 }
 
+// Rows of plain pixels are filled with the pixel made once; other steps a pixel at a time.
 void fill(const gdi::PixelTarget& t, RECT r, COLORREF color) {
     if (!clipToTarget(t, r)) return;
-    for (LONG y = r.top; y < r.bottom; ++y)
-        for (LONG x = r.left; x < r.right; ++x) storePixel(t, x, y, color);
+    const std::size_t n = static_cast<std::size_t>(r.right - r.left);
+    const std::uint32_t wide = toPixel32(color);
+    const std::uint16_t narrow = toPixel16(color);
+    for (LONG y = r.top; y < r.bottom; ++y) {
+        std::uint8_t* row = t.origin + static_cast<std::ptrdiff_t>(y) * t.pitch + static_cast<std::ptrdiff_t>(r.left) * t.xPitch;
+        if (t.bitsPerPixel == 32 && t.xPitch == 4) {
+            std::fill_n(reinterpret_cast<std::uint32_t*>(row), n, wide);
+        } else if (t.bitsPerPixel == 16 && t.xPitch == 2) {
+            std::fill_n(reinterpret_cast<std::uint16_t*>(row), n, narrow);
+        } else {
+            for (LONG x = r.left; x < r.right; ++x) storePixel(t, x, y, color);
+        }
+    }
 }
 
 }  // namespace

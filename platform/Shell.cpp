@@ -55,6 +55,9 @@ BOOL SHSetAppKeyWndAssoc(BYTE vk, HWND window) {
 }
 
 void postHostKey(UINT vk, bool down) {
+    // The device's soft keys send only their release (the window procedure makes the press of it);
+    // a desktop key's press as well would act twice.
+    if (down && (vk == VK_F1 || vk == VK_F2)) return;
     UINT message = down ? WM_KEYDOWN : WM_KEYUP;
     LPARAM lParam = down ? 1 : static_cast<LPARAM>(0xC0000001u);  // repeat count 1; up: previous state and transition
     if (!isAppKey(vk)) {

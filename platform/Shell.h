@@ -20,7 +20,8 @@ bool taskbarHidden();
 // Sends the application key `vk` (0xC1 to 0xCF) to `window`; a null window ends the association.
 BOOL SHSetAppKeyWndAssoc(BYTE vk, HWND window);
 // A key of the host keyboard: an application key goes to the window it is associated with (and
-// nowhere when it is not), every other key to the primary window.
+// nowhere when it is not), every other key to the primary window. The soft keys (F1, F2) arrive
+// as the device sends them, as their release alone.
 void postHostKey(UINT vk, bool down);
 
 inline constexpr UINT MB_OK = 0x00000000;

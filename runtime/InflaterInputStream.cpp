@@ -188,6 +188,7 @@ void InflaterInputStream::close() {
     windowData_ = nullptr;
     input_.clear();
     in_ = inEnd_ = nullptr;
+    padding_ = false;
     fixedLiterals_.reset();
     fixedDistances_.reset();
     finish();
@@ -259,6 +260,27 @@ std::int32_t InflaterInputStream::fill(std::int32_t n) {
     return std::min(n, available_);
 }
 
+namespace {
+// What the bit reader sees past the end of a block source, a block at a time.
+constexpr std::int32_t kOnesBlock = 64;
+constexpr std::uint8_t kOnes[kOnesBlock] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                            0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                            0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                            0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                            0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+}  // namespace
+
+void InflaterInputStream::padWithOnes() {
+    paddingBytes_ = paddingTaken();
+    padding_ = true;
+    in_ = kOnes;
+    inEnd_ = kOnes + kOnesBlock;
+}
+
+std::uint64_t InflaterInputStream::paddingTaken() const {
+    return paddingBytes_ + (padding_ ? static_cast<std::uint64_t>(in_ - kOnes) : 0);
+}
+
 std::uint32_t InflaterInputStream::refillByte() {
     if (bulk_) {
         if (!sourceEnded_) {
@@ -270,8 +292,8 @@ std::uint32_t InflaterInputStream::refillByte() {
             }
             sourceEnded_ = true;
         }
-        ++paddingBytes_;
-        return 0xFF;
+        padWithOnes();
+        return *in_++;
     }
     if (!source_) {
         ++paddingBytes_;
@@ -338,7 +360,7 @@ std::int32_t InflaterInputStream::copyStored(std::int32_t request) {
     std::uint32_t position = static_cast<std::uint32_t>(writePosition_);
 
     // Whole bytes the bit reader fetched ahead come first; 0xFF padding past the end is not data.
-    std::uint64_t padding = std::min<std::uint64_t>(bitCount_, paddingBytes_ * 8);
+    std::uint64_t padding = std::min<std::uint64_t>(bitCount_, paddingTaken() * 8);
     std::uint32_t realBits = bitCount_ - static_cast<std::uint32_t>(padding);
     while (left > 0 && realBits >= 8) {
         windowData_[position] = static_cast<std::uint8_t>(bitBuffer_);
@@ -352,7 +374,7 @@ std::int32_t InflaterInputStream::copyStored(std::int32_t request) {
         bitBuffer_ = 0;
         bitCount_ = 0;
     }
-    while (left > 0 && in_ < inEnd_) {
+    while (left > 0 && in_ < inEnd_ && !padding_) {
         auto k = static_cast<std::int32_t>(std::min<std::ptrdiff_t>(inEnd_ - in_, left));
         k = std::min(k, windowSize_ - static_cast<std::int32_t>(position));
         std::memcpy(windowData_ + position, in_, static_cast<std::size_t>(k));
@@ -613,7 +635,11 @@ void InflaterInputStream::buildFastTables() {
 }
 
 void InflaterInputStream::topUpInput() {
-    if (!bulk_ || sourceEnded_ || inEnd_ - in_ >= 8) return;
+    if (!bulk_ || inEnd_ - in_ >= 8) return;
+    if (sourceEnded_) {
+        if (padding_) padWithOnes();
+        return;
+    }
     auto* block = reinterpret_cast<std::uint8_t*>(input_->data);
     const auto kept = static_cast<std::int32_t>(inEnd_ - in_);
     if (kept > 0) std::memmove(block, in_, static_cast<std::size_t>(kept));
@@ -675,7 +701,7 @@ std::int32_t InflaterInputStream::inflateDirect(std::uint8_t* out, std::int32_t 
                     continue;
                 }
                 // Once the bit buffer is empty the block's bytes come straight from the input block.
-                if (bulk_ && bitCount_ == 0 && length_ > 0) {
+                if (bulk_ && bitCount_ == 0 && length_ > 0 && !padding_) {
                     topUpInput();
                     const auto k = static_cast<std::int32_t>(std::min<std::ptrdiff_t>({total - done, length_, inEnd_ - in_}));
                     if (k > 0) {

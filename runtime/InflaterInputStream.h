@@ -144,8 +144,13 @@ private:
     Ref<ByteArray> input_;
     const std::uint8_t* in_ = nullptr;
     const std::uint8_t* inEnd_ = nullptr;
-    // 0xFF bytes handed to the bit reader after the source ended.
+    // 0xFF bytes handed to the bit reader after the source ended. A block source that has ended
+    // gives them a block at a time, so that the decode loops keep running: in_ then points into
+    // a block of 0xFF bytes, and those taken from it count as well.
     std::uint64_t paddingBytes_ = 0;
+    bool padding_ = false;
+    void padWithOnes();
+    std::uint64_t paddingTaken() const;
 };
 
 }  // namespace gild

@@ -130,13 +130,33 @@ bool drawGlyphSheet(const GlyphFace& face, Bytes& png, std::string& error) {
             }
         }
     }
+    // A dark rim round every glyph, inside its cell, so the letters read on white boxes as well as
+    // on the night backdrops.
+    const std::uint8_t rim = kLevels;
+    std::vector<std::uint8_t> rimmed = pixels;
+    for (std::int32_t y = 0; y < height; ++y)
+        for (std::int32_t x = 0; x < width; ++x) {
+            if (pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] != 0) continue;
+            const std::int32_t cellX = x / face.cellWidth * face.cellWidth, cellY = y / face.cellHeight * face.cellHeight;
+            bool near = false;
+            for (std::int32_t dy = -1; dy <= 1 && !near; ++dy)
+                for (std::int32_t dx = -1; dx <= 1 && !near; ++dx) {
+                    const std::int32_t nx = x + dx, ny = y + dy;
+                    if (nx < cellX || ny < cellY || nx >= cellX + face.cellWidth || ny >= cellY + face.cellHeight) continue;
+                    near = pixels[static_cast<std::size_t>(ny) * static_cast<std::size_t>(width) + static_cast<std::size_t>(nx)] >=
+                           kLevels / 2;
+                }
+            if (near) rimmed[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] = rim;
+        }
     std::vector<Rgb> palette;
     std::vector<std::uint8_t> alpha;
     for (std::int32_t level = 0; level < kLevels; ++level) {
         palette.push_back({255, 214, 110});
         alpha.push_back(static_cast<std::uint8_t>(level * 255 / (kLevels - 1)));
     }
-    png = encodeIndexedPng(width, height, pixels, palette, alpha);
+    palette.push_back({40, 26, 12});
+    alpha.push_back(255);
+    png = encodeIndexedPng(width, height, rimmed, palette, alpha);
     return true;
 }
 

@@ -30,7 +30,7 @@ bool readGlyphFace(const std::filesystem::path& path, GlyphFace& face, std::stri
 inline constexpr std::int32_t kGlyphSheetColumns = 16;
 
 // The glyph sheet: 16 cells a row, glyph n in cell n, drawn in a palette image whose entries are
-// the levels of one colour from transparent to opaque.
+// the levels of one colour from transparent to opaque, then a dark rim drawn round each glyph.
 bool drawGlyphSheet(const GlyphFace& face, Bytes& png, std::string& error);
 // The pen advance of each character of the face, in pixels.
 bool glyphAdvances(const GlyphFace& face, std::vector<std::int32_t>& advances, std::string& error);

@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -118,79 +119,206 @@ struct Context {
 
 enum class Garb { Cap, Helmet, Hood, Robe };
 
-// A person seen from above and a little in front, feet at the bottom centre of the cell.
-// dir 0 up, 1 right, 2 down, 3 left; phase moves the legs and arms; bob lifts the body.
+// A leg or an arm: a thick stroke from (x0, y0) to (x1, y1).
+void limb(Sheet& s, double x0, double y0, double x1, double y1, std::int32_t thick, std::uint8_t c) {
+    s.line(static_cast<std::int32_t>(std::lround(x0)), static_cast<std::int32_t>(std::lround(y0)),
+           static_cast<std::int32_t>(std::lround(x1)), static_cast<std::int32_t>(std::lround(y1)), c, thick);
+}
+
+// A person seen a little from above, feet at the bottom centre of the cell. dir 0 up (the back),
+// 1 right, 2 down (the face), 3 left; phase 0..7 is the step (legs and arms swing opposite ways).
+// Who it is shows at a glance: the thief a black mask and a loot sack, a guard a steel helmet and a
+// spear, a watcher a pointed hood and a long coat, the guide a robe, a hat and a lantern on a staff.
 void drawPerson(Sheet& s, std::int32_t dir, std::int32_t phase, bool walking, Garb garb) {
     const std::int32_t cx = s.w() / 2, foot = s.h() - 2;
-    const std::int32_t unit = std::max(2, s.h() / 16);
-    const double swing = walking ? std::sin(phase * 3.14159 / 4.0) : 0.0;
-    const std::int32_t bob = walking ? static_cast<std::int32_t>(std::abs(swing) * unit / 2) : (phase % 4 == 3 ? 1 : 0);
-    const std::int32_t legTop = foot - 5 * unit, legW = unit + unit / 2;
-    const std::int32_t stride = static_cast<std::int32_t>(swing * unit * 1.5);
-    // legs
-    if (dir == 1 || dir == 3) {
-        s.rect(cx - legW / 2 + stride, legTop, legW, foot - legTop - (stride > 0 ? 1 : 0), kDark);
-        s.rect(cx - legW / 2 - stride, legTop, legW, foot - legTop - (stride < 0 ? 1 : 0), kDark);
+    const std::int32_t u = std::max(2, s.h() / 16);
+    const bool side = dir == 1 || dir == 3;
+    const std::int32_t f = dir == 3 ? -1 : 1;  // the way a side view faces
+    const double swing = walking ? std::sin(phase * 3.14159265 / 4.0) : 0.0;
+    // The body rides highest while the legs pass each other; a standing figure breathes.
+    const std::int32_t lift = walking ? static_cast<std::int32_t>(std::lround((1.0 - std::abs(swing)) * u / 2.0))
+                                      : (phase % 4 == 3 ? 1 : 0);
+    const std::int32_t legW = u + u / 2, legLen = 5 * u;
+    const std::int32_t hipY = foot - legLen - lift + (walking ? u / 2 : 0);
+    const std::int32_t top = foot - 11 * u - lift;  // the shoulders
+    const bool longCoat = garb == Garb::Hood || garb == Garb::Robe;
+    const std::int32_t bodyW = side ? 3 * u + u / 2 : 5 * u;
+    const std::int32_t lean = side && walking ? f * (u / 4) : 0;
+    const std::int32_t bodyX = cx - bodyW / 2 + lean;
+    const double headR = 2.2 * u, headX = cx + lean + (side ? f * u / 4.0 : 0.0), headY = top - 1.6 * u;
+    const std::uint8_t hair = garb == Garb::Robe ? kWhite : kDark;
+
+    auto shoe = [&](double x, double y, std::int32_t toward) {
+        const std::int32_t sx = static_cast<std::int32_t>(std::lround(x)), sy = static_cast<std::int32_t>(std::lround(y));
+        if (toward == 0)
+            s.rect(sx - legW / 2 - 1, sy - u / 2, legW + 2, u / 2 + 1, kLine);
+        else
+            s.rect(toward > 0 ? sx - legW / 2 : sx - legW / 2 - u, sy - u / 2, legW + u, u / 2 + 1, kLine);
+    };
+    auto hand = [&](double x, double y) { s.disc(x, y, u * 0.6 + 0.4, u * 0.6 + 0.4, kSkin); };
+
+    // What is carried behind the body: the thief's sack, the guard's spear in a side view.
+    auto sack = [&](double x, double y) {
+        s.ball(x, y, 1.6 * u, 1.9 * u, kAccent, kLine);
+        s.rect(static_cast<std::int32_t>(x) - u / 2, static_cast<std::int32_t>(y - 1.9 * u) - 1, u, u / 2 + 1, kLine);
+    };
+    auto lantern = [&](double x, double y) {  // the guide's lantern, hanging from the hand
+        const std::int32_t lx = static_cast<std::int32_t>(std::lround(x)), ly = static_cast<std::int32_t>(std::lround(y));
+        s.rect(lx, ly, 1, u / 2 + 1, kLine);
+        s.box(lx - u, ly + u / 2, 2 * u + 1, 2 * u + u / 2, kAccent, kLine);
+        s.rect(lx - u / 2, ly + u, u + 1, u + u / 2, kWhite);
+    };
+    auto spear = [&](std::int32_t x, std::int32_t handY) {
+        const std::int32_t tip = std::max(1, top - 5 * u);
+        s.rect(x, tip + 2 * u, std::max(1, u / 2), foot - 2 - tip - 2 * u, kDark);
+        for (std::int32_t k = 0; k < 2 * u; ++k) {
+            std::int32_t half = k * 2 / 3 / std::max(1, u / 2);
+            s.rect(x + u / 4 - half, tip + k, 2 * half + 1, 1, kAccent);
+        }
+        (void)handY;
+    };
+
+    if (side) {
+        const double a = swing * 0.55;
+        const double nearX = cx + std::sin(a) * legLen, farX = cx - std::sin(a) * legLen;
+        const double nearY = std::min<double>(foot, hipY + std::cos(a) * legLen),
+                     farY = std::min<double>(foot, hipY + std::cos(a) * legLen);
+        // the far arm and leg first, in shadow
+        limb(s, cx + lean, top + u, cx + lean - std::sin(a) * 4 * u, top + u + std::cos(a) * 4 * u, u, kDark);
+        if (garb == Garb::Cap) sack(cx - f * 2.2 * u, top + 1.5 * u);
+        if (garb == Garb::Helmet && dir == 3) spear(cx - 3 * u, top + 4 * u);
+        limb(s, cx, hipY, farX, farY - u / 2, legW, kDark);
+        shoe(farX, farY, f);
+        limb(s, cx, hipY, nearX, nearY - u / 2, legW, kDark);
+        shoe(nearX, nearY, f);
+        // the near leg's edge keeps the two legs apart where they cross
+        for (std::int32_t y = hipY + u; y < foot - u; ++y) {
+            double t = (y - hipY) / static_cast<double>(legLen);
+            s.put(static_cast<std::int32_t>(std::lround(cx + (nearX - cx) * t - f * legW / 2.0)), y, kLine);
+        }
+        // body and coat
+        s.rect(bodyX, top, bodyW, hipY - top + u / 2, kBody);
+        s.rect(bodyX + (f > 0 ? 0 : bodyW - u), top, u, hipY - top, kLight);
+        if (longCoat) {
+            const std::int32_t hem = garb == Garb::Robe ? foot - u / 2 : hipY + 3 * u;
+            for (std::int32_t y = hipY; y < hem; ++y) {
+                std::int32_t spread = (y - hipY) / 3;
+                s.rect(bodyX - spread, y, bodyW + 2 * spread, 1, kBody);
+            }
+            s.rect(bodyX - (hem - hipY) / 3, hem - 1, bodyW + 2 * ((hem - hipY) / 3), 1, kLight);
+        }
+        s.rect(bodyX, hipY - u / 2, bodyW, u / 2 + 1, garb == Garb::Cap ? kLine : kAccent);  // belt
+        // the near arm swings against the near leg
+        const double hx = cx + lean + std::sin(-a) * 4 * u, hy = top + u + std::cos(a) * 4 * u;
+        if (garb == Garb::Helmet && dir == 1) spear(static_cast<std::int32_t>(hx) + u / 2, static_cast<std::int32_t>(hy));
+        limb(s, cx + lean, top + u, hx, hy - u / 2, u, kLight);
+        hand(hx, hy);
+        if (garb == Garb::Robe) lantern(hx, hy);
     } else {
-        s.rect(cx - legW - 1, legTop + std::max(0, stride), legW, foot - legTop - std::max(0, stride), kDark);
-        s.rect(cx + 1, legTop + std::max(0, -stride), legW, foot - legTop - std::max(0, -stride), kDark);
+        // legs: the stepping one lifts its foot
+        for (std::int32_t leg = -1; leg <= 1; leg += 2) {
+            const double raise = std::max(0.0, leg * swing) * u * 1.2;
+            const std::int32_t lx = leg < 0 ? cx - legW - u / 4 : cx + u / 4;
+            const std::int32_t bottom = foot - static_cast<std::int32_t>(raise);
+            s.rect(lx, hipY, legW, bottom - hipY - u / 2, kDark);
+            shoe(lx + legW / 2.0, bottom, 0);
+        }
+        if (garb == Garb::Helmet && dir == 0) spear(cx - bodyW / 2 - 2 * u, top + 4 * u);
+        s.rect(bodyX, top, bodyW, hipY - top + u / 2, kBody);
+        s.rect(bodyX + 1, top, u, hipY - top, kLight);
+        s.rect(bodyX, top, 1, 1, kClear), s.rect(bodyX + bodyW - 1, top, 1, 1, kClear);  // round shoulders
+        if (longCoat) {
+            const std::int32_t hem = garb == Garb::Robe ? foot - u / 2 : hipY + 3 * u;
+            for (std::int32_t y = hipY; y < hem; ++y) {
+                std::int32_t spread = (y - hipY) / 4;
+                s.rect(bodyX - spread, y, bodyW + 2 * spread, 1, kBody);
+            }
+            s.rect(bodyX - (hem - hipY) / 4, hem - 1, bodyW + 2 * ((hem - hipY) / 4), 1, kLight);
+            if (dir == 2) s.rect(cx, hipY, 1, hem - hipY, kLine);  // the coat's opening
+        }
+        s.rect(bodyX, hipY - u / 2, bodyW, u / 2 + 1, garb == Garb::Cap ? kLine : kAccent);
+        if (garb == Garb::Cap && dir == 0) sack(cx, top + 2.5 * u);
+        if (garb == Garb::Cap && dir == 2) s.line(bodyX + u, top, bodyX + bodyW - u, hipY - u, kAccent, std::max(1, u / 2));
+        // arms at the sides swing forward and back, so they look longer and shorter
+        for (std::int32_t arm = -1; arm <= 1; arm += 2) {
+            const std::int32_t ax = arm < 0 ? bodyX - u : bodyX + bodyW;
+            const std::int32_t reach = 4 * u + static_cast<std::int32_t>(arm * swing * u);
+            s.rect(ax, top + u / 2, u, reach, kBody);
+            s.rect(ax, top + u / 2, u, u / 2, kLight);
+            hand(ax + u / 2.0, top + u / 2 + reach);
+        }
+        if (garb == Garb::Helmet && dir == 2) spear(bodyX + bodyW + u / 4, top + 4 * u);
+        if (garb == Garb::Robe && dir == 2) lantern(bodyX + bodyW + u / 2.0, top + u / 2 + 4 * u);
     }
-    // body
-    const std::int32_t bodyTop = foot - 10 * unit - bob, bodyW = garb == Garb::Robe ? 6 * unit : 5 * unit;
-    const std::int32_t bodyH = garb == Garb::Robe ? 8 * unit : 6 * unit;
-    s.rect(cx - bodyW / 2, bodyTop, bodyW, bodyH, kBody);
-    s.rect(cx - bodyW / 2, bodyTop, unit, bodyH, kLight);
-    s.rect(cx - bodyW / 2, bodyTop + bodyH - unit, bodyW, unit / 2 + 1, kAccent);  // belt or hem
-    // arms
-    const std::int32_t armSwing = static_cast<std::int32_t>(-swing * unit * 1.5);
-    if (dir == 1 || dir == 3) {
-        std::int32_t ax = cx + (dir == 1 ? -unit / 2 : -unit / 2);
-        s.rect(ax + armSwing, bodyTop + unit, unit, 4 * unit, kLight);
-        s.rect(ax + armSwing, bodyTop + 5 * unit, unit, unit, kSkin);
+
+    // the head
+    s.disc(headX, headY, headR, headR, kSkin);
+    const std::int32_t eyeY = static_cast<std::int32_t>(headY);
+    const std::int32_t dot = std::max(1, u / 2);
+    if (dir == 0) {
+        s.disc(headX, headY - 0.2 * u, headR, headR * 0.95, hair);
+    } else if (dir == 2) {
+        if (garb == Garb::Cap) s.rect(static_cast<std::int32_t>(headX - headR), eyeY - u / 2, static_cast<std::int32_t>(2 * headR) + 1, u, kDark);
+        const std::uint8_t eye = garb == Garb::Cap ? kWhite : kLine;
+        s.rect(static_cast<std::int32_t>(headX) - u - dot / 2, eyeY - dot / 2, dot, dot, eye);
+        s.rect(static_cast<std::int32_t>(headX) + u - dot / 2, eyeY - dot / 2, dot, dot, eye);
     } else {
-        s.rect(cx - bodyW / 2 - unit, bodyTop + unit + std::max(0, armSwing), unit, 4 * unit, kBody);
-        s.rect(cx + bodyW / 2, bodyTop + unit + std::max(0, -armSwing), unit, 4 * unit, kBody);
-        s.rect(cx - bodyW / 2 - unit, bodyTop + 5 * unit + std::max(0, armSwing), unit, unit, kSkin);
-        s.rect(cx + bodyW / 2, bodyTop + 5 * unit + std::max(0, -armSwing), unit, unit, kSkin);
+        // hair at the back of the head, a nose in front
+        for (std::int32_t y = static_cast<std::int32_t>(headY - headR); y <= headY + headR * 0.4; ++y)
+            for (std::int32_t x = static_cast<std::int32_t>(headX - headR - 1); x <= headX + headR + 1; ++x)
+                if (s.at(x, y) == kSkin && f * (x + 0.5 - headX) < -headR * 0.25) s.put(x, y, hair);
+        s.rect(static_cast<std::int32_t>(headX + f * headR) - (f < 0 ? dot : 0), eyeY + u / 2, dot, dot, kSkin);
+        if (garb == Garb::Cap)
+            s.rect(static_cast<std::int32_t>(headX - (f > 0 ? 0 : headR)), eyeY - u / 2, static_cast<std::int32_t>(headR) + 1, u, kDark);
+        s.rect(static_cast<std::int32_t>(headX + f * headR * 0.45) - dot / 2, eyeY - dot / 2, dot, dot,
+               garb == Garb::Cap ? kWhite : kLine);
     }
-    // head
-    const double headR = 2.2 * unit, headY = bodyTop - headR + unit / 2;
-    s.disc(cx, headY, headR, headR, kSkin);
-    if (dir == 2) {
-        s.rect(cx - unit, static_cast<std::int32_t>(headY), std::max(1, unit / 2), std::max(1, unit / 2), kLine);
-        s.rect(cx + unit / 2, static_cast<std::int32_t>(headY), std::max(1, unit / 2), std::max(1, unit / 2), kLine);
-    } else if (dir == 1 || dir == 3) {
-        std::int32_t ex = dir == 1 ? cx + unit : cx - unit - unit / 2;
-        s.rect(ex, static_cast<std::int32_t>(headY), std::max(1, unit / 2), std::max(1, unit / 2), kLine);
-    }
+
     // headwear
-    const std::int32_t hatY = static_cast<std::int32_t>(headY - headR);
+    const std::int32_t crown = static_cast<std::int32_t>(headY - headR);
+    const std::int32_t hx = static_cast<std::int32_t>(headX), hr = static_cast<std::int32_t>(headR);
     switch (garb) {
-        case Garb::Cap:
-            s.rect(cx - static_cast<std::int32_t>(headR), hatY, static_cast<std::int32_t>(2 * headR), unit + 1, kDark);
-            if (dir == 1) s.rect(cx, hatY + unit, static_cast<std::int32_t>(headR) + unit, unit / 2 + 1, kDark);
-            if (dir == 3)
-                s.rect(cx - static_cast<std::int32_t>(headR) - unit, hatY + unit,
-                       static_cast<std::int32_t>(headR) + unit, unit / 2 + 1, kDark);
-            if (dir == 0) s.disc(cx, headY, headR, headR, kDark);
+        case Garb::Cap:  // a tight dark cap
+            s.disc(headX, headY - headR * 0.6, headR + 0.5, headR * 0.6, kDark);
+            if (side) s.rect(f > 0 ? hx : hx - hr - u, crown + u + u / 2, hr + u, dot, kDark);
             break;
-        case Garb::Helmet:
-            s.disc(cx, headY - unit / 2, headR + 1, headR * 0.8, kAccent);
-            s.rect(cx - static_cast<std::int32_t>(headR) - 2, static_cast<std::int32_t>(headY),
-                   static_cast<std::int32_t>(2 * headR) + 4, unit / 2 + 1, kLight);
+        case Garb::Helmet:  // a steel dome with a brim and a crest
+        {
+            const std::int32_t rim = static_cast<std::int32_t>(headY - headR * 0.3);
+            for (std::int32_t y = crown - 1; y < rim; ++y)
+                for (std::int32_t x = hx - hr - 1; x <= hx + hr + 1; ++x) {
+                    double fx = (x + 0.5 - headX) / (headR + 1), fy = (y + 0.5 - rim) / (headR * 0.9);
+                    if (fx * fx + fy * fy <= 1.0) s.put(x, y, kAccent);
+                }
+            s.rect(hx - hr - u / 2, rim, 2 * hr + u + 1, std::max(1, u / 2), kAccent);
+            s.rect(hx - hr - u / 2, rim + std::max(1, u / 2), 2 * hr + u + 1, 1, kLine);
+            s.rect(hx - dot / 2, crown - u, dot, u + 1, kBody);  // the crest
+            if (dir == 2) s.rect(hx - dot / 2, rim, dot, u, kAccent);  // nose guard
+        }
             break;
-        case Garb::Hood:
-            s.disc(cx, headY - unit / 3, headR + 1, headR + 1, kAccent);
-            if (dir != 0)
-                s.disc(cx + (dir == 1   ? unit / 2
-                             : dir == 3 ? -unit / 2
-                                        : 0),
-                       headY + unit / 3, headR - unit / 2, headR - unit, kSkin);
+        case Garb::Hood:  // a pointed hood
+            for (std::int32_t y = crown - 2 * u; y < headY + headR * 0.9; ++y) {
+                double t = (y - (crown - 2 * u)) / (headY + headR * 0.9 - (crown - 2 * u));
+                std::int32_t half = static_cast<std::int32_t>((headR + 1.5) * std::min(1.0, t * 1.6));
+                std::int32_t peak = side ? -f * static_cast<std::int32_t>((1 - t) * u * 1.5) : 0;
+                for (std::int32_t x = hx - half + peak; x <= hx + half + peak; ++x) {
+                    double fx = x + 0.5 - headX, fy = y + 0.5 - headY;
+                    bool face = fx * fx + fy * fy < (headR - 1) * (headR - 1) && fy > -headR * 0.5 &&
+                                (dir == 2 || (side && f * fx > -headR * 0.2));
+                    if (dir == 0 || !face) s.put(x, y, kAccent);
+                }
+            }
             break;
-        case Garb::Robe:
-            s.rect(cx - static_cast<std::int32_t>(headR), hatY - unit, static_cast<std::int32_t>(2 * headR), unit + 1,
-                   kAccent);
-            s.line(cx, hatY - 3 * unit, cx, hatY - unit, kAccent, unit);
+        case Garb::Robe:  // a broad hat over white hair
+            s.disc(headX, crown + u / 2.0, headR * 0.8, u, kAccent);
+            s.rect(hx - hr - u, crown + u, 2 * hr + 2 * u + 1, std::max(1, u / 2) + 1, kAccent);
+            if (dir != 0)  // a white beard
+                for (std::int32_t y = static_cast<std::int32_t>(headY + headR * 0.35); y <= headY + headR + u; ++y)
+                    for (std::int32_t x = hx - hr; x <= hx + hr; ++x) {
+                        double fx = x + 0.5 - headX, fy = y + 0.5 - headY;
+                        bool chin = fx * fx + fy * fy <= headR * headR || (std::abs(fx) < (headR + u - fy) * 0.6 && fy < headR + u);
+                        if (chin && (!side || f * fx > -headR * 0.3)) s.put(x, y, kWhite);
+                    }
             break;
     }
     s.outline(kLine);
@@ -252,43 +380,132 @@ void wallCell(Context& c) {
     if (c.n >= 21) s.rect(0, 0, s.w(), 4, kAccent);                                  // trim
 }
 
+// Floor decoration, drawn over the lit base of the cell: only joints, stones and rugs are opaque,
+// so the light and the shadows still show through.
 void floorCell(Context& c) {
     Sheet& s = c.s;
     const std::int32_t style = c.n % 4;
-    s.rect(0, 0, s.w(), s.h(), kBody);
     if (style == 0) {  // boards
         for (std::int32_t y = 0; y < s.h(); y += 12) s.rect(0, y, s.w(), 1, kDark);
         for (std::int32_t y = 0; y < s.h(); y += 12) s.rect((y * 5 + c.n * 9) % s.w(), y, 1, 12, kDark);
+        for (std::int32_t y = 6; y < s.h(); y += 12)  // knots in the grain
+            s.rect(static_cast<std::int32_t>(hash(static_cast<std::uint32_t>(c.n), static_cast<std::uint32_t>(y)) % (s.w() - 4)), y, 3, 1, kDark);
     } else if (style == 1) {  // flagstones
         s.rect(0, 0, s.w(), 1, kDark);
         s.rect(0, s.h() / 2, s.w(), 1, kDark);
         s.rect(0, 0, 1, s.h() / 2, kDark);
         s.rect(s.w() / 2, s.h() / 2, 1, s.h() / 2, kDark);
-        s.rect(2, 2, 6, 2, kLight);
+        s.rect(2, 2, 6, 1, kLight), s.rect(s.w() / 2 + 2, s.h() / 2 + 2, 6, 1, kLight);
     } else if (style == 2) {  // rug
         s.rect(3, 3, s.w() - 6, s.h() - 6, kAccent);
         s.rect(7, 7, s.w() - 14, s.h() - 14, kBody);
-    } else {  // cobbles
-        for (std::int32_t k = 0; k < 12; ++k) {
+        for (std::int32_t x = 4; x < s.w() - 4; x += 3) s.put(x, 1, kAccent), s.put(x, s.h() - 2, kAccent);  // fringe
+    } else {  // scattered cobbles
+        for (std::int32_t k = 0; k < 9; ++k) {
             std::uint32_t r = hash(static_cast<std::uint32_t>(c.n), static_cast<std::uint32_t>(k));
-            s.ball(r % s.w(), (r >> 8) % s.h(), 5, 4, kLight, kDark);
+            s.ball(4 + r % (s.w() - 8), 4 + (r >> 8) % (s.h() - 8), 4, 3, kLight, kDark);
         }
     }
 }
 
-void doorCell(Context& c, bool open) {
+// Doors seen from above: the cell painters stack these frames (the outfit shifts some of them onto
+// the door's own cells). A closed door is a thick plank across the opening between two posts; an
+// open one leaves the threshold clear, its leaf folded back against a post. Sheets of 5 cells are
+// the doors in a wall that runs across (left and right piece), sheets of 7 the doors in a wall that
+// runs down (upper and lower piece).
+void threshold(Sheet& s) {
+    s.rect(0, 0, s.w(), s.h(), kAccent);
+    for (std::int32_t y = 6; y < s.h(); y += 12) s.rect(0, y, s.w(), 1, kDark);  // the boards
+    s.rect(0, 0, s.w(), 1, kDark);
+}
+
+void post(Sheet& s, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+    s.box(x, y, w, h, kLight, kLine);
+    s.rect(x + 2, y + 2, 2, 2, kDark);  // a nail
+}
+
+void acrossDoorCell(Context& c, bool open) {  // 0 threshold, 1 left post, 2 left half, 3 right half, 4 right post
     Sheet& s = c.s;
-    if (open) {
-        s.rect(0, 0, s.w(), s.h(), kDark);
-        s.rect(0, 0, 6, s.h(), kBody);  // the leaf seen edge on
-        s.rect(1, 0, 2, s.h(), kLight);
-    } else {
-        s.box(0, 0, s.w(), s.h(), kBody, kLine);
-        for (std::int32_t x = 8; x < s.w(); x += 10) s.rect(x, 1, 1, s.h() - 2, kDark);
-        s.rect(0, s.h() / 4, s.w(), 3, kAccent);
-        s.rect(0, s.h() * 3 / 4, s.w(), 3, kAccent);
-        if (c.n % 2 == 1) s.ball(s.w() - 9, s.h() / 2, 3, 3, kLight, kLine);  // handle
+    const std::int32_t top = 16, thick = 16;  // the plank across the opening
+    switch (c.n) {
+        case 0: threshold(s); break;
+        case 1: post(s, s.w() - 10, top - 6, 10, thick + 12); break;  // on the wall left of the door
+        case 2:
+            if (open) {  // the leaf swung back into the room above, hinged on the left post
+                s.box(2, 0, 12, 40, kBody, kLine);
+                s.rect(4, 2, 2, 36, kLight);
+                s.rect(2, 40, 12, 6, kDark);  // the hinge
+            } else {
+                s.box(0, top, s.w(), thick, kBody, kLine);
+                s.rect(0, top + 3, s.w(), 2, kLight);
+                s.rect(6, top, 4, thick, kDark);  // iron band
+                s.rect(s.w() - 10, top, 4, thick, kDark);
+            }
+            break;
+        case 3:
+            if (open) {  // the open door's post on the wall right of it
+                post(s, 0, top - 6, 10, thick + 12);
+                break;
+            }
+            // the right half of the closed plank, with the handle
+            s.box(0, top, s.w(), thick, kBody, kLine);
+            s.rect(0, top + 3, s.w(), 2, kLight);
+            s.rect(14, top, 4, thick, kDark);
+            s.ball(s.w() - 12, top + thick / 2.0, 4, 4, kWhite, kLine);
+            break;
+        default:
+            if (open)  // the strike plate the open door leaves by the right post
+                s.rect(s.w() - 4, top, 4, thick, kDark);
+            else  // the post on the wall right of the door
+                post(s, 0, top - 6, 10, thick + 12);
+            break;
     }
+}
+
+void downDoorCell(Context& c, bool open) {  // 0 threshold, 1 and 2 top post, 3 and 4 leaf, 5 and 6 bottom post
+    Sheet& s = c.s;
+    const std::int32_t left = 16, thick = 16;  // the plank down the opening
+    switch (c.n) {
+        case 0: threshold(s); break;
+        case 1: post(s, left - 6, s.h() - 10, thick + 12, 10); break;  // on the wall above the door
+        case 3:
+            if (open) {  // the leaf folded against the left side, hinged at the top post
+                s.box(0, 0, 12, s.h() - 2, kBody, kLine);
+                s.rect(2, 2, 2, s.h() - 6, kLight);
+                s.rect(0, 0, 12, 6, kDark);  // the hinge
+            } else {  // the upper half of the plank
+                s.box(left, 0, thick, s.h() + 1, kBody, kLine);
+                s.rect(left + 3, 0, 2, s.h(), kLight);
+                s.rect(left, 8, thick, 4, kDark);  // iron band
+            }
+            break;
+        case 4:
+            if (!open) {  // the lower half of the plank, its handle and the bottom post
+                s.box(left, -1, thick, s.h() - 9, kBody, kLine);
+                s.rect(left + 3, 0, 2, s.h() - 11, kLight);
+                s.rect(left, s.h() - 22, thick, 4, kDark);
+                s.ball(left + thick / 2.0, 10, 4, 4, kWhite, kLine);
+                post(s, left - 6, s.h() - 10, thick + 12, 10);
+            }
+            break;
+        case 5: post(s, left - 6, s.h() - 10, thick + 12, 10); break;  // shifted up onto the lower piece
+        case 2:                                                           // the lintel's iron caps
+            s.rect(left - 6, s.h() - 14, 4, 4, kDark), s.rect(left + thick + 2, s.h() - 14, 4, 4, kDark);
+            break;
+        default:  // the threshold's worn foot on the wall below the open door
+            s.rect(left - 2, 0, thick + 4, 3, kDark);
+            break;
+    }
+    if (c.n == 4 && open) {  // the hinge pins of the folded leaf
+        s.rect(1, 2, 3, 3, kDark), s.rect(1, 12, 3, 3, kDark);
+    }
+}
+
+void doorCell(Context& c, bool open) {
+    if (c.cells == 7)
+        downDoorCell(c, open);
+    else
+        acrossDoorCell(c, open);
 }
 
 // Furniture by sub-type: tables, chairs, chests, cupboards, beds, shelves, barrels, crates.
@@ -471,8 +688,15 @@ void bonusCell(Context& c) {
         s.ball(cx, cy + 6, s.w() / 2.0 - 2, 6, kAccent, kLine);
         return;
     }
-    if (c.n == 1) {
-        s.disc(cx, cy, s.w() / 2.0 - 2, s.h() / 2.0 - 2, kLight);
+    if (c.n == 1) {  // a glow: eight rays round a bright core
+        const double r = s.w() / 2.0 - 2;
+        for (std::int32_t k = 0; k < 8; ++k) {
+            const double a = k * 3.14159265 / 4, len = k % 2 ? r * 0.7 : r;
+            s.line(static_cast<std::int32_t>(cx), static_cast<std::int32_t>(cy), static_cast<std::int32_t>(cx + len * std::cos(a)),
+                   static_cast<std::int32_t>(cy + len * std::sin(a)), kLight, k % 2 ? 2 : 3);
+        }
+        s.disc(cx, cy, r * 0.45, r * 0.45, kLight);
+        s.disc(cx, cy, r * 0.25, r * 0.25, kWhite);
         return;
     }
     s.rect(static_cast<std::int32_t>(cx) - 10, static_cast<std::int32_t>(cy) - 2, 20, 8, kBody);
@@ -492,16 +716,24 @@ void symbolCell(Context& c) {
     const std::int32_t lift = c.cells > 1 ? (c.n % 4) : 0;
     const std::int32_t grow = c.cells > 1 && c.variant == 0 ? c.n * 2 : 0;
     switch (c.variant) {
-        case 0:
-            s.box(cx - 3 - grow / 3, 2 + 6 - grow, 6 + grow * 2 / 3, h - 14 + grow, kBody, kLine);
+        case 0:  // the bar and, apart from it, the dot
+            s.box(cx - 3 - grow / 3, 6 - grow, 6 + grow * 2 / 3, h - 17 + grow, kBody, kLine);
             s.box(cx - 3, h - 8, 6, 6, kBody, kLine);
             break;
-        case 1:
-            s.ball(cx, h / 3.0 - lift, h / 4.0, h / 4.0, kBody, kLine);
-            s.disc(cx - 1, h / 3.0 - lift + 1, h / 8.0, h / 8.0, kClear);
-            s.box(cx - 2, h / 2 - lift, 5, h / 4, kBody, kLine);
+        case 1: {  // a hook over a short stem, then the dot
+            const double hx = cx, hy = h / 4.0 + 1 - lift, r = std::min(s.w() / 2.0 - 3, h / 5.0);
+            for (std::int32_t y = 0; y < h; ++y)
+                for (std::int32_t x = 0; x < s.w(); ++x) {
+                    const double dx = x + 0.5 - hx, dy = y + 0.5 - hy, d = std::sqrt(dx * dx + dy * dy);
+                    const double a = std::atan2(dy, dx);  // 0 right, -pi/2 up
+                    if (std::abs(d - r) <= 1.6 && (a <= 1.2 || a >= 2.6)) s.put(x, y, kBody);
+                }
+            const std::int32_t stemTop = static_cast<std::int32_t>(hy + r * 0.8);
+            s.rect(cx - 1, stemTop, 3, std::max(2, h - 11 - stemTop), kBody);
+            s.outline(kLine);
             s.box(cx - 2, h - 7, 5, 5, kBody, kLine);
             break;
+        }
         case 2:
             s.ball(cx, h / 3.0, 6, 7, kClear, kLine);
             s.box(cx - 8, h / 3, 16, h / 2, kBody, kLine);
@@ -528,36 +760,104 @@ void symbolCell(Context& c) {
     }
 }
 
-// The exit: 0 a closed hatch, 1 the open hatch with a green arrow.
+// The exit, a hatch in the floor: 0 shut (planks and a ring in a stone frame), 1 open (steps
+// going down in a green light, an arrow pointing the way out).
 void exitCell(Context& c) {
     Sheet& s = c.s;
-    s.box(2, s.h() / 3, s.w() - 4, s.h() * 2 / 3 - 2, c.n ? kAccent : kBody, kLine);
-    s.arrow(s.w() / 2, s.h() / 2, s.w() / 3, 0, c.n ? kLight : kDark, kLine);
+    const std::int32_t w = s.w(), h = s.h(), m = std::max(2, w / 8);
+    s.box(m / 2, m / 2, w - m, h - m, kBody, kLine);
+    if (c.n == 0) {
+        s.box(m, m, w - 2 * m, h - 2 * m, kDark, kLine);
+        for (std::int32_t x = m + 6; x < w - m - 2; x += 7) s.rect(x, m + 1, 1, h - 2 * m - 2, kLine);
+        s.ball(w / 2.0, h / 2.0, 4, 4, kClear, kLine);
+        s.ball(w / 2.0, h / 2.0, 4, 4, kBody, kLine);
+        s.disc(w / 2.0, h / 2.0, 2, 2, kDark);
+        return;
+    }
+    s.rect(m, m, w - 2 * m, h - 2 * m, kLine);
+    for (std::int32_t k = 0; k < 4; ++k) {  // steps, lighter as they come up
+        const std::int32_t y = h - m - (k + 1) * (h - 2 * m) / 5;
+        s.rect(m + 1, y, w - 2 * m - 2, 2, k % 2 ? kAccent : kDark);
+    }
+    s.rect(m, m, w - 2 * m, 1, kLight), s.rect(m, m, 1, h - 2 * m, kLight), s.rect(w - m - 1, m, 1, h - 2 * m, kLight);
+    s.arrow(w / 2, h / 2, w / 3, 0, kLight, kAccent);
 }
 
-void lampCell(Context& c) {  // a lamp with a flickering flame
+// A lantern on its wall bracket: a metal cap and base, warm glass, a flame that flickers.
+void lampCell(Context& c) {
     Sheet& s = c.s;
-    const std::int32_t w = s.w(), h = s.h();
-    s.box(w / 2 - 6, h - 14, 12, 12, kBody, kLine);
-    const double flicker = 1.0 + 0.2 * std::sin(c.n * 2.1 + c.variant);
-    s.disc(w / 2.0, h - 22, 5 * flicker, 8 * flicker, kAccent);
-    s.disc(w / 2.0, h - 20, 2, 4, kWhite);
+    const std::int32_t w = s.w(), h = s.h(), cx = w / 2;
+    const std::int32_t top = h - 30, bottom = h - 8;
+    s.rect(cx - 2, h - 8, 4, 6, kBody);                      // the bracket
+    s.rect(cx - 5, h - 4, 10, 2, kBody);
+    s.box(cx - 7, top, 14, bottom - top, kWhite, kLine);     // the glass
+    s.rect(cx - 1, top + 1, 2, bottom - top - 2, kLine);     // the frame's middle bar
+    const double flicker = 1.0 + 0.25 * std::sin(c.n * 2.1 + c.variant);
+    s.disc(cx + 0.5, bottom - 7 - 2 * flicker, 3 * flicker, 5 * flicker, kAccent);
+    s.disc(cx + 0.5, bottom - 6, 1.5, 2.5, kWhite);
+    for (std::int32_t k = 0; k < 6; ++k) s.rect(cx - 1 - k, top - 6 + k, 2 + 2 * k, 1, kBody);  // the cap
+    s.rect(cx - 8, top - 1, 16, 2, kBody);
+    s.rect(cx - 7, bottom, 14, 2, kBody);
+    s.ball(cx + 0.5, top - 8, 2, 2, kClear, kLine);           // the ring it hangs by
+    s.outline(kLine);
 }
 
-// The tool object: per tool t, cells t (body), t+8 (head), t+16 (tail), t+24 (shadow).
+// The tool object, a little floating spirit of the selected tool: per tool t, cells t (its body,
+// with the tool's mark on the brow above where the eyes go), t+8 (head), t+16 (tail) and t+24 (its
+// shadow on the floor).
 void toolPartCell(Context& c) {
     Sheet& s = c.s;
     const std::int32_t part = c.n / 8, tool = c.n % 8;
     const double cx = s.w() / 2.0, cy = s.h() / 2.0;
     const std::uint8_t tint = tool % 3 == 0 ? kBody : tool % 3 == 1 ? kLight : kAccent;
-    if (part == 0)
-        s.ball(cx, cy, s.w() / 2.0 - 2, s.h() / 2.0 - 3, tint, kLine);
-    else if (part == 1)
-        s.ball(cx, cy, s.w() / 3.0, s.h() / 3.0, tint, kLine);
-    else if (part == 2)
-        s.ball(cx, cy, s.w() / 5.0 + tool % 3, s.h() / 5.0 + tool % 3, tint, kLine);
-    else
+    if (part == 3) {
         s.disc(cx, s.h() * 0.7, s.w() / 2.0 - 2, s.h() / 6.0, kDark);
+        return;
+    }
+    const double r = part == 0 ? s.w() / 2.0 - 2 : part == 1 ? s.w() / 3.0 : s.w() / 5.0 + tool % 3;
+    s.ball(cx, cy, r, part == 0 ? s.h() / 2.0 - 3 : r, tint, kLine);
+    if (part != 0) {
+        s.disc(cx - r * 0.35, cy - r * 0.4, r * 0.25, r * 0.2, kWhite);  // a glint
+        return;
+    }
+    s.disc(cx - r * 0.62, cy + r * 0.05, r * 0.12, r * 0.22, kWhite);
+    // the tool's mark, 7 pixels high, above the eyes
+    const std::int32_t mx = static_cast<std::int32_t>(cx), my = static_cast<std::int32_t>(cy) - 11;
+    switch (tool) {
+        case 0:  // a lens
+            s.ball(mx, my + 3.5, 3.5, 3.5, kClear, kDark);
+            s.ball(mx, my + 3.5, 3.5, 3.5, tint, kDark);
+            break;
+        case 1:  // a mask
+            s.rect(mx - 5, my + 2, 11, 3, kDark);
+            s.put(mx - 2, my + 3, tint), s.put(mx + 2, my + 3, tint);
+            break;
+        case 2:  // bristles
+            for (std::int32_t k = -1; k <= 1; ++k) s.line(mx + k * 3, my, mx + k * 3 + 2, my + 6, kDark);
+            break;
+        case 3:  // an hourglass
+            for (std::int32_t k = 0; k < 7; ++k) {
+                const std::int32_t half = std::abs(3 - k);
+                s.rect(mx - half, my + k, 2 * half + 1, 1, kDark);
+            }
+            break;
+        case 4:  // a leap: an arc coming down into an arrowhead
+            s.line(mx - 4, my + 6, mx - 3, my + 2, kDark), s.line(mx - 3, my + 2, mx - 1, my, kDark);
+            s.line(mx - 1, my, mx + 1, my, kDark), s.line(mx + 1, my, mx + 3, my + 3, kDark);
+            s.rect(mx + 1, my + 4, 5, 1, kDark), s.rect(mx + 2, my + 5, 3, 1, kDark), s.put(mx + 3, my + 6, kDark);
+            break;
+        case 5:  // a snowflake
+            s.line(mx - 3, my + 3, mx + 3, my + 3, kDark), s.line(mx, my, mx, my + 6, kDark);
+            s.line(mx - 2, my + 1, mx + 2, my + 5, kDark), s.line(mx + 2, my + 1, mx - 2, my + 5, kDark);
+            break;
+        case 6:  // a hood
+            for (std::int32_t k = 0; k < 7; ++k) s.rect(mx - k / 2, my + k, k + 1, 1, kDark);
+            break;
+        default:  // a key
+            s.ball(mx - 3, my + 3.5, 2, 2, kClear, kDark);
+            s.rect(mx - 1, my + 3, 6, 1, kDark), s.rect(mx + 3, my + 3, 1, 3, kDark);
+            break;
+    }
 }
 
 void eyesCell(Context& c) {  // pairs of eyes looking ahead, right, left; half-closed in the later blocks
@@ -590,45 +890,81 @@ void ringCell(Context& c) {  // an expanding ring (tool flash, puff, fireworks s
     s.disc(s.w() / 2.0, s.h() / 2.0, std::max(0.0, r - 3), std::max(0.0, r - 3), kClear);
 }
 
-// Tool icons, one motif per variant: spyglass, disguise, sweep, noise, hide, sleep, shadow, key.
+// Tool icons, one motif per variant, in the order of the tools: spyglass, disguise, sweep,
+// hourglass, leap, frost, cloak, master key. Drawn on a 16-step grid so both sizes match.
 void toolIconCell(Context& c) {
     Sheet& s = c.s;
     const std::int32_t w = s.w(), h = s.h();
-    const double cx = w / 2.0, cy = h / 2.0;
+    const double u = std::min(w, h) / 16.0;
+    auto P = [&](double v) { return static_cast<std::int32_t>(std::lround(v * u)); };
+    const std::int32_t thin = std::max(1, P(1)), thick = std::max(2, P(2));
     switch (c.variant % 8) {
-        case 0:
-            s.line(4, h - 6, w - 10, 8, kBody, 5);
-            s.ball(w - 9, 9, 5, 5, kLight, kLine);
+        case 0:  // a spyglass: a tube widening to its lens, with brass bands
+            for (std::int32_t k = 0; k <= P(11); ++k) {
+                const double t = k / std::max(1.0, 11.0 * u);
+                const std::int32_t x = P(2.5) + k, y = P(13.5) - k;
+                s.line(x, y, x, y, kBody, std::max(2, static_cast<std::int32_t>(std::lround((2 + 2.5 * t) * u))));
+            }
+            s.line(P(5), P(11), P(6), P(10), kAccent, thick);
+            s.line(P(9), P(7), P(10), P(6), kAccent, thick);
+            s.ball(P(13.2), P(2.8), 2.2 * u, 2.2 * u, kLight, kLine);
             break;
-        case 1:
-            s.ball(cx, cy, w / 2.5, h / 3.0, kBody, kLine);
-            s.disc(cx - 5, cy - 1, 3, 2, kClear), s.disc(cx + 5, cy - 1, 3, 2, kClear);
+        case 1:  // a disguise: a mask with eye holes and ties
+            s.ball(w / 2.0, P(7.5), 6.5 * u, 4 * u, kBody, kLine);
+            s.disc(P(5.5), P(7), 1.6 * u, 1.1 * u, kClear), s.disc(P(10.5), P(7), 1.6 * u, 1.1 * u, kClear);
+            s.line(P(1.5), P(7), P(0.5), P(11), kAccent, thin), s.line(P(14.5), P(7), P(15.5), P(11), kAccent, thin);
             break;
-        case 2:
-            s.line(6, 6, w - 8, h - 10, kDark, 3);
-            s.arrow(w - 9, h - 9, 7, 2, kAccent, kLine);
+        case 2:  // a sweep: a broom's handle and its fan of bristles
+            s.line(P(2), P(2), P(9), P(9), kAccent, thick);
+            for (std::int32_t k = -3; k <= 3; ++k) s.line(P(9), P(9), P(12.5 + k * 0.9), P(14.5 - k * 0.9), kBody, thin);
+            s.line(P(8.5), P(8.5), P(10), P(10), kDark, thick);
             break;
-        case 3:
-            s.ball(cx, cy, w / 3.0, h / 3.0, kAccent, kLine);
-            s.line(static_cast<std::int32_t>(cx), 2, static_cast<std::int32_t>(cx), 8, kBody, 2);
+        case 3: {  // an hourglass: two glass bulbs between wooden caps, sand running down
+            s.rect(P(3), P(1), P(10), P(2), kAccent), s.rect(P(3), P(13), P(10), P(2), kAccent);
+            for (std::int32_t y = P(3); y < P(13); ++y) {
+                const double t = std::abs((y + 0.5) / u - 8.0) / 5.0;  // 1 at the caps, 0 at the waist
+                const std::int32_t half = std::max(1, P(0.6 + 3.6 * t));
+                s.rect(w / 2 - half, y, 2 * half, 1, kLight);
+                if ((y + 0.5) / u > 10.5 || ((y + 0.5) / u < 6.5 && (y + 0.5) / u > 4.5)) s.rect(w / 2 - half + 1, y, 2 * half - 2, 1, kBody);
+            }
+            s.rect(w / 2 - std::max(1, thin / 2), P(8), std::max(1, thin), P(3), kBody);
             break;
-        case 4:
-            s.box(4, h / 3, w - 8, h / 2, kBody, kLine);
-            s.rect(4, h / 3, w - 8, 3, kDark);
+        }
+        case 4: {  // a leap: a curved arrow bounding over a gap
+            for (std::int32_t k = 0; k <= 20; ++k) {
+                const double a = 3.14159265 * (1 - k / 20.0);
+                s.line(P(8 + 5.5 * std::cos(a)), P(11 - 8 * std::sin(a)), P(8 + 5.5 * std::cos(a)), P(11 - 8 * std::sin(a)), kBody, thick);
+            }
+            s.arrow(P(13.5), P(11.5), P(3), 2, kBody, kBody);
+            s.rect(P(1), P(14), P(4), thin, kDark), s.rect(P(11), P(14), P(4), thin, kDark);
             break;
-        case 5:
-            s.ball(cx, cy, w / 3.0, w / 3.0, kLight, kLine);
-            s.disc(cx + 4, cy - 4, w / 4.0, w / 4.0, kClear);
+        }
+        case 5:  // frost: a snowflake of six branched arms
+            for (std::int32_t k = 0; k < 6; ++k) {
+                const double a = k * 3.14159265 / 3;
+                const double ex = 8 + 6.5 * std::cos(a), ey = 8 + 6.5 * std::sin(a);
+                s.line(P(8), P(8), P(ex), P(ey), kLight, thin);
+                for (std::int32_t side = -1; side <= 1; side += 2)
+                    s.line(P(8 + 4 * std::cos(a)), P(8 + 4 * std::sin(a)), P(8 + 4 * std::cos(a) + 2.2 * std::cos(a + side * 0.9)),
+                           P(8 + 4 * std::sin(a) + 2.2 * std::sin(a + side * 0.9)), kLight, thin);
+            }
+            s.ball(w / 2.0, h / 2.0, 1.5 * u, 1.5 * u, kWhite, kLight);
             break;
-        case 6:
-            s.ball(cx, cy + 2, w / 3.0, h / 2.5, kDark, kLine);
-            s.disc(cx - 3, cy, 2, 2, kWhite), s.disc(cx + 3, cy, 2, 2, kWhite);
+        case 6:  // a cloak: a hooded cape with a gold clasp
+            for (std::int32_t y = P(5); y < P(15); ++y) {
+                const std::int32_t half = P(2.5) + (y - P(5)) * 5 / 10;
+                s.rect(w / 2 - half, y, 2 * half, 1, kDark);
+            }
+            s.ball(w / 2.0, P(5), 3.2 * u, 3.5 * u, kDark, kDark);
+            s.disc(w / 2.0, P(5.8), 1.8 * u, 2 * u, kLine);
+            s.ball(w / 2.0, P(9), 1.2 * u, 1.2 * u, kAccent, kAccent);
+            s.line(P(8), P(10), P(6), P(15), kLine, thin);
             break;
-        default:
-            s.ball(9, cy, 6, 6, kBody, kLine);
-            s.disc(9, cy, 2, 2, kClear);
-            s.rect(14, static_cast<std::int32_t>(cy) - 1, w - 18, 3, kBody);
-            s.rect(w - 8, static_cast<std::int32_t>(cy), 3, 6, kBody);
+        default:  // a master key: ring bow, long shank, a wide bit
+            s.ball(P(4), h / 2.0, 3.5 * u, 3.5 * u, kAccent, kLine);
+            s.disc(P(4), h / 2.0, 1.5 * u, 1.5 * u, kClear);
+            s.rect(P(7), h / 2 - thin, P(8), std::max(2, 2 * thin), kAccent);
+            s.rect(P(12), h / 2, P(1.5), P(4), kAccent), s.rect(P(14), h / 2, P(1.5), P(3), kAccent);
             break;
     }
     s.outline(kLine);
@@ -760,36 +1096,129 @@ void lockCell(Context& c) {
 
 // ---- menu scenery --------------------------------------------------------------------------
 
-void skylineCell(Context& c) {  // towers and roofs against the sky, feet on the bottom edge
+// The town at night: gabled houses, chimneys, a church spire and a clock tower, windows lit here
+// and there, feet on the bottom edge. Variant 7 is the castle on its crag at the right edge.
+void castleCell(Context& c);
+void skylineCell(Context& c) {
+    if (c.variant == 7) return castleCell(c);
     Sheet& s = c.s;
     const std::int32_t w = s.w(), h = s.h();
-    std::int32_t x = 0, k = 0;
+    auto roof = [&](std::int32_t x, std::int32_t bw, std::int32_t y, std::int32_t rise) {
+        for (std::int32_t k = 0; k < rise; ++k) {
+            const std::int32_t half = bw / 2 * (k + 1) / rise + 1;
+            s.rect(x + bw / 2 - half, y - rise + k, 2 * half, 1, kLight);
+        }
+    };
+    auto windows = [&](std::int32_t x, std::int32_t bw, std::int32_t y0, std::uint32_t seed) {
+        for (std::int32_t wy = y0 + 6; wy < h - 10; wy += 13)
+            for (std::int32_t wx = x + 4; wx + 4 < x + bw - 2; wx += 8)
+                if (hash(seed, static_cast<std::uint32_t>(wx * 31 + wy)) % 3 == 0) {
+                    s.rect(wx, wy, 4, 6, kAccent);
+                    s.rect(wx, wy + 2, 4, 1, kBody);
+                }
+    };
+    std::int32_t x = -4, k = 0;
+    const std::int32_t spireAt = w / 3, clockAt = w * 3 / 4;
+    bool spire = false, clock = false;
     while (x < w) {
-        std::uint32_t r = hash(static_cast<std::uint32_t>(c.variant + 1), static_cast<std::uint32_t>(k++));
-        std::int32_t bw = 18 + static_cast<std::int32_t>(r % 30),
-                     bh = h / 3 + static_cast<std::int32_t>((r >> 8) % (h / 2));
+        const std::uint32_t r = hash(static_cast<std::uint32_t>(c.variant + 1), static_cast<std::uint32_t>(k++));
+        if (!spire && x >= spireAt) {  // the church: nave and a tall spire
+            spire = true;
+            const std::int32_t bw = 16, top = h / 5;
+            s.rect(x, top + 30, bw, h - top - 30, kBody);
+            for (std::int32_t j = 0; j < 30; ++j)
+                s.rect(x + bw / 2 - j * bw / 60 - 1, top + j, 2 * (j * bw / 60) + 2, 1, kLight);
+            s.rect(x + bw / 2 - 1, top - 8, 2, 8, kLight), s.rect(x + bw / 2 - 3, top - 6, 6, 2, kLight);  // the cross
+            s.rect(x + 5, top + 40, 6, 10, kAccent), s.rect(x + 7, top + 40, 2, 10, kBody);
+            x += bw + 1;
+            continue;
+        }
+        if (!clock && x >= clockAt) {  // the clock tower
+            clock = true;
+            const std::int32_t bw = 22, top = h / 3;
+            s.rect(x, top, bw, h - top, kBody);
+            for (std::int32_t j = 0; j <= bw; j += 4) s.rect(x + j, top - 4, 2, 4, kBody);  // battlements
+            s.ball(x + bw / 2.0, top + 12, 7, 7, kAccent, kLine);
+            s.rect(x + bw / 2, top + 7, 1, 5, kLine), s.rect(x + bw / 2, top + 12, 4, 1, kLine);
+            windows(x, bw, top + 20, r);
+            x += bw + 1;
+            continue;
+        }
+        const std::int32_t bw = 20 + static_cast<std::int32_t>(r % 18);
+        const std::int32_t bh = h / 5 + static_cast<std::int32_t>((r >> 8) % (h / 4));
+        const std::int32_t rise = bw / 2 + static_cast<std::int32_t>((r >> 4) % 6);
         s.rect(x, h - bh, bw, bh, kBody);
-        if ((r >> 16) % 3 == 0) s.arrow(x + bw / 2, h - bh - bw / 4, bw / 2, 0, kDark, kDark);
-        for (std::int32_t wy = h - bh + 8; wy < h - 8; wy += 14)
-            for (std::int32_t wx = x + 4; wx < x + bw - 6; wx += 9)
-                if (hash(r, static_cast<std::uint32_t>(wx * 31 + wy)) % 3 == 0) s.rect(wx, wy, 3, 5, kAccent);
-        x += bw + static_cast<std::int32_t>((r >> 24) % 6);
+        roof(x - 1, bw + 2, h - bh, rise);
+        if ((r >> 12) % 2) s.rect(x + bw * 3 / 4 - 2, h - bh - rise + 2, 4, rise / 2 + 2, kBody);  // a chimney
+        windows(x, bw, h - bh, r);
+        x += bw + static_cast<std::int32_t>((r >> 24) % 3);
     }
 }
 
-void groundCell(Context& c) {  // a row of hills, hedges or cobbles; variant picks which
+void castleCell(Context& c) {  // the castle: a crag rising to the right, walls, towers and a keep
     Sheet& s = c.s;
     const std::int32_t w = s.w(), h = s.h();
+    const std::int32_t ground = static_cast<std::int32_t>(h * 0.62), foot = w / 5 - 14;
+    for (std::int32_t x = 0; x < w; ++x) {  // the crag, falling away to the left
+        const double t = x >= foot ? 1.0 : x / static_cast<double>(foot);
+        const std::int32_t top = static_cast<std::int32_t>(h - 4 - (h - 4 - ground - 6) * std::sqrt(t) +
+                                                           2 * std::sin(x * 0.7) * (1 - t));
+        s.rect(x, top, 1, h - top, kBody);
+        const std::uint32_t r = hash(11, static_cast<std::uint32_t>(x));
+        if (r % 5 == 0) s.rect(x, top + 6 + static_cast<std::int32_t>(r >> 8) % 12, 1, 6 + static_cast<std::int32_t>(r >> 16) % 20, kLine);
+    }
+    auto tower = [&](std::int32_t x, std::int32_t tw, std::int32_t top) {
+        s.rect(x, top, tw, ground - top + 8, kLight);
+        for (std::int32_t k = 0; k < tw / 2 + 6; ++k) {  // a pointed roof
+            const std::int32_t half = (k * (tw + 4)) / (2 * (tw / 2 + 6));
+            s.rect(x + tw / 2 - half, top - tw / 2 - 6 + k, 2 * half + 1, 1, kBody);
+        }
+        s.rect(x + tw / 2, top - tw / 2 - 14, 1, 8, kLine);
+        s.rect(x + tw / 2 + 1, top - tw / 2 - 14, 6, 4, kAccent);  // the banner
+        for (std::int32_t wy = top + 8; wy < ground - 4; wy += 16) s.rect(x + tw / 2 - 2, wy, 4, 7, kAccent);
+    };
+    const std::int32_t wallTop = ground - 40;
+    s.rect(w / 5, wallTop, w * 4 / 5, ground - wallTop + 10, kLight);  // the curtain wall
+    for (std::int32_t x = w / 5; x < w; x += 10) s.rect(x, wallTop - 6, 6, 6, kLight);
+    s.rect(w / 2 - 8, ground - 22, 16, 30, kLine);  // the gate
+    s.disc(w / 2.0, ground - 22, 8, 8, kLine);
+    s.rect(w * 3 / 5, wallTop - 60, 50, 60, kLight);  // the keep
+    for (std::int32_t x = w * 3 / 5; x < w * 3 / 5 + 50; x += 10) s.rect(x, wallTop - 66, 6, 6, kLight);
+    for (std::int32_t k = 0; k < 3; ++k) s.rect(w * 3 / 5 + 8 + k * 14, wallTop - 46, 5, 8, kAccent);
+    tower(w / 5 - 12, 24, wallTop - 40);
+    tower(w - 30, 26, wallTop - 90);
+    tower(w * 2 / 5, 18, wallTop - 20);
+}
+
+// A row of far hills (variant 0), a hedge (1) or the cobbled street in front (2).
+void groundCell(Context& c) {
+    Sheet& s = c.s;
+    const std::int32_t w = s.w(), h = s.h();
+    if (c.variant == 2) {
+        s.rect(0, h / 3, w, h - h / 3, kDark);
+        s.rect(0, h / 3, w, 3, kLight);  // the kerb
+        for (std::int32_t row = 0, y = h / 3 + 5; y < h; y += 9, ++row)
+            for (std::int32_t x = (row % 2) * 8 - 8; x < w; x += 16) {
+                const std::uint32_t r = hash(static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(x + 16));
+                s.ball(x + 8, y + 3.5, 7, 3.5, r % 4 ? kBody : kLight, kDark);
+                s.rect(x + 4, y + 1, 4, 1, kLight);
+            }
+        return;
+    }
     for (std::int32_t x = 0; x < w; ++x) {
-        double phase = x * 2 * 3.14159 / w;
-        std::int32_t top = c.variant == 0   ? static_cast<std::int32_t>(h * 0.35 + h * 0.2 * std::sin(phase))
-                           : c.variant == 1 ? static_cast<std::int32_t>(h * 0.2 + 4 * std::sin(phase * 4))
-                                            : h / 3;
+        const double phase = x * 2 * 3.14159 / w;
+        const std::int32_t top = c.variant == 0
+                                     ? static_cast<std::int32_t>(h * 0.35 + h * 0.2 * std::sin(phase))
+                                     : static_cast<std::int32_t>(h * 0.25 + 3 * std::abs(std::sin(phase * 4)));
         s.rect(x, top, 1, h - top, kBody);
         s.put(x, top, kLight);
     }
-    if (c.variant == 2)
-        for (std::int32_t x = 0; x < w; x += 12) s.rect(x, h / 3, 1, h, kDark);
+    if (c.variant == 1)  // leaves
+        for (std::int32_t k = 0; k < w * h / 24; ++k) {
+            const std::uint32_t r = hash(7, static_cast<std::uint32_t>(k));
+            const std::int32_t x = static_cast<std::int32_t>(r % w), y = static_cast<std::int32_t>((r >> 10) % h);
+            if (s.at(x, y - 1) == kBody && s.at(x + 1, y) == kBody) s.rect(x, y, 2, 1, kLight);
+        }
 }
 
 void figureCell(Context& c) {  // a big figure for the menu pages: thief, guard, guide
@@ -798,48 +1227,125 @@ void figureCell(Context& c) {  // a big figure for the menu pages: thief, guard,
     drawPerson(s, 2, 0, false, garbs[c.variant % 3]);
 }
 
-void pileCell(Context& c) {  // one layer of the valuables pile: frame n sits higher and narrower
+// One layer of the valuables pile: frames are drawn on top of each other, so frame n is the band of
+// a heap of coins n bands up, narrower the higher it sits, its upper edge bumpy with loose coins.
+void pileCell(Context& c) {
     Sheet& s = c.s;
     const std::int32_t w = s.w(), h = s.h();
-    const std::int32_t layerH = h / 12, y = h - (c.n + 1) * layerH - 2;
-    const std::int32_t half = w / 2 - c.n * (w / 24) - 2;
-    for (std::int32_t k = -half; k < half; k += 7)
-        s.ball(w / 2.0 + k + 3, y + layerH / 2.0 + (k / 7 % 2), 4, 3, (k / 7) % 3 == 0 ? kAccent : kBody, kLine);
-}
-
-void cloudCell(Context& c) {
-    Sheet& s = c.s;
-    const std::int32_t w = s.w(), h = s.h();
-    const std::uint8_t fill = c.n >= 2 ? kLight : kBody;
-    for (std::int32_t b = 0; b < 6; ++b) {
-        std::uint32_t r = hash(static_cast<std::uint32_t>(c.n % 2 + 3), static_cast<std::uint32_t>(b));
-        s.disc(w * (0.15 + 0.14 * b), h * 0.6 - (r % (h / 3)), h / 3.0 + r % 6, h / 3.5, fill);
+    const std::int32_t layers = std::max(1, c.cells), bandH = std::max(3, (h - 24) / layers);
+    const double half = w / 2.0 - 4, peak = layers * bandH + 4.0;
+    auto halfAt = [&](double up) { return up >= peak ? 0.0 : half * std::pow(1.0 - up / peak, 0.6); };
+    const std::int32_t base = h - 2 - c.n * bandH;
+    // the heap's body, dark in the gaps between coins
+    for (std::int32_t y = base - bandH; y < base; ++y) {
+        const double up = h - 2 - y, hw = halfAt(up);
+        for (std::int32_t x = static_cast<std::int32_t>(w / 2.0 - hw); x < w / 2.0 + hw; ++x) s.put(x, y, kDark);
     }
-    s.rect(w / 10, h * 3 / 5, w * 4 / 5, h / 4, fill);
+    // coins lying in staggered rows, a gem here and there; the top layer wears a crown
+    const std::int32_t rows = std::max(1, bandH / 3);
+    for (std::int32_t r = 0; r <= rows; ++r) {
+        const std::int32_t y = base - 2 - r * 3;
+        const double hw = halfAt(h - 2 - y);
+        for (double x = w / 2.0 - hw + (r % 2 ? 4 : 1); x < w / 2.0 + hw - 1; x += 7) {
+            const std::uint32_t roll = hash(static_cast<std::uint32_t>(c.n * 131 + r), static_cast<std::uint32_t>(x));
+            const double jx = x + roll % 3, jy = y - static_cast<double>((roll >> 4) % 2);
+            if (roll % 15 == 0) {  // a gem
+                for (std::int32_t k = -3; k <= 3; ++k)
+                    s.rect(static_cast<std::int32_t>(jx) - (3 - std::abs(k)), static_cast<std::int32_t>(jy) + k,
+                           2 * (3 - std::abs(k)) + 1, 1, k < 0 ? kWhite : kAccent);
+                continue;
+            }
+            s.ball(jx, jy, 4, 2.5, kBody, kLine);
+            s.rect(static_cast<std::int32_t>(jx) - 2, static_cast<std::int32_t>(jy) - 1, 3, 1, kLight);
+        }
+    }
+    if (c.n == layers - 1) {  // a crown on the summit
+        const std::int32_t cx = w / 2, y = base - bandH - 2;
+        s.rect(cx - 7, y, 15, 5, kBody);
+        for (std::int32_t k = -1; k <= 1; ++k) s.arrow(cx + k * 6, y - 2, 3, 0, kBody, kBody);
+        s.rect(cx - 7, y + 4, 15, 1, kDark);
+        s.disc(cx + 0.5, y + 2.5, 1.5, 1.5, kAccent);
+        s.outline(kLine);
+    }
 }
 
-void worldCell(Context& c) {  // a world's emblem: 0 town, 1 forest, 2 harbour, 3 castle
+void cloudCell(Context& c) {  // a bank of round puffs with a lit upper rim
     Sheet& s = c.s;
     const std::int32_t w = s.w(), h = s.h();
+    const std::uint8_t fill = c.n >= 2 ? kLight : kBody, rim = c.n >= 2 ? kBody : kLight;
+    const std::int32_t puffs = 7;
+    std::vector<std::array<double, 3>> balls;
+    for (std::int32_t b = 0; b < puffs; ++b) {
+        const std::uint32_t r = hash(static_cast<std::uint32_t>(c.n % 2 + 3), static_cast<std::uint32_t>(b));
+        const double t = (b + 0.5) / puffs, rad = h * (0.2 + 0.22 * std::sin(t * 3.14159)) + r % 5;
+        balls.push_back({w * (0.08 + 0.84 * t), h - 4 - rad * 0.9, rad});
+    }
+    for (const auto& b : balls) s.disc(b[0], b[1] - 1, b[2], b[2], rim);
+    for (const auto& b : balls) s.disc(b[0] + 1, b[1] + 1, b[2], b[2], fill);
+}
+
+// A world's emblem in a framed picture: 0 the harbour (a ship and a lighthouse), 1 the market (striped
+// stalls), 2 the manor (a great house), 3 the vaults (a round vault door beside gold bars).
+void worldCell(Context& c) {
+    Sheet& s = c.s;
+    const std::int32_t w = s.w(), h = s.h();
+    const double ux = w / 24.0, uy = h / 16.0;  // the picture in 24 x 16 steps
+    auto X = [&](double v) { return static_cast<std::int32_t>(std::lround(v * ux)); };
+    auto Y = [&](double v) { return static_cast<std::int32_t>(std::lround(v * uy)); };
     s.box(0, 0, w, h, kBody, kLine);
     switch (c.n % 4) {
-        case 0:
-            for (std::int32_t k = 0; k < 3; ++k)
-                s.rect(8 + k * (w / 3), h / 2, w / 4, h / 2 - 4, kLight),
-                    s.arrow(8 + k * (w / 3) + w / 8, h / 2 - 4, w / 8, 0, kAccent, kAccent);
+        case 0: {  // sea, a ship under sail, a lighthouse with its beam
+            s.rect(1, Y(11), w - 2, h - Y(11) - 1, kDark);
+            for (std::int32_t x = 2; x < w - 2; x += X(3)) s.rect(x, Y(12), X(1.5), 1, kLight);
+            for (std::int32_t y = 0; y < Y(2); ++y) s.rect(X(3) + y, Y(9) + y, X(9) - 2 * y, 1, kLine);  // hull
+            s.rect(X(7.5), Y(2), std::max(1, X(0.4)), Y(7), kLine);  // mast
+            for (std::int32_t y = 0; y < Y(6); ++y) s.rect(X(7.5) + X(0.5), Y(2.5) + y, (y * X(4)) / std::max(1, Y(6)) + 1, 1, kWhite);
+            s.rect(X(18), Y(4), X(2.5), Y(7), kWhite);  // the tower
+            for (std::int32_t k = 0; k < 3; ++k) s.rect(X(18), Y(5 + 2 * k), X(2.5), std::max(1, Y(0.8)), kAccent);
+            s.rect(X(17.5), Y(2.5), X(3.5), Y(1.5), kLine);
+            s.rect(X(18), Y(2.8), X(2.5), Y(1), kAccent);
+            for (std::int32_t k = 0; k < X(4); ++k) s.rect(X(14) + k, Y(3) - k / 4, 1, 1 + k / 3, kAccent);  // the beam
             break;
-        case 1:
-            for (std::int32_t k = 0; k < 4; ++k) s.arrow(10 + k * (w / 4), h / 2, w / 8, 0, kDark, kLine);
+        }
+        case 1: {  // three stalls with striped awnings over a cobbled square
+            s.rect(1, Y(12), w - 2, h - Y(12) - 1, kDark);
+            for (std::int32_t k = 0; k < 3; ++k) {
+                const std::int32_t x0 = X(1.5 + k * 7.5), sw = X(6);
+                s.rect(x0, Y(6), std::max(1, X(0.4)), Y(6), kLine), s.rect(x0 + sw - 1, Y(6), std::max(1, X(0.4)), Y(6), kLine);
+                for (std::int32_t x = 0; x < sw; ++x)
+                    s.rect(x0 + x, Y(3) + (x * Y(1)) / std::max(1, sw), 1, Y(3), (x / std::max(1, X(1))) % 2 ? kWhite : kAccent);
+                s.box(x0 - 1, Y(9), sw + 2, Y(3), kLight, kLine);  // the counter
+                for (std::int32_t g = 0; g < 3; ++g) s.ball(x0 + sw / 4.0 + g * sw / 4.0, Y(8.6), X(0.7), Y(0.7), kAccent, kLine);
+            }
             break;
-        case 2:
-            s.rect(2, h * 2 / 3, w - 4, h / 3 - 2, kLight);
-            s.rect(w / 2 - 2, h / 4, 3, h / 2, kDark), s.arrow(w / 2 + 6, h / 2 - 4, h / 6, 1, kWhite, kLine);
+        }
+        case 2: {  // the manor: roof, lit windows, a door and steps
+            s.rect(1, Y(13), w - 2, h - Y(13) - 1, kDark);
+            s.box(X(4), Y(6), X(16), Y(7.5), kLight, kLine);
+            for (std::int32_t y = 0; y < Y(4); ++y) {
+                const std::int32_t half = X(8.5) * (y + 1) / std::max(1, Y(4));
+                s.rect(X(12) - half, Y(2) + y, 2 * half, 1, kLine);
+                if (half > 2) s.rect(X(12) - half + 1, Y(2) + y, 2 * half - 2, 1, kDark);
+            }
+            s.rect(X(15.5), Y(1), X(1.5), Y(3), kLine);  // chimney
+            for (double wx : {5.2, 8.2, 14.8, 17.8}) s.box(X(wx), Y(7.5), X(2), Y(2.2), kAccent, kLine);
+            s.box(X(10.8), Y(9), X(2.6), Y(4), kDark, kLine);  // the door
             break;
-        default:
-            s.rect(w / 4, h / 3, w / 2, h * 2 / 3 - 2, kLight);
-            for (std::int32_t x = w / 4; x < w * 3 / 4; x += 8) s.rect(x, h / 3 - 5, 5, 5, kLight);
-            s.rect(w / 2 - 4, h - 14, 8, 12, kDark);
+        }
+        default: {  // a round vault door, its wheel, and a stack of gold bars
+            const double cx = X(9), cy = Y(8.5), r = std::min(X(6.5), Y(6.5));
+            s.ball(cx, cy, r, r, kLight, kLine);
+            s.ball(cx, cy, r * 0.72, r * 0.72, kWhite, kLine);
+            for (std::int32_t k = 0; k < 6; ++k)
+                s.line(static_cast<std::int32_t>(cx), static_cast<std::int32_t>(cy),
+                       static_cast<std::int32_t>(cx + r * 0.6 * std::cos(k * 1.047)),
+                       static_cast<std::int32_t>(cy + r * 0.6 * std::sin(k * 1.047)), kLine, std::max(1, X(0.4)));
+            s.ball(cx, cy, r * 0.2 + 1, r * 0.2 + 1, kAccent, kLine);
+            for (std::int32_t row = 0; row < 3; ++row)
+                for (std::int32_t k = 0; k < 3 - row; ++k)
+                    s.box(X(16.5 + k * 2.3 + row * 1.15), Y(13.5 - row * 1.8), X(2.4), Y(1.9), kAccent, kLine);
             break;
+        }
     }
 }
 
@@ -849,12 +1355,20 @@ void bandCell(Context& c) {  // a slanted stripe tile of the scrolling band
         for (std::int32_t x = 0; x < s.w(); ++x) s.put(x, y, ((x + y) / 6) % 2 ? kBody : kLight);
 }
 
-void borderColumnCell(Context& c) {  // the world page's side columns: 0 left, 1 right
+// The world page's side columns, 0 left and 1 right: a course of dressed stone a tile, stacked,
+// lit on the outer side, with a gilt edge facing the page.
+void borderColumnCell(Context& c) {
     Sheet& s = c.s;
-    s.rect(0, 0, s.w(), s.h(), kBody);
-    const std::int32_t edge = c.n == 0 ? s.w() - 4 : 0;
-    s.rect(edge, 0, 4, s.h(), kLine);
-    s.rect(s.w() / 4, s.h() / 2 - 1, s.w() / 2, 3, kAccent);
+    const std::int32_t w = s.w(), h = s.h();
+    const bool left = c.n == 0;
+    s.rect(0, 0, w, h, kBody);
+    s.rect(0, 0, w, 1, kLine);  // the joint under the course above
+    for (std::int32_t x = (left ? 11 : 27); x < w; x += 32) s.rect(x, 1, 1, h - 1, kLine);
+    s.rect(left ? 0 : w - 3, 1, 3, h - 1, kLight);
+    s.rect(0, 1, w, 1, kLight);
+    const std::int32_t edge = left ? w - 5 : 0;
+    s.rect(edge, 0, 5, h, kLine);
+    s.rect(edge + 2, 0, 1, h, kAccent);
 }
 
 void dotCell(Context& c) {  // object marks of the world grid, unlit or twinkling

@@ -1,6 +1,7 @@
 #include "tools/DemoBuilder.h"
 
 #include <algorithm>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -26,6 +27,7 @@ bool packFromList(const fs::path& content, const fs::path& list, ResourcePackWri
     std::istringstream lines(std::string(text.begin(), text.end()));
     std::string line;
     int number = 0;
+    std::set<std::string> names;
     while (std::getline(lines, line)) {
         ++number;
         std::istringstream fields(line);
@@ -34,6 +36,11 @@ bool packFromList(const fs::path& content, const fs::path& list, ResourcePackWri
         std::string where = list.filename().string() + ":" + std::to_string(number) + ": ";
         if (!(fields >> name >> source) || (fields >> extra)) {
             error = where + "expected <kind> <entry name> <source file>";
+            return false;
+        }
+        // The game reads the first entry of a name: a second one would never be seen.
+        if (!names.insert(name).second) {
+            error = where + "entry " + name + " given twice";
             return false;
         }
         const ContentKind* kind = findContentKind(kindName);

@@ -33,6 +33,17 @@ struct Rgba {
         for (std::int32_t y = y0; y < y0 + rh; ++y)
             for (std::int32_t x = x0; x < x0 + rw; ++x) blend(x, y, c, 255);
     }
+    void ellipse(double cx, double cy, double rx, double ry, Rgb c, std::int32_t a = 255) {
+        for (std::int32_t y = static_cast<std::int32_t>(cy - ry); y <= cy + ry; ++y)
+            for (std::int32_t x = static_cast<std::int32_t>(cx - rx); x <= cx + rx; ++x) {
+                const double dx = (x - cx) / rx, dy = (y - cy) / ry;
+                if (dx * dx + dy * dy <= 1.0) blend(x, y, c, a);
+            }
+    }
+    // A soft glow: rings of falling strength.
+    void glow(double cx, double cy, double r, Rgb c) {
+        for (std::int32_t k = 6; k >= 1; --k) ellipse(cx, cy, r * k / 6.0, r * k / 6.0, c, 14);
+    }
 };
 
 bool colour(const std::string& text, Rgb& out) {
@@ -75,9 +86,15 @@ bool drawLine(Rgba& image, const std::string& face, const std::string& text, std
             i += 1;
         }
     }
+    // A line too wide for the picture is set smaller until it fits with a margin.
     std::int32_t width = 0;
-    for (char16_t c : units)
-        if (FT_Load_Char(ft, c, FT_LOAD_DEFAULT) == 0) width += static_cast<std::int32_t>(ft->glyph->advance.x >> 6);
+    for (;; --pixels) {
+        FT_Set_Pixel_Sizes(ft, 0, static_cast<FT_UInt>(pixels));
+        width = 0;
+        for (char16_t c : units)
+            if (FT_Load_Char(ft, c, FT_LOAD_DEFAULT) == 0) width += static_cast<std::int32_t>(ft->glyph->advance.x >> 6);
+        if (width <= image.w - 24 || pixels <= 8) break;
+    }
     for (std::int32_t pass = 0; pass < 2; ++pass) {
         std::int32_t pen = (image.w - width) / 2;
         for (char16_t c : units) {
@@ -155,21 +172,69 @@ bool drawPicture(std::string_view description, Bytes& png, std::string& error) {
         image.rect(x, top, 1, image.h - top, ground);
     }
     const double cx = image.w / 2.0;
-    if (motif == "moon") {
+    const Rgb stone{44, 36, 48}, stoneLit{64, 54, 66}, lamp{255, 200, 80}, night{16, 12, 14};
+    if (motif == "moon") {  // a crescent moon in its halo
         image.disc(cx, image.h * 0.35, image.h * 0.16, {240, 230, 190});
         image.disc(cx + image.h * 0.06, image.h * 0.32, image.h * 0.14, mix(skyTop, skyBottom, 0.35));
-    } else if (motif == "tower") {
-        image.rect(static_cast<std::int32_t>(cx) - 20, horizon - 110, 40, 120, {40, 30, 40});
-        for (std::int32_t x = -20; x < 20; x += 10)
-            image.rect(static_cast<std::int32_t>(cx) + x, horizon - 118, 6, 8, {40, 30, 40});
-        image.rect(static_cast<std::int32_t>(cx) - 4, horizon - 80, 8, 12, {255, 200, 80});
-    } else if (motif == "coins") {
-        for (std::int32_t k = 0; k < 7; ++k)
-            image.disc(cx - 60 + k * 20, horizon - 6 - (k % 3) * 8, 12, {230, 180, 40});
-    } else if (motif == "gate") {
-        image.rect(static_cast<std::int32_t>(cx) - 50, horizon - 90, 100, 100, {60, 50, 50});
-        image.disc(cx, horizon - 40, 30, {20, 16, 16});
-        image.rect(static_cast<std::int32_t>(cx) - 30, horizon - 40, 60, 50, {20, 16, 16});
+        image.glow(cx, image.h * 0.35, image.h * 0.3, {240, 230, 190});
+    } else if (motif == "tower") {  // a watchtower: coursed stone, a pointed roof, a lit window
+        const std::int32_t x0 = static_cast<std::int32_t>(cx) - 24, top = horizon - 92;
+        image.rect(x0, top, 48, horizon - top + 10, stone);
+        for (std::int32_t y = top + 6; y < horizon + 10; y += 10)  // the courses of stone
+            for (std::int32_t x = x0 + ((y / 10) % 2) * 8; x < x0 + 48; x += 16) image.rect(x, y, 12, 1, stoneLit);
+        for (std::int32_t k = 0; k < 30; ++k) {  // the roof
+            const std::int32_t half = 2 + k * 30 / 30;
+            image.rect(static_cast<std::int32_t>(cx) - half, top - 30 + k, 2 * half, 1, {70, 30, 40});
+        }
+        image.rect(static_cast<std::int32_t>(cx), top - 42, 2, 12, night);
+        image.rect(static_cast<std::int32_t>(cx) + 2, top - 42, 12, 6, lamp);  // the pennant
+        image.glow(cx, top + 30, 24, lamp);
+        image.ellipse(cx, top + 24, 6, 6, lamp);
+        image.rect(static_cast<std::int32_t>(cx) - 6, top + 24, 12, 12, lamp);
+        image.rect(static_cast<std::int32_t>(cx) - 1, top + 18, 2, 18, stone);
+        image.ellipse(cx, horizon - 8, 9, 9, night);
+        image.rect(static_cast<std::int32_t>(cx) - 9, horizon - 8, 18, 18, night);
+    } else if (motif == "coins") {  // a heap of gold coins, a gem or two glinting in it
+        const Rgb gold{230, 180, 40}, rim{150, 100, 20}, shine{255, 240, 160};
+        std::uint32_t r = 777;
+        for (std::int32_t row = 0; row < 9; ++row) {
+            const double y = horizon + 4 - row * 7, half = 110 * std::pow(1 - row / 9.5, 0.7);
+            for (double x = cx - half; x <= cx + half; x += 13) {
+                r = r * 1103515245u + 12345u;
+                const double jx = x + (r >> 10) % 5;
+                if ((r >> 16) % 13 == 0) {
+                    image.ellipse(jx, y, 6, 5, {200, 40, 70});
+                    image.ellipse(jx - 2, y - 2, 2, 2, {255, 200, 210});
+                    continue;
+                }
+                image.ellipse(jx, y, 9, 5, rim);
+                image.ellipse(jx, y - 1, 8, 4, gold);
+                image.rect(static_cast<std::int32_t>(jx) - 4, static_cast<std::int32_t>(y) - 3, 5, 1, shine);
+            }
+        }
+        image.glow(cx + 30, horizon - 50, 14, shine);
+        image.glow(cx - 45, horizon - 25, 10, shine);
+    } else if (motif == "gate") {  // the town gate between two towers, the portcullis down, a thief on the wall
+        const std::int32_t g = static_cast<std::int32_t>(cx), wallTop = horizon - 70;
+        image.rect(g - 110, wallTop, 220, 80, stone);
+        for (std::int32_t x = g - 110; x < g + 110; x += 14) image.rect(x, wallTop - 8, 8, 8, stone);
+        for (std::int32_t side = -1; side <= 1; side += 2) {
+            const std::int32_t tx = g + side * 70 - 22;
+            image.rect(tx, wallTop - 50, 44, 130, stoneLit);
+            for (std::int32_t x = tx; x < tx + 44; x += 11) image.rect(x, wallTop - 58, 7, 8, stoneLit);
+            image.glow(tx + 22, wallTop - 22, 16, lamp);
+            image.rect(tx + 18, wallTop - 30, 8, 14, lamp);
+        }
+        image.ellipse(g, horizon - 36, 28, 28, night);
+        image.rect(g - 28, horizon - 36, 56, 46, night);
+        for (std::int32_t x = g - 24; x <= g + 24; x += 8) image.rect(x, horizon - 62, 2, 70, {90, 80, 70});
+        for (std::int32_t y = horizon - 50; y < horizon + 8; y += 10) image.rect(g - 26, y, 52, 2, {90, 80, 70});
+        // the thief, crouched on the wall with a sack
+        const std::int32_t fx = g + 30, fy = wallTop - 8;
+        image.ellipse(fx, fy - 12, 8, 10, night);
+        image.ellipse(fx + 2, fy - 26, 6, 6, night);
+        image.ellipse(fx - 12, fy - 12, 8, 8, {60, 44, 30});
+        image.rect(fx - 3, fy - 28, 10, 3, {240, 240, 240});
     }
     if (!title.empty() && !drawLine(image, face, title, image.h / 7, image.h / 4, ink, error)) return false;
     if (!subtitle.empty() && !drawLine(image, face, subtitle, image.h / 14, image.h * 9 / 10, {240, 240, 240}, error))

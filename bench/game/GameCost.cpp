@@ -1,5 +1,6 @@
 // The whole game's cost: a scripted session (the demo's walk through start-up, the menus and the play
-// screen with its pause, run a few times, then every demo level played) whose peak heap is counted here and whose frames callgrind counts
+// screen with its pause, run a few times; then the training reached through the menus and the
+// first level of each world, each walked through; then every demo level's play ticks) whose peak heap is counted here and whose frames callgrind counts
 // (bench/game/frame_cost.sh), and the soak, which runs the walk and plays the levels again and again
 // for a given time and checks that the heap stays flat and that no run leaves more behind than the first ones.
 //
@@ -25,6 +26,7 @@ using gild::bench::playDemoLevels;
 
 constexpr std::size_t kHeapLimit = 16u << 20;
 constexpr int kPlayFrames = 120;
+constexpr int kLevelFrames = 96;  // of each level played
 constexpr int kLevelTicks = 1000;  // a minute of play, unless the level ends first
 constexpr int kSoakLevelTicks = 200;
 
@@ -39,10 +41,15 @@ int session(int runs) {
         ok = game.walk(kPlayFrames);
         frames += game.framesRun();
     }
+    if (ok) {
+        GameSession game;
+        ok = game.playLevels(kLevelFrames);
+        frames += game.framesRun();
+    }
     long levelFrames = 0;
     const bool levels = ok && playDemoLevels(kLevelTicks, levelFrames);
     const std::size_t peak = HeapPeak::end();
-    std::printf("session: %d runs of the walk, %ld frames; %ld ticks of the demo's levels\n", runs, frames, levelFrames);
+    std::printf("session: %d runs of the walk and the levels played, %ld frames; %ld ticks of the demo's levels\n", runs, frames, levelFrames);
     std::printf("heap peak: %.2f MiB (limit %.0f MiB)\n", mib(peak), mib(kHeapLimit));
     if (!ok) std::printf("FAIL: the walk did not end as the player asked\n");
     if (ok && !levels) std::printf("FAIL: a demo level did not load\n");
@@ -50,8 +57,10 @@ int session(int runs) {
     return ok && levels && peak <= kHeapLimit ? 0 : 1;
 }
 
-// One window of the soak: the worst heap, and the most left live after a run of the program ended.
+// One window of the soak: the runs that ended in it, the worst heap, and the most left live after
+// a run of the program ended.
 struct Window {
+    long runs = 0;
     std::size_t peak = 0;
     std::size_t left = 0;
 };
@@ -76,6 +85,7 @@ int soak(double seconds) {
         ok = ok && playDemoLevels(kSoakLevelTicks, ticks);
         ++runs;
         Window& done = windows[current];
+        ++done.runs;
         done.peak = std::max(done.peak, HeapPeak::peak());
         done.left = std::max(done.left, HeapPeak::live());
         const int w = static_cast<int>((Clock::now() - start) / window);
@@ -90,10 +100,16 @@ int soak(double seconds) {
     const Window& first = windows.front();
     const Window& last = windows.back();
     std::printf("soak: %.0f s, %ld runs of the walk and the demo's levels\n", seconds, runs);
+    std::printf("runs: first window %ld, last window %ld\n", first.runs, last.runs);
     std::printf("heap peak: first window %zu bytes, last window %zu bytes\n", first.peak, last.peak);
     std::printf("left live after a run: first window %zu bytes, last window %zu bytes\n", first.left, last.left);
     bool pass = ok;
     if (!ok) std::printf("FAIL: the walk did not end as the player asked, or a level did not load\n");
+    // An empty window would compare as flat whatever the heap did.
+    if (ok && (first.runs == 0 || last.runs == 0)) {
+        std::printf("FAIL: the first or the last window saw no run end: the soak is too short to compare them\n");
+        pass = false;
+    }
     if (last.peak > first.peak + first.peak / 100) {
         std::printf("FAIL: the last window's peak is more than 1%% over the first's\n");
         pass = false;

@@ -8,23 +8,30 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <memory>
 
 #include "game/GameWiring.h"
+#include "game/frame/CampaignProgress.h"
+#include "game/frame/FrameStatics.h"
+#include "game/frame/LevelSession.h"
 #include "game/frame/LevelTally.h"
 #include "game/frame/PresentationStatics.h"
 #include "game/screens/ScreenEngine.h"
 #include "game/screens/PageLinks.h"
+#include "sound/SoundQueue.h"
+#include "game/play/TileMap.h"
+#include "sound/SoundTable.h"
 #include "tests/game/GameRig.h"
 
 namespace gild::bench {
 
-// Where a frame's cost is booked: the play screen, the result pages after a level, every other page.
-// (The walk shows the play screen without starting a level: the levels are booked apart.)
+// Where a frame's cost is booked: a level in play, the play screen without one (the walk shows it
+// without starting a level), the result pages after a level, every other page.
 inline const char* sceneOf(std::int32_t screen) {
-    if (screen == 26) return "playpage";
+    if (screen == 26) return mapWidth() > 0 && playState == kPlayRunning ? "level" : "playpage";
     if (screen == 50 || screen == 51 || (screen >= 64 && screen <= 67)) return "tally";
     return "menus";
 }
@@ -43,6 +50,9 @@ public:
     static constexpr std::int32_t kTally = 50;
 
     GameSession() {
+        // Each session is a fresh start of the program: the sound table is read again, as a new
+        // process would (class initialisation empties the table but not this flag).
+        soundTableLoaded = false;
         device_ = std::make_unique<test::Device>(backend_);
         game_.install();
         wireGame();  // the built parts over the stand-ins
@@ -63,7 +73,7 @@ public:
     // Under callgrind each frame's instructions go to a dump of their own named by its scene; the
     // first dump, "startup", holds everything from WinMain to the end of the first menu frame.
     bool walk(int playFrames) {
-        script_ = {{Answer, kMenu},
+        return run({{Answer, kMenu},
                    {Frames, 30},  // the menu idles: its effects run
                    {Key, kMenu, ce::VK_F1}, {Until, kPlayMenu}, {Frames, 2},
                    {Key, kPlayMenu, ce::VK_F2}, {Until, kMenu},  // back to the menu
@@ -75,12 +85,23 @@ public:
                    {Key, kPlay, ce::VK_F2}, {Until, kPause}, {Frames, 2},  // pause
                    {Visit, kPlay}, {Frames, playFrames - playFrames / 2},
                    {Visit, kMenu}, {Frames, 3},
-                   {Key, kMenu, ce::VK_F2}};  // quit, after saving
-        backend_.addStep([this] { next(); });
-        backend_.setQuitWhenIdle(true);
-        CALLGRIND_ZERO_STATS;
-        const int code = WinMain(nullptr, nullptr, nullptr, 1);
-        return code == 0 && script_.empty() && !lost_ && sawMenu_;
+                   {Key, kMenu, ce::VK_F2}});  // quit, after saving
+    }
+
+    // The training level as a new player reaches it, taking the first choice of every page from
+    // the main menu on, then the first level of each of the campaign's worlds (the demo's pack
+    // holds one a world), each loaded as its goal page loads it. The player walks each for about `frames` frames, each arrow key held in turn,
+    // while its guards go their rounds; the run ends by quitting from the main menu.
+    bool playLevels(int frames) {
+        std::deque<Step> script = {{Answer, kMenu}, {Frames, 10}, {Through, kPlay}};
+        walkLevel(script, frames);
+        for (std::int32_t world = 0; world < kChallengeWorlds; ++world) {
+            script.push_back({Choose, world * kLevelsPerWorld});
+            script.push_back({Until, kPlay});
+            walkLevel(script, frames);
+        }
+        for (const Step& step : {Step{Visit, kMenu}, Step{Frames, 3}, Step{Key, kMenu, ce::VK_F2}}) script.push_back(step);
+        return run(std::move(script)) && levelsSeen_ == 1 + kChallengeWorlds;
     }
 
     long framesRun() const { return frames_; }
@@ -90,13 +111,17 @@ private:
     static constexpr std::int32_t kPlayMenu = 54;
     static constexpr std::int32_t kPlay = 26;
     static constexpr std::int32_t kPause = 1;
+    static constexpr std::int32_t kGoalPage = 3;  // the level's goal, before it loads
     static constexpr int kPatience = 1000;  // frames a screen may take to come
+    static constexpr int kPageFrames = 30;  // frames a page of the way to play is shown
 
     // Frames: run that many. Until: frames until the screen shows. Answer: until the screen shows,
     // the player takes each question's first choice (left soft key) as soon as it is asked. Key: the
     // key on that screen (released unless told). Visit: go straight to the screen, as the end of a
-    // level or the way through the world chooser would.
-    enum Kind { Frames, Until, Answer, Key, Visit };
+    // level or the way through the world chooser would. Through: until the screen shows, the
+    // left soft key on every page, a page every so many frames. Choose: the campaign level n
+    // (world * levels a world + level) with its first goal, from its goal page on.
+    enum Kind { Frames, Until, Answer, Key, Visit, Through, Choose };
     struct Step {
         Kind kind;
         std::int32_t n;
@@ -104,12 +129,33 @@ private:
         ce::UINT message = ce::WM_KEYUP;
     };
 
+    // Runs the program with the script from WinMain to its end.
+    bool run(std::deque<Step> script) {
+        script_ = std::move(script);
+        backend_.addStep([this] { next(); });
+        backend_.setQuitWhenIdle(true);
+        CALLGRIND_ZERO_STATS;
+        const int code = WinMain(nullptr, nullptr, nullptr, 1);
+        return code == 0 && script_.empty() && !lost_ && sawMenu_;
+    }
+
     // One pass of the host's loop: the script's next key or frame.
     void next() {
         while (!script_.empty()) {
             Step& step = script_.front();
             if (step.kind == Key) {
                 ce::PostMessageW(mainWindow, step.message, step.key, 0);
+                script_.pop_front();
+                break;
+            }
+            if (step.kind == Choose) {
+                ChallengeMode = 0;
+                selectedWorld = step.n / kLevelsPerWorld;
+                selectedLevel = step.n % kLevelsPerWorld;
+                selectedGoal = 0;
+                resetLevelSession();  // as the level list's choice does
+                stopAllSounds();  // the loading waits for quiet
+                goToScreen(kGoalPage, false);
                 script_.pop_front();
                 break;
             }
@@ -131,12 +177,28 @@ private:
                 return;
             }
             if (step.kind == Answer && isQuestion(currentScreen)) ce::PostMessageW(mainWindow, ce::WM_KEYUP, ce::VK_F1, 0);
+            if (step.kind == Through && waited_ % kPageFrames == 1) ce::PostMessageW(mainWindow, ce::WM_KEYUP, ce::VK_F1, 0);
             frame();
             break;
         }
         if (script_.empty()) return;  // the loop ends when idle
-        if (script_.front().kind == Frames || script_.front().kind == Key || script_.front().kind == Visit) waited_ = 0;
+        const Kind kind = script_.front().kind;
+        if (kind == Frames || kind == Key || kind == Visit || kind == Choose) waited_ = 0;
         backend_.addStep([this] { next(); });
+    }
+
+    // About `frames` frames of play: each arrow key held in turn, the left soft key before each
+    // (it closes the messages, which hold the game while they are open).
+    static void walkLevel(std::deque<Step>& script, int frames) {
+        constexpr int kStride = 12;  // frames an arrow key is held
+        const ce::WPARAM arrows[] = {0x27, 0x28, 0x25, 0x26};  // right, down, left, up
+        for (int i = 0; i * kStride < frames; ++i) {
+            const ce::WPARAM arrow = arrows[i % 4];
+            script.push_back({Key, kPlay, ce::VK_F1});
+            script.push_back({Key, kPlay, arrow, ce::WM_KEYDOWN});
+            script.push_back({Frames, kStride});
+            script.push_back({Key, kPlay, arrow, ce::WM_KEYUP});
+        }
     }
 
     // The start-up's screens that wait for the player: the splash's start, the language, the sound prompt.
@@ -163,7 +225,11 @@ private:
     void book() {
         game_.log.clear();  // the stand-ins' notes would grow without end
         if (sawMenu_) {
-            CALLGRIND_DUMP_STATS_AT(sceneOf(currentScreen));
+            const char* scene = sceneOf(currentScreen);
+            const bool inLevel = std::strcmp(scene, "level") == 0;
+            if (inLevel && !inLevel_) ++levelsSeen_;
+            inLevel_ = inLevel;
+            CALLGRIND_DUMP_STATS_AT(scene);
             ++frames_;
         } else if (currentScreen == kMenu) {
             CALLGRIND_DUMP_STATS_AT("startup");
@@ -183,6 +249,8 @@ private:
     std::unique_ptr<test::Device> device_;
     test::StandInGame game_;
     bool sawMenu_ = false;
+    bool inLevel_ = false;
+    int levelsSeen_ = 0;  // times play started
     long frames_ = 0;
 };
 

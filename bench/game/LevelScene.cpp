@@ -39,7 +39,7 @@ bool playLevel(const std::vector<std::uint8_t>& chunk, std::int32_t world, int t
     for (int tick = 0; tick < ticks && !caughtFlag && !levelDoneFlag && !escapedFlag; ++tick) {
         CALLGRIND_ZERO_STATS;
         runLevelTick(clock, 0);
-        CALLGRIND_DUMP_STATS_AT("level");
+        CALLGRIND_DUMP_STATS_AT("ticks");
         ++frames;
     }
     return true;

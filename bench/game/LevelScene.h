@@ -5,7 +5,7 @@
 namespace gild::bench {
 
 // Plays each level until it ends or for the given ticks. Under callgrind each tick is a dump of its
-// own, "level". False when a level does not load; frames counts the ticks played.
+// own, "ticks". False when a level does not load; frames counts the ticks played.
 bool playDemoLevels(int ticks, long& frames);
 
 }  // namespace gild::bench

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Instructions of the whole game, counted by callgrind so that a busy machine does not move them: the
-# start-up (the first run's, from WinMain to the end of the first menu frame), then the heaviest and the average frame of each scene of
-# the scripted session, and its peak heap. Fails when a figure is over its limit.
+# start-up (the first run's, from WinMain to the end of the first menu frame), then the heaviest and
+# the average frame of each scene of the scripted session (menus; the play screen without a level;
+# levels in play, drawn and shown: the training and the first of each world; the tally pages; and
+# every demo level's play tick alone, "ticks"), and its peak heap. Fails when a figure is over its limit.
 #   bench/game/frame_cost.sh [build dir] [runs of the walk]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -9,12 +11,16 @@ build=${1:-build}
 runs=${2:-2}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
+# A failing session (a figure of its own over its limit) still has its frames counted and shown.
+session=0
 valgrind --tool=callgrind --callgrind-out-file="$out/counts" --dump-instr=no --dump-line=no --combine-dumps=yes \
-  "$build/bench/gild_game_cost" session "$runs" >"$out/session" 2>"$out/valgrind" || {
-  cat "$out/session" "$out/valgrind"
-  exit 1
-}
+  "$build/bench/gild_game_cost" session "$runs" >"$out/session" 2>"$out/valgrind" || session=1
 cat "$out/session"
+if [ "$session" -ne 0 ] && [ ! -s "$out/counts" ]; then
+  cat "$out/valgrind"
+  exit 1
+fi
+frames=0
 awk -v startupLimit=150000000 -v frameLimit=6000000 -v levelAverage=1500000 '
   /^desc: Trigger: / { scene = ($3 == "Client") ? $5 : "" }
   /^totals: / {
@@ -28,8 +34,8 @@ awk -v startupLimit=150000000 -v frameLimit=6000000 -v levelAverage=1500000 '
     status = 0
     printf "start-up: %.1f M instructions (limit %.0f M)\n", startup / 1e6, startupLimit / 1e6
     if (startup > startupLimit) { print "FAIL: the start-up is over its limit"; status = 1 }
-    split("menus playpage level tally", scenes, " ")
-    for (i = 1; i <= 4; i++) {
+    split("menus playpage level tally ticks", scenes, " ")
+    for (i = 1; i <= 5; i++) {
       s = scenes[i]
       if (!(s in count)) { printf "%-8s no frames: the session does not reach it\n", s; continue }
       printf "%-8s %5d frames, heaviest %.3f M, average %.3f M instructions\n", s, count[s], worst[s] / 1e6, sum[s] / count[s] / 1e6
@@ -39,4 +45,5 @@ awk -v startupLimit=150000000 -v frameLimit=6000000 -v levelAverage=1500000 '
       printf "FAIL: the average level frame is over %.1f M\n", levelAverage / 1e6; status = 1
     }
     exit status
-  }' "$out/counts"
+  }' "$out/counts" || frames=1
+exit $((session | frames))

@@ -145,8 +145,9 @@ void paintWorldResultPage() {
     std::int32_t t = screenElapsed();
     bool slideDone = screenCondition(29);
     if (slideDone != (revealDone != 0)) {
-        refreshScreenElements(0);
+        // The elements are rebuilt on the new value: condition 40 offers "continue" once shown.
         revealDone = revealDone ? 0 : 1;
+        refreshScreenElements(0);
         repaintRequested = 1;
         fullRepaintRequested = 1;
     }

@@ -149,6 +149,7 @@ TEST_F(DemoFlowWalkTest, EveryScreenOfTheDemoIsReachedAndPainted) {
     for (std::int32_t s : demo().definedScreens())
         if (!reached.count(s)) missed.insert(s);
     EXPECT_TRUE(missed.empty()) << "first unreached screen: " << *missed.begin();
+    EXPECT_EQ(reached.size(), static_cast<std::size_t>(kPaintedScreens)) << "every screen from 1 to 125 is in the flow";
 }
 
 // The list is exactly the screens of the demo that the game cannot paint yet.
@@ -156,7 +157,9 @@ TEST(DemoFlowPainters, TheListNamesOnlyScreensStillWithoutAPainter) {
     resetGameHooks();
     wireGame();
     for (std::int32_t s : demo().definedScreens()) {
-        const bool painter = static_cast<bool>(gameHooks().painters[s - 1]);
+        // The last screen is painted through the splash steps, as screen 34 is.
+        const bool painter = s == kPaintedScreens ? gameHooks().loader.splashSteps[9] && gameHooks().painters[34 - 1]
+                                                  : static_cast<bool>(gameHooks().painters[s - 1]);
         if (kScreensWithoutPainter.count(s))
             EXPECT_FALSE(painter) << "screen " << s << " has its painter now: take it off the list";
         else

@@ -517,35 +517,51 @@ TEST_F(PngTest, FilesInMemoryDecodeAsStreamsDo) {
     EXPECT_TRUE(decode(cgbiLate));
 }
 
-// On 12- and 16-bit displays rows are stored as 16-bit pixels until a transparent one shows up;
-// wherever that is, the image comes out as if it had been converted in one go after decoding.
-TEST_F(PngTest, TransparencyLateInTheImageWidensTheRowsBeforeIt) {
+// On 12- and 16-bit displays rows are stored as 16-bit pixels until a transparent one shows up
+// (palette images with a translucent entry are held as words until the end instead); wherever
+// that pixel is, on every display the image comes out as if it had been converted in one go
+// after decoding.
+TEST_F(PngTest, TransparencyAnywhereInTheImageGivesTheConvertedPixels) {
     const int width = 40, height = 70;  // several batches of rows
-    for (int transparentRow : {0, 1, 33, 69, -1}) {
-        HandPng png;
-        png.width = width;
-        png.height = height;
-        png.colourType = 6;
-        png.raw = test::randomBytes(std::size_t{width} * height * 4, static_cast<std::uint32_t>(transparentRow + 5));
-        for (std::size_t i = 3; i < png.raw.size(); i += 4) png.raw[i] = 0xFF;
-        if (transparentRow >= 0) png.raw[(static_cast<std::size_t>(transparentRow) * width + 17) * 4 + 3] = 0x60;
-        png.filters = {1, 4, 2, 3};
-        const Bytes file = png.build();
-        const std::vector<std::uint32_t> argb = test::decodeWithLibpng(file);
-        for (std::int32_t depth : {12, 16}) {
-            SCOPED_TRACE("transparent row " + std::to_string(transparentRow) + ", depth " + std::to_string(depth));
-            setDepth(depth);
-            Ref<Image> image = decode(file);
-            ASSERT_TRUE(image);
-            EXPECT_EQ(image->isPacked(), transparentRow < 0);
-            if (transparentRow < 0) {
-                std::vector<std::uint16_t> expected;
-                for (std::uint32_t v : argb) expected.push_back(static_cast<std::uint16_t>(pixel::fromRgb(depth, v)));
-                EXPECT_EQ(halfWords(image), expected);
+    for (int colourType : {6, 3}) {
+        for (int transparentRow : {0, 1, 33, 69, -1}) {
+            HandPng png;
+            png.width = width;
+            png.height = height;
+            png.colourType = colourType;
+            png.filters = {1, 4, 2, 3};
+            const auto seed = static_cast<std::uint32_t>(transparentRow + 5);
+            std::size_t transparent = (static_cast<std::size_t>(transparentRow) * width + 17);
+            if (colourType == 6) {
+                png.raw = test::randomBytes(std::size_t{width} * height * 4, seed);
+                for (std::size_t i = 3; i < png.raw.size(); i += 4) png.raw[i] = 0xFF;
+                if (transparentRow >= 0) png.raw[transparent * 4 + 3] = 0x60;
             } else {
-                std::vector<std::uint32_t> expected;
-                for (std::uint32_t v : argb) expected.push_back(pixel::fromArgb(depth, v));
-                EXPECT_EQ(words(image), expected);
+                // Entry 7 is translucent, used by one pixel at most; entry 9 has alpha 255 from tRNS.
+                png.palette = greyPalette(20);
+                png.transparency = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x60, 0xFF, 0xFF};
+                png.raw = test::randomBytes(std::size_t{width} * height, seed);
+                for (std::uint8_t& index : png.raw) index = static_cast<std::uint8_t>(index % 20 == 7 ? 9 : index % 20);
+                if (transparentRow >= 0) png.raw[transparent] = 7;
+            }
+            const Bytes file = png.build();
+            const std::vector<std::uint32_t> argb = test::decodeWithLibpng(file);
+            for (std::int32_t depth : {12, 16, 18, 24}) {
+                SCOPED_TRACE("colour type " + std::to_string(colourType) + ", transparent row " +
+                             std::to_string(transparentRow) + ", depth " + std::to_string(depth));
+                setDepth(depth);
+                Ref<Image> image = decode(file);
+                ASSERT_TRUE(image);
+                EXPECT_EQ(image->isPacked(), transparentRow < 0);
+                if (transparentRow < 0 && depth <= 16) {
+                    std::vector<std::uint16_t> expected;
+                    for (std::uint32_t v : argb) expected.push_back(static_cast<std::uint16_t>(pixel::fromRgb(depth, v)));
+                    EXPECT_EQ(halfWords(image), expected);
+                } else {
+                    std::vector<std::uint32_t> expected;
+                    for (std::uint32_t v : argb) expected.push_back(pixel::fromArgb(depth, v));
+                    EXPECT_EQ(words(image), expected);
+                }
             }
         }
     }

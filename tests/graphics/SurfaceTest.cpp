@@ -140,6 +140,36 @@ TEST(SurfaceTest, ALostSurfaceIsRestoredAndTheFrameStillShown) {
     EXPECT_EQ(surfacePixel<std::uint16_t>(ce::ddraw::primarySurfaceMemory(), 1, 1), back[3]);
 }
 
+// Turning the device swaps the display's width and height: the old surface is lost, and once
+// restored it has the new size, so the turned game's frames are shown.
+TEST(SurfaceTest, ATurnedScreenLosesTheSurfaceAndRestoresItTurned) {
+    ScreenFixture fixture(2, 4, 16);
+    std::vector<std::uint16_t> back = numbered16(4, 2);
+    fixture.screen().rotate();
+    EXPECT_EQ(fixture.surface().present(4, 2, back.data()), ce::DD_OK);
+    EXPECT_EQ(ce::ddraw::counters().restores, 1);
+    ASSERT_EQ(fixture.screen().frames().size(), 1u);
+    const ce::PresentedFrame& frame = fixture.screen().frames().back();
+    EXPECT_EQ(frame.width, 4);
+    EXPECT_EQ(frame.height, 2);
+    ce::ddraw::SurfaceMemory m = ce::ddraw::primarySurfaceMemory();
+    EXPECT_EQ(surfacePixel<std::uint16_t>(m, 3, 1), back[7]);
+    // Turned back, the same again.
+    fixture.screen().rotate();
+    EXPECT_EQ(fixture.surface().present(2, 4, back.data()), ce::DD_OK);
+    EXPECT_EQ(ce::ddraw::counters().restores, 2);
+    EXPECT_EQ(fixture.screen().frames().back().width, 2);
+}
+
+TEST(SurfaceTest, ASurfaceOfAFixedLayoutKeepsItsSizeWhenTheScreenTurns) {
+    ScreenFixture fixture(2, 4, 16, {2, 4, 0, 0, 0});
+    std::vector<std::uint16_t> back = numbered16(2, 4);
+    fixture.screen().rotate();
+    EXPECT_EQ(fixture.surface().present(2, 4, back.data()), ce::DD_OK);
+    EXPECT_EQ(ce::ddraw::counters().restores, 0);
+    EXPECT_EQ(surfacePixel<std::uint16_t>(ce::ddraw::primarySurfaceMemory(), 1, 3), back[7]);
+}
+
 TEST(SurfaceTest, AFailedRestoreSkipsTheFrameWithItsResult) {
     ScreenFixture fixture(2, 2, 16);
     ce::ddraw::loseSurface();

@@ -66,6 +66,25 @@ TEST_F(ShellTest, TheApplicationKeyReachesOnlyItsAssociatedWindow) {
     EXPECT_FALSE(ce::SHSetAppKeyWndAssoc(0x41, window)) << "not an application key";
 }
 
+// One press of a soft key is one release message, as on the device: the window procedure makes
+// the press of it, so a press message as well would act twice.
+TEST_F(ShellTest, ASoftKeyArrivesAsItsReleaseAlone) {
+    makeWindow(u"w");
+    for (ce::UINT vk : {ce::VK_F1, ce::VK_F2}) {
+        ce::postHostKey(vk, true);
+        ce::postHostKey(vk, false);
+    }
+    ce::postHostKey(0x25, true);
+    ce::MSG msg;
+    for (auto [message, key] : {std::pair<ce::UINT, ce::WPARAM>{ce::WM_KEYUP, ce::VK_F1}, {ce::WM_KEYUP, ce::VK_F2},
+                                {ce::WM_KEYDOWN, 0x25}}) {
+        ASSERT_TRUE(ce::PeekMessageW(&msg, nullptr, 0, 0, ce::PM_REMOVE));
+        EXPECT_EQ(msg.message, message);
+        EXPECT_EQ(msg.wParam, key);
+    }
+    EXPECT_FALSE(ce::PeekMessageW(&msg, nullptr, 0, 0, ce::PM_REMOVE));
+}
+
 TEST_F(ShellTest, WideFormattingFillsInTextsAndNumbers) {
     char16_t out[250];
     EXPECT_EQ(ce::wsprintfW(out, u"Software\\Apps\\%s %s", u"Zelthawave", u"Gildmoor Run"), 37);

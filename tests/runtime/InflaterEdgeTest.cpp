@@ -201,6 +201,22 @@ std::vector<Case> statedCases() {
         cases.push_back({"a stored block cut short keeps the window's old bytes", w.bytes(), false, expected});
     }
     {
+        // LEN and NLEN past the end read as 0xFFFF: 65535 bytes that never come, each the
+        // window's old byte at its place.
+        BitWriter w;
+        w.zlibHeader(0x08);
+        fixedHeader(w, false);
+        literals(w, lit, "abc");
+        lit.put(w, 256);
+        w.bits(1, 1);
+        w.bits(0, 2);
+        Bytes window(256);
+        std::copy_n(text("abc").begin(), 3, window.begin());
+        Bytes expected = text("abc");
+        for (std::size_t i = 0; i < 65535; ++i) expected.push_back(window[(3 + i) & 255]);
+        cases.push_back({"a stored block whose length lies past the end", w.bytes(), false, expected});
+    }
+    {
         BitWriter w;
         w.zlibHeader(0x78);
         cases.push_back({"a header and nothing else", w.bytes(), false, {}});

@@ -73,6 +73,7 @@ TEST_F(DemoBuilderTest, BadListsAreReportedWithTheirLine) {
         {"raw a\n", "pack.txt:1: expected <kind> <entry name> <source file>"},
         {"raw a res/a.txt extra\n", "pack.txt:1: expected <kind> <entry name> <source file>"},
         {"raw a res/missing.txt\n", "pack.txt:1: cannot read"},
+        {"raw a res/a.txt\n# b\nraw a res/a.txt\n", "pack.txt:3: entry a given twice"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.list);

@@ -88,20 +88,32 @@ TEST_F(DemoDatabaseTest, EveryScreenTheFlowReachesHasAWayOn) {
         EXPECT_TRUE(reached.count(s)) << "screen " << s << " is never reached";
 }
 
-// Screens 1 to 125 that no transition reaches yet. A screen leaves the list when the flow takes it
-// in (the test below says which), so the list stays exactly the work still to do.
-const std::set<std::int32_t> kScreensNotYetInTheFlow = {
-    13, 14, 19, 22, 23, 40, 41, 53, 57, 58, 62, 63, 92, 97, 99, 100, 102, 103, 108, 110, 111, 113, 115,
-    122, 125};
-
-TEST_F(DemoDatabaseTest, EveryScreenIsReachedOrListedAsNotYetInTheFlow) {
+// Every screen from 1 to 125 has its place in the flow: some transition or branch row leads to it.
+TEST_F(DemoDatabaseTest, EveryScreenIsReached) {
     std::set<std::int32_t> reached = {107};
     for (std::int32_t t = 0; t < rows(4); ++t) targets(value(4, t, 1) >> 16, reached);
+    for (std::int32_t s = 1; s <= kLastScreen; ++s) EXPECT_TRUE(reached.count(s)) << "screen " << s << " is reached by no transition";
+}
+
+// A screen painted with a text box is a page with a text to put in it: its own fixed text, or the
+// text the game gives the screens it has one for. A notice typed as a plain screen shows an empty box.
+TEST_F(DemoDatabaseTest, EveryTextBoxHasItsText) {
+    const std::set<std::int32_t> gameTexts = {2, 3, 6, 8, 15, 20, 27, 28, 42, 43, 44, 45, 46, 49, 68, 109, 112, 121};
+    // The titled, dialog and notice pages and the popups (the records page, 55, shows its title alone).
+    const std::set<std::int32_t> textBoxes = {2,  3,  4,  8,  15,  19,  20,  21,  22,  23,  27,  28,  40,  41,  42, 43, 44,
+                                              45, 46, 49, 53, 57, 63, 92, 100, 102, 103, 105, 106, 109, 112, 116, 121};
     for (std::int32_t s = 1; s <= kLastScreen; ++s) {
-        if (reached.count(s))
-            EXPECT_FALSE(kScreensNotYetInTheFlow.count(s)) << "screen " << s << " is in the flow now: take it off the list";
-        else
-            EXPECT_TRUE(kScreensNotYetInTheFlow.count(s)) << "screen " << s << " is reached by no transition";
+        SCOPED_TRACE("screen " + std::to_string(s));
+        const std::int32_t c2 = value(0, s, 2);
+        const bool page = (c2 & 0xFF) == 1;
+        const std::int32_t fixed = (c2 >> 16) & 0xFF;
+        if (textBoxes.count(s)) {
+            EXPECT_TRUE(page) << "its box would stay empty";
+        }
+        if (page) {
+            EXPECT_TRUE(fixed != 0 || gameTexts.count(s)) << "a page without a text";
+            EXPECT_LT(303 + fixed, 374) << "its text is past the table";
+        }
     }
 }
 
@@ -223,8 +235,9 @@ TEST_F(DemoDatabaseTest, EveryGoalAndWorldBonusCanBeReached) {
 }
 
 TEST_F(DemoDatabaseTest, ContentMasksLoadWhatEachStateShows) {
-    // The engine adds tags up to 38 on the level loading screen; the text-fit check reads tag 39.
-    ASSERT_EQ(rows(17), 40);
+    // The engine adds tags up to 38 on the level loading screen; the text-fit check reads tag 39; 40 and 41
+    // are menu states of their own.
+    ASSERT_EQ(rows(17), 42);
     ASSERT_EQ(rows(5), 374);
     std::uint64_t checkMask = mask(39);
     for (std::int32_t id = 0; id < 374; ++id) EXPECT_TRUE(shares(value(5, id, 0), checkMask)) << "text " << id;
@@ -243,6 +256,13 @@ TEST_F(DemoDatabaseTest, ContentMasksLoadWhatEachStateShows) {
             }
     }
     for (std::int32_t id = 0; id < 374; ++id) EXPECT_TRUE(shares(value(5, id, 0), startUp) && shares(value(5, id, 0), menus));
+    // Whatever a loading screen leaves in memory, the pages after it still have every text.
+    for (std::int32_t s = 1; s <= kLastScreen; ++s) {
+        if ((value(0, s, 2) & 0xFF) != 3) continue;
+        const std::int32_t tag = (value(0, s, 2) >> 8) & 0xFF;
+        for (std::int32_t id = 0; id < 374; ++id)
+            EXPECT_TRUE(shares(value(5, id, 0), mask(tag))) << "screen " << s << " drops text " << id;
+    }
     EXPECT_TRUE(shares(value(7, 0, 0), startUp)) << "the click";
     EXPECT_TRUE(shares(value(7, 15, 0), menus)) << "the menu music";
 
@@ -260,6 +280,8 @@ TEST_F(DemoDatabaseTest, ContentMasksLoadWhatEachStateShows) {
         {7, {2, 7}},  // quitting: everything written, the closing image
         {9, {6}},     // the chosen language
         {8, {5, 9}},  // erasing the progress: stores reset and written, the campaign reset
+        {40, {}},     // the awards and the records: the results' sounds, nothing written
+        {41, {2}},    // a new game, leaving the challenge: everything written
     };
     for (const auto& state : states) {
         std::set<std::int32_t> run;

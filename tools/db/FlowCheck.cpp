@@ -138,9 +138,24 @@ std::vector<std::string> checkFlow(const std::vector<DatabaseTable>& tables) {
         if (s == kFirstScreen || reached.count(s) == 0)
             report("back from " + screenName(s) + " can find an empty history (it would go to screen 0)");
 
+    // What the player can get to: every screen a chain of transitions leads to from the first.
+    std::set<std::int32_t> fromFirst = {kFirstScreen};
+    std::vector<std::int32_t> queue = {kFirstScreen};
+    while (!queue.empty()) {
+        std::int32_t s = queue.back();
+        queue.pop_back();
+        for (const Edge& e : forward)
+            if (e.from == s && fromFirst.insert(e.to).second) queue.push_back(e.to);
+    }
+
     for (std::int32_t s = 1; s < std::min(db.rows(0), kLastScreen + 1); ++s) {
         bool defined = transitionScreens.count(s) != 0 || db.value(0, s, 0) != 0 || db.value(0, s, 2) != 0;
-        if (defined && s != kFirstScreen && reached.count(s) == 0) report(screenName(s) + " is reached by no transition");
+        if (defined && s != kFirstScreen && reached.count(s) == 0)
+            report(screenName(s) + " is reached by no transition");
+        else if (defined && fromFirst.count(s) == 0)
+            report(screenName(s) + " is reached only from screens the first one never leads to");
+        if (fromFirst.count(s) != 0 && transitionScreens.count(s) == 0)
+            report(screenName(s) + " is a dead end: no transition leaves it");
         bool listModel = std::find(std::begin(kListModelScreens), std::end(kListModelScreens), s) != std::end(kListModelScreens);
         if ((db.value(0, s, 2) & 0xFF) == kListType && !listModel)
             report(screenName(s) + " shows its element list but is typed as a list-model list");

@@ -6,7 +6,8 @@
 // Reported: transitions (and branch-list rows) to screens that do not exist or with navigation
 // codes that mean nothing; branch lists that start past table 3, run off its end, or name each
 // other in a circle; back navigation from a screen whose history can be empty; screens that no
-// transition reaches; screens typed as list-model lists whose list is their element list.
+// chain of transitions from the first screen reaches; screens so reached that no transition
+// leaves; screens typed as list-model lists whose list is their element list.
 
 #include <string>
 #include <vector>

@@ -6,13 +6,21 @@
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
 #include "game/frame/GameStatics.h"
+#include "game/frame/CampaignProgress.h"
+#include "game/frame/GameplayStatics.h"
+#include "game/frame/LevelSession.h"
+#include "game/play/LockGame.h"
+#include "game/play/ObjectFields.h"
 #include "game/play/PlayState.h"
+#include "graphics/DisplaySurface.h"
 #include "platform/Gdi.h"
 #include "platform/SdlBackend.h"
+#include "platform/WaveOut.h"
 #include "sound/AudioDevice.h"
 #include "tests/game/GameRig.h"
 #include "tools/DemoBuilder.h"
@@ -34,6 +42,16 @@ namespace {
 
 using Image = std::vector<std::uint32_t>;  // 0xRRGGBB, row by row
 
+// 0xRRGGBB of a pixel row at the given depth.
+std::uint32_t pixelAt(const std::uint8_t* row, int x, int depth) {
+    if (depth == 16) {
+        std::uint32_t p = row[2 * x] | (row[2 * x + 1] << 8);
+        return ((p >> 11 & 31) << 19) | ((p >> 5 & 63) << 10) | ((p & 31) << 3);
+    }
+    const std::uint8_t* q = row + 4 * x;
+    return static_cast<std::uint32_t>(q[0] | q[1] << 8 | q[2] << 16);
+}
+
 // Any backend, with the last frame it was given kept as 0xRRGGBB pixels.
 class FrameKeeper : public ce::Backend {
 public:
@@ -48,17 +66,7 @@ public:
         lastHeight = height;
         for (int y = 0; y < height; ++y) {
             const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitchBytes;
-            for (int x = 0; x < width; ++x) {
-                std::uint32_t c;
-                if (depth == 16) {
-                    std::uint32_t p = row[2 * x] | (row[2 * x + 1] << 8);
-                    c = ((p >> 11 & 31) << 19) | ((p >> 5 & 63) << 10) | ((p & 31) << 3);
-                } else {
-                    const std::uint8_t* q = row + 4 * x;
-                    c = static_cast<std::uint32_t>(q[0] | q[1] << 8 | q[2] << 16);
-                }
-                last[static_cast<std::size_t>(y) * width + x] = c;
-            }
+            for (int x = 0; x < width; ++x) last[static_cast<std::size_t>(y) * width + x] = pixelAt(row, x, depth);
         }
         ++presented;
         inner_.presentFrame(pixels, width, height, pitchBytes, depth);
@@ -67,8 +75,19 @@ public:
     void showWindow(bool shown) override { inner_.showWindow(shown); }
     void raiseWindow() override { inner_.raiseWindow(); }
     void lowerWindow() override { inner_.lowerWindow(); }
-    bool openAudio(int sampleRate, int channels) override { return inner_.openAudio(sampleRate, channels); }
-    void closeAudio() override { inner_.closeAudio(); }
+    // The sound output is played here, a frame's worth at a time, so that sounds end at the same
+    // frame on both backends.
+    bool openAudio(int sampleRate, int channels) override {
+        audioSamplesPerSecond_ = sampleRate * channels;
+        return true;
+    }
+    void closeAudio() override { audioSamplesPerSecond_ = 0; }
+    void playAudio(int milliseconds) {
+        if (audioSamplesPerSecond_ == 0) return;
+        std::vector<std::int16_t> out(static_cast<std::size_t>(audioSamplesPerSecond_) * milliseconds / 1000);
+        ce::renderWaveOut(out.data(), static_cast<int>(out.size()));
+        ce::waitForWaveCallbacks();
+    }
     void showMessage(const std::string& caption, const std::string& text, unsigned type) override {
         inner_.showMessage(caption, text, type);
     }
@@ -82,6 +101,7 @@ public:
 
 private:
     ce::Backend& inner_;
+    int audioSamplesPerSecond_ = 0;
 };
 
 // What a run saw at one checkpoint.
@@ -91,17 +111,28 @@ struct Checkpoint {
     int width = 0;
     int height = 0;
     Image frame;
+    bool showsDrawn = false;  // the frame shown is the one the game drew (but the marked corner)
 };
 
 struct RunResult {
     std::vector<Checkpoint> checkpoints;
+    const Checkpoint* find(const std::string& name) const {
+        for (const Checkpoint& c : checkpoints)
+            if (c.name == name) return &c;
+        return nullptr;
+    }
     std::vector<std::string> screens;  // every screen passed, in order, repeats dropped
     std::int32_t languageKept = -1;     // the language of the second start at its sound prompt
     std::pair<std::int32_t, std::int32_t> landscape;  // the layout after the turn
     std::pair<std::int32_t, std::int32_t> portrait;   // and after turning back in play
     bool suspendedByTurn = false;
+    bool suspendedInMenus = false;
     bool mapLoaded = false;
     bool continued = false;
+    bool trainingFinished = false;  // the training level reached its tally
+    std::pair<std::int32_t, std::int32_t> campaignLevel{-1, -1};  // world and level played from the worlds
+    bool quit = false;              // the game ended itself after its closing picture
+    bool trainingKept = false;      // the second start knows the training was played
 };
 
 // The session's script against one backend. `turn` turns the screen as Ctrl+R does; `shoot` takes
@@ -114,9 +145,12 @@ public:
     RunResult run();
 
 private:
+    // A frame as the host's loop runs it: the due timers, then the sound device is fed and played.
     void frame() {
         ticks_.advance(61);
         runDueTimerTasks();
+        if (AudioDevice* device = AudioDevice::getInstance()) device->pump();
+        keeper_.playAudio(61);
         note();
     }
     void frames(int n) {
@@ -143,12 +177,11 @@ private:
         send(ce::WM_KEYUP, key);
         frame();
     }
-    // From the main menu the left soft key takes the first choice of every page, through the
-    // new campaign's pages and the training, to play.
-    void toPlay() {
-        for (int i = 0; i < 40 && currentScreen != 26; ++i) {
+    // The left soft key takes the first choice of every page until the screen shows.
+    void toScreen(std::int32_t screen) {
+        for (int i = 0; i < 60 && currentScreen != screen; ++i) {
             soft(ce::VK_F1);
-            frames(30);
+            for (int f = 0; f < 30 && currentScreen != screen; ++f) frame();
         }
     }
     // Arrow keys, each held for six frames.
@@ -166,8 +199,22 @@ private:
         send(ce::WM_LBUTTONUP, 0, ce::MAKELPARAM(x, y));
         frame();
     }
+    // The game's back buffer against the last frame shown.
+    bool showsDrawn() const {
+        if (!gameScreen) return false;
+        const int w = gameScreen->getWidth(), h = gameScreen->getHeight();
+        const int depth = DisplaySurface::getInstance()->depth;
+        const int bytes = DisplaySurface::getInstance()->pixelBytes();
+        const auto* back = static_cast<const std::uint8_t*>(gameScreen->backBuffer());
+        if (back == nullptr || w != keeper_.lastWidth || h != keeper_.lastHeight) return false;
+        for (int y = 0; y < h; ++y)
+            for (int x = y == 0 ? 1 : 0; x < w; ++x)
+                if (pixelAt(back + static_cast<std::ptrdiff_t>(y) * w * bytes, x, depth) != keeper_.last[static_cast<std::size_t>(y) * w + x])
+                    return false;
+        return true;
+    }
     void check(const std::string& name, bool screenshot) {
-        result_.checkpoints.push_back({name, currentScreen, keeper_.lastWidth, keeper_.lastHeight, keeper_.last});
+        result_.checkpoints.push_back({name, currentScreen, keeper_.lastWidth, keeper_.lastHeight, keeper_.last, showsDrawn()});
         if (screenshot && shoot_) shoot_(name);
     }
     // Delivers what the backend posted (the turn's new size).
@@ -180,6 +227,22 @@ private:
         pump();
         frame();
     }
+    // The saved campaign knows the training: its bonus taken, one level played.
+    static bool trainingDone() { return isObjectCollected(kTrainingWorld, 0, kBonusObject) && hintCounter == 1; }
+    // Holds the arrow key (0 none) from this frame on.
+    void hold(ce::WPARAM key) {
+        if (key == held_) return;
+        if (held_ != 0) send(ce::WM_KEYUP, held_);
+        held_ = key;
+        if (key != 0) send(ce::WM_KEYDOWN, key);
+    }
+    // Down and up before one frame: the frame sees a press.
+    void press(ce::WPARAM key) {
+        send(ce::WM_KEYDOWN, key);
+        send(ce::WM_KEYUP, key);
+    }
+    // Plays the training level through its lessons to the end, as a player would.
+    void finishTraining();
     void note() {
         std::string s = std::to_string(currentScreen);
         if (result_.screens.empty() || result_.screens.back() != s) result_.screens.push_back(s);
@@ -195,8 +258,82 @@ private:
     std::function<void()> turn_;
     std::function<void(const std::string&)> shoot_;
     ce::ManualTicks ticks_{10000};
+    ce::WPARAM held_ = 0;
     RunResult result_;
 };
+
+// A walk through points of the map: the arrow key towards the next point, the longer way first.
+class Walk {
+public:
+    static constexpr std::int32_t kNear = 0x2800;  // half a step at walking speed
+    explicit Walk(std::vector<std::pair<double, double>> points) : points_(std::move(points)) {}
+    // The arrow key to hold now; 0 at the end.
+    ce::WPARAM key() {
+        const std::int32_t ps = level.playerSlot;
+        while (next_ < points_.size()) {
+            const std::int32_t dx = static_cast<std::int32_t>(points_[next_].first * 65536) - objX(ps);
+            const std::int32_t dy = static_cast<std::int32_t>(points_[next_].second * 65536) - objY(ps);
+            if (std::abs(dx) < kNear && std::abs(dy) < kNear) {
+                ++next_;
+                continue;
+            }
+            if (std::abs(dx) >= kNear) return dx > 0 ? 0x27 : 0x25;
+            return dy > 0 ? 0x28 : 0x26;
+        }
+        return 0;
+    }
+
+private:
+    std::vector<std::pair<double, double>> points_;
+    std::size_t next_ = 0;
+};
+
+void Session::finishTraining() {
+    Walk gather{{{2.5, 1.5}, {1.5, 1.5}, {8.5, 1.5}, {8.5, 4.5}, {1.5, 4.5}, {1.5, 3.5}, {7.5, 3.5}}};
+    Walk toLock{{{7.5, 3.6}, {13.5, 3.6}}};
+    Walk toBonus{{{13.5, 3.6}, {24.0, 3.6}, {24.0, 3.0}, {27.0, 3.0}}};
+    int lastPress = -10;
+    for (int f = 0; f < 3000 && currentScreen != 50; ++f) {
+        if (currentScreen != 26) {
+            hold(0);
+            soft(ce::VK_F1);
+            frames(10);
+            continue;
+        }
+        const std::int32_t state = play.TutorialState;
+        ce::WPARAM key = 0;
+        bool fire = false;
+        if (play.playMessage != -1) {
+            // The guide's word waits for the left soft key.
+            hold(0);
+            if (f - lastPress >= 10) {
+                lastPress = f;
+                soft(ce::VK_F1);
+                continue;
+            }
+        } else if (lockGameState != -1) {
+            // The pin is read as the lock is drawn, after the frame's keys are done: fire is held.
+            key = lockGame.pinPhase >= 5 && lockGame.pinPhase <= 8 ? 0x0D : 0;
+        } else if (state >= 2 && state <= 4) {
+            key = gather.key();
+        } else if (state >= 5 && state <= 9) {
+            key = toLock.key();
+        } else if ((state == 11 && !play.tutorialToolStarted) || state == 13) {
+            fire = f - lastPress >= 2;
+        } else if (state == 12) {
+            key = 0x25;
+        } else if (state >= 16) {
+            key = toBonus.key();
+        }
+        hold(key);
+        if (fire) {
+            lastPress = f;
+            press(0x0D);
+        }
+        frame();
+    }
+    hold(0);
+}
 
 RunResult Session::run() {
     Device device(keeper_);
@@ -223,7 +360,7 @@ RunResult Session::run() {
     runTo(31);
     frames(10);
     check("main-menu", true);
-    toPlay();
+    toScreen(26);
     frames(30);
     result_.mapLoaded = level.mapWidth > 0 && level.mapHeight > 0;
     check("level start", false);
@@ -239,10 +376,46 @@ RunResult Session::run() {
     runTo(26, 120);
     frames(4);
     check("resumed", false);
+    finishTraining();
+    frames(30);
+    result_.trainingFinished = currentScreen == 50;
+    check("tally", true);
+    // The results, the saving, the campaign's introduction and the worlds' notes, to the worlds.
+    toScreen(9);
+    frames(40);
+    check("world-page", true);
+    toScreen(26);  // the first world's first level, through its list, goal and loading
+    frames(30);
+    result_.campaignLevel = {level.run.world, level.run.level};
+    check("campaign level", false);
+    // Out of it through the pause menu's fourth entry, back through the worlds to the main menu.
+    soft(ce::VK_F2);
+    runTo(1, 60);
+    tap(0x28);
+    tap(0x28);
+    tap(0x28);
+    soft(ce::VK_F1);
+    runTo(38, 300);
+    frames(10);
+    soft(ce::VK_F2);
+    runTo(9, 300);
+    frames(40);
+    soft(ce::VK_F2);
+    runTo(31, 300);
+    frames(10);
+    check("main menu again", false);
+    // Quit: the saving and the closing picture, then the game ends itself.
+    soft(ce::VK_F2);
+    runTo(94, 300);
+    frames(40);
+    bool quitPosted = false;
+    ce::MSG m;
+    while (ce::PeekMessageW(&m, nullptr, 0, 0, ce::PM_REMOVE)) quitPosted = quitPosted || m.message == ce::WM_QUIT;
+    result_.quit = currentScreen == 0 && quitPosted;
     stop();
 
     // The second start: the language chosen in the first is kept, so the splash leads straight to
-    // the sound prompt; then the menus and a level in landscape.
+    // the sound prompt; the campaign goes on at the worlds; then a level in landscape.
     result_.screens.push_back("restart");
     Device::start();
     runTo(35, 300);
@@ -252,11 +425,20 @@ RunResult Session::run() {
     soft(ce::VK_F2);  // sound: no
     runTo(31);
     frames(10);
+    // A turn interrupts the game as on the device, in the menus too: the left soft key continues.
     turn();
     frames(4);
+    result_.suspendedInMenus = gameState == kSuspended;
+    check("suspended-landscape", false);
+    soft(ce::VK_F1);
+    frames(10);
     result_.landscape = {layoutWidth, layoutHeight};
     check("main-menu-landscape", true);
-    toPlay();
+    toScreen(9);
+    frames(40);
+    result_.trainingKept = trainingDone();
+    check("world-page-landscape", true);
+    toScreen(26);
     frames(30);
     walk({0x27, 0x28});
     touch(600, 300);
@@ -293,6 +475,22 @@ TEST(SessionTest, TheSameSessionOnTheRealWindowAndTheHeadlessBackend) {
     ce::HeadlessBackend headless;
     RunResult quiet = Session(headless, [&] { headless.rotate(); }, nullptr).run();
     AudioDevice::deleteInstance();
+    // Every checkpoint shows what the game drew, in the screen's size: also a level entered after
+    // the screen was turned in the menus.
+    for (const Checkpoint& c : quiet.checkpoints) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(c.showsDrawn);
+    }
+    const Checkpoint* menuTurned = quiet.find("main-menu-landscape");
+    const Checkpoint* levelTurned = quiet.find("level-in-play-landscape");
+    ASSERT_TRUE(menuTurned && levelTurned);
+    EXPECT_EQ(menuTurned->screen, 31);
+    EXPECT_EQ(menuTurned->width, 800);
+    EXPECT_EQ(menuTurned->height, 480);
+    EXPECT_EQ(levelTurned->screen, 26);
+    EXPECT_EQ(levelTurned->width, 800);
+    EXPECT_EQ(levelTurned->height, 480);
+    EXPECT_FALSE(levelTurned->frame == menuTurned->frame) << "the level was not drawn";
 #if defined(__SANITIZE_ADDRESS__)
     // The game alone, before SDL has loaded anything: the whole session leaves nothing behind.
     EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "the headless session leaked";
@@ -343,12 +541,26 @@ TEST(SessionTest, TheSameSessionOnTheRealWindowAndTheHeadlessBackend) {
     EXPECT_NE(flow.find(" 26 1 26 "), std::string::npos) << flow;
     EXPECT_NE(flow.find(" 26 ", restart), std::string::npos) << flow;
     EXPECT_TRUE(quiet.mapLoaded);
+    // The first start plays the training to its tally, goes on through the results to the worlds,
+    // plays the first world's first level, leaves it for the menus and quits: the saving, the
+    // closing picture, and the game ends itself.
+    EXPECT_TRUE(quiet.trainingFinished);
+    EXPECT_NE(flow.find(" 50 42 "), std::string::npos) << "the tally and the rating";
+    EXPECT_EQ(quiet.campaignLevel, (std::pair<std::int32_t, std::int32_t>{0, 0}));
+    EXPECT_NE(flow.find(" 95 38 "), std::string::npos) << "quitting the level loads the menus: " << flow;
+    EXPECT_NE(flow.find(" 31 117 118 94 "), std::string::npos) << "quit through the saving";
+    EXPECT_TRUE(quiet.quit);
+    // The second start keeps the campaign: play leads to the worlds, not to the training again.
+    EXPECT_TRUE(quiet.trainingKept);
+    EXPECT_NE(flow.find(" 121 11 9 10 38 ", restart), std::string::npos) << flow;
+    EXPECT_EQ(flow.find(" 105 ", restart), std::string::npos) << "the training offered again";
     EXPECT_EQ(quiet.languageKept, 1) << "the language chosen in the first start";
     EXPECT_EQ(quiet.landscape, (std::pair<std::int32_t, std::int32_t>{800, 480}));
     EXPECT_EQ(real.screens, quiet.screens);
     EXPECT_EQ(real.languageKept, quiet.languageKept);
     EXPECT_EQ(quiet.portrait, (std::pair<std::int32_t, std::int32_t>{480, 800}));
     EXPECT_TRUE(quiet.suspendedByTurn);
+    EXPECT_TRUE(quiet.suspendedInMenus);
     EXPECT_TRUE(quiet.continued);
     EXPECT_EQ(real.landscape, quiet.landscape);
     EXPECT_EQ(real.portrait, quiet.portrait);

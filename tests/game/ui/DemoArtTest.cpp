@@ -90,7 +90,17 @@ TEST_F(DemoArtTest, TheCellsThePaintersAskForAreDrawn) {
     };
     for (const auto& sheet : sheets) {
         const ShortArray& def = *spriteDef(sheet.id);
-        EXPECT_EQ(spriteFrameCount(def), 0) << sheet.id << " is drawn by cell, not by clock";
+        // The caller's number picks the cell: without frames, or with one 1 ms frame per cell that
+        // only moves it (the doors' frames put pieces drawn beside the door back on its cells).
+        const std::int32_t frames = spriteFrameCount(def);
+        if (frames != 0) {
+            EXPECT_EQ(spriteFrameTime(def), 1) << sheet.id << " is drawn by cell, not by clock";
+            EXPECT_EQ(frames, sheet.cells) << sheet.id;
+            for (std::int32_t f = 0; f < frames; ++f) {
+                EXPECT_EQ(def.data[spritedef::kFrames + 4 * f], f) << sheet.id << " frame " << f;
+                EXPECT_EQ(def.data[spritedef::kFrames + 4 * f + 1], 0) << sheet.id << " frame " << f;
+            }
+        }
         Image* image = spriteImage(sheet.id);
         ASSERT_NE(image, nullptr) << sheet.id;
         const std::int32_t w = def.data[spritedef::kCellW], h = def.data[spritedef::kCellH];
@@ -180,6 +190,16 @@ TEST_F(DemoArtTest, TheSplashPicturesDecode) {
         ASSERT_NE(image.get(), nullptr);
         EXPECT_GE(image->getWidth(), 200);
         EXPECT_GE(image->getHeight(), 150);
+        // The title is set to fit: no golden ink at the picture's left and right edges.
+        const std::int32_t w = image->getWidth(), rows = image->getHeight() / 2;
+        Ref<IntArray> column(new IntArray(rows));
+        for (std::int32_t x : {0, 1, 2, w - 3, w - 2, w - 1}) {
+            image->getRGB(column, 0, 1, x, 0, 1, rows);
+            for (std::int32_t y = 0; y < rows; ++y) {
+                const std::uint32_t c = static_cast<std::uint32_t>(column->data[y]);
+                EXPECT_FALSE(((c >> 16) & 0xFF) > 220 && (c & 0xFF) < 150) << "ink at " << x << "," << y;
+            }
+        }
     }
 }
 
@@ -187,7 +207,7 @@ TEST_F(DemoArtTest, TheSplashPicturesDecode) {
 TEST_F(DemoArtTest, ContactSheetOnRequest) {
     const char* path = std::getenv("GILD_DEMO_ART_SHEET");
     if (path == nullptr) GTEST_SKIP() << "set GILD_DEMO_ART_SHEET to a file name to get the picture";
-    const int w = 1000, h = 2600;
+    const int w = 1000, h = 5200;
     Canvas canvas(w, h);
     canvas.g->setColor(0x406040);
     canvas.g->fillRect(0, 0, w, h);

@@ -68,7 +68,7 @@ TEST_F(SdlBackendTest, DesktopKeysBecomeTheDevicesVirtualKeys) {
     };
     const Case cases[] = {
         {"Return", ce::VK_RETURN}, {"Left", ce::VK_LEFT},   {"Up", ce::VK_UP},          {"Right", ce::VK_RIGHT},
-        {"Down", ce::VK_DOWN},     {"A", 0x41},             {"Z", 0x5A},                {"F1", ce::VK_F1},
+        {"Down", ce::VK_DOWN},     {"A", 0x41},             {"Z", 0x5A},                {"F3", 0x72},
         {"F11", ce::VK_F11},       {"End", ce::VK_END},     {"Keypad 5", 0x65},         {"Keypad 0", ce::VK_NUMPAD0},
         {"Delete", ce::VK_DELETE}, {"PrintScreen", ce::VK_SNAPSHOT}, {"Left GUI", ce::VK_LWIN},
     };
@@ -79,6 +79,13 @@ TEST_F(SdlBackendTest, DesktopKeysBecomeTheDevicesVirtualKeys) {
     }
     desktop->pushKey("0", true);  // the device has no digit row
     EXPECT_TRUE(delivered({ce::WM_KEYDOWN}).empty());
+    // The soft keys arrive as the device sends them, as their release alone.
+    for (const char* key : {"F1", "F2"}) {
+        desktop->pushKey(key, true);
+        desktop->pushKey(key, false);
+    }
+    EXPECT_EQ(delivered({ce::WM_KEYDOWN, ce::WM_KEYUP}),
+              (std::vector<Key>{{ce::WM_KEYUP, ce::VK_F1}, {ce::WM_KEYUP, ce::VK_F2}}));
 }
 
 TEST_F(SdlBackendTest, F12AndMenuAreTheApplicationKeyOnceAWindowAskedForIt) {

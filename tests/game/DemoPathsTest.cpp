@@ -1,0 +1,195 @@
+// The side ways of the demo's flow, played by the whole game on the demo pack with the keys a
+// player presses: leaving from the language screen, the awards and the records after their load, the
+// play menu's new game, and quitting and restarting the training from its pause.
+
+#include "game/frame/FrameStatics.h"
+#include "game/frame/GameStatics.h"
+#include "game/frame/CampaignProgress.h"
+#include "game/frame/LevelSession.h"
+#include "game/frame/SavedRecords.h"
+#include "game/play/PlayState.h"
+#include "sound/AudioDevice.h"
+#include "tests/game/GameRig.h"
+#include "tools/DemoBuilder.h"
+
+namespace gild::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+constexpr ce::WPARAM kDown = 0x28;
+constexpr ce::WPARAM kFire = 0x0D;
+
+class DemoPathsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        device = std::make_unique<Device>(backend);
+        resetGameHooks();
+        wireGame();
+        std::string error;
+        ASSERT_TRUE(tools::buildDemo(GILD_CONTENT_DIR, device->installFolder(), error)) << error;
+    }
+    void TearDown() override {
+        device.reset();
+        AudioDevice::deleteInstance();
+    }
+
+    void frame() {
+        ticks.advance(61);
+        runDueTimerTasks();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+    // Frames until the screen is shown (at most limit frames); the screens passed on the way.
+    Strings runTo(std::int32_t screen, int limit = 400) {
+        Strings passed;
+        auto note = [&] {
+            if (passed.empty() || passed.back() != std::to_string(currentScreen)) passed.push_back(std::to_string(currentScreen));
+        };
+        for (int i = 0; i < limit && currentScreen != screen; ++i) {
+            note();
+            frame();
+        }
+        note();
+        return passed;
+    }
+    void soft(ce::WPARAM key) {
+        ce::SendMessageW(mainWindow, ce::WM_KEYUP, key, 0);
+        frame();
+    }
+    void tap(ce::WPARAM key) {
+        ce::SendMessageW(mainWindow, ce::WM_KEYDOWN, key, 0);
+        frame();
+        ce::SendMessageW(mainWindow, ce::WM_KEYUP, key, 0);
+        frame();
+    }
+    // The first start up to the main menu: the language the splash leads to, then sound off.
+    void toMainMenu() {
+        Device::start();
+        runTo(35);
+        soft(ce::VK_F1);  // splash: Start
+        ASSERT_EQ(runTo(35).back(), "35");
+        soft(ce::VK_F1);  // the first language
+        ASSERT_EQ(runTo(47).back(), "47");
+        soft(ce::VK_F2);  // no sound
+        ASSERT_EQ(runTo(31).back(), "31");
+        frames(30);
+    }
+    // The left soft key through the new campaign's pages to the training.
+    void toTraining() {
+        for (int i = 0; i < 40 && currentScreen != 26; ++i) {
+            soft(ce::VK_F1);
+            frames(30);
+        }
+        ASSERT_EQ(currentScreen, 26);
+        frames(10);
+    }
+    // Pauses and moves the pause menu's selection down n entries (resume, help, restart, quit, ...;
+    // the menu keeps its selection from its last visit), then selects.
+    void pauseAndChoose(int n) {
+        soft(ce::VK_F2);
+        ASSERT_EQ(runTo(1, 60).back(), "1");
+        for (int i = 0; i < n; ++i) tap(kDown);
+        soft(ce::VK_F1);
+    }
+
+    ce::ManualTicks ticks{10000};
+    ce::HeadlessBackend backend;
+    std::unique_ptr<Device> device;
+};
+
+TEST_F(DemoPathsTest, LeavingFromTheLanguageScreenShowsTheGameOnceMoreAndEnds) {
+    Device::start();
+    runTo(35);
+    soft(ce::VK_F1);  // splash: Start
+    ASSERT_EQ(runTo(35).back(), "35");
+    soft(ce::VK_F2);  // Exit
+    EXPECT_EQ(runTo(0, 100), (Strings{"125", "122", "0"}));
+    EXPECT_TRUE(splashImage) << "the game's image is still there to be shown";
+}
+
+TEST_F(DemoPathsTest, TheAwardsLoadTheResultsAndGoBackToTheMenu) {
+    toMainMenu();
+    tap(kDown);
+    tap(kDown);  // play, training, awards
+    soft(ce::VK_F1);
+    EXPECT_EQ(runTo(8, 100), (Strings{"62", "8"}));
+    soft(ce::VK_F2);  // main menu
+    EXPECT_EQ(currentScreen, 31);
+}
+
+// The play menu's select goes on to the mode; fire takes the chosen entry.
+TEST_F(DemoPathsTest, ThePlayMenusEntriesTakeFire) {
+    toMainMenu();
+    soft(ce::VK_F1);  // play
+    ASSERT_EQ(runTo(54, 60).back(), "54");
+    tap(kFire);  // a new game, with nothing to erase yet: the mode
+    EXPECT_EQ(currentScreen, 120);
+    soft(ce::VK_F2);  // back
+    ASSERT_EQ(currentScreen, 54);
+    tap(kDown);
+    tap(kFire);  // the records
+    EXPECT_EQ(runTo(55, 100), (Strings{"111", "55"}));
+    soft(ce::VK_F2);  // back
+    EXPECT_EQ(currentScreen, 54);
+}
+
+TEST_F(DemoPathsTest, ANewGameOverProgressIsConfirmedSavedAndOpensTheCampaignAgain) {
+    toMainMenu();
+    campaignStage = 2;  // the training was finished
+    hintCounter = 3;
+    soft(ce::VK_F1);  // play
+    ASSERT_EQ(runTo(54, 60).back(), "54");
+    tap(kFire);  // a new game
+    ASSERT_EQ(currentScreen, 23) << "it asks first";
+    tap(kDown);  // any other key goes back
+    ASSERT_EQ(currentScreen, 54);
+    tap(kFire);
+    tap(kFire);  // yes
+    EXPECT_EQ(runTo(57, 100), (Strings{"110", "57"}));
+    EXPECT_EQ(hintCounter, 0) << "the campaign starts afresh";
+    EXPECT_EQ(campaignStage, 1);
+    EXPECT_TRUE(isTrainingLevel()) << "at the training";
+    soft(ce::VK_F1);
+    EXPECT_EQ(runTo(43, 100), (Strings{"74", "43"})) << "the campaign's introduction";
+}
+
+TEST_F(DemoPathsTest, AChallengeBeforeTheTrainingIsNotedAndItsQuitLevelReturnsToItsWorld) {
+    toMainMenu();
+    soft(ce::VK_F1);  // play
+    ASSERT_EQ(runTo(54, 60).back(), "54");
+    soft(ce::VK_F1);  // the mode
+    ASSERT_EQ(runTo(120, 60).back(), "120");
+    tap(kDown);  // challenge
+    soft(ce::VK_F1);
+    EXPECT_EQ(runTo(100, 60), (Strings{"100"})) << "the training is not done yet";
+    soft(ce::VK_F1);
+    EXPECT_EQ(ChallengeMode, 1) << "the challenge starts all the same";
+    for (int i = 0; i < 20 && currentScreen != 26; ++i) {
+        soft(ce::VK_F1);  // what the mode is, the world, its first level, its first goal
+        frames(30);
+    }
+    ASSERT_EQ(currentScreen, 26);
+    frames(10);
+    pauseAndChoose(3);  // quit
+    EXPECT_EQ(runTo(91, 200), (Strings{"13", "99", "85", "91"})) << "back to the challenge world's levels";
+}
+
+TEST_F(DemoPathsTest, RestartingTheTrainingLoadsItAgainAndQuittingItLeadsToTheMainMenu) {
+    toMainMenu();
+    toTraining();
+    pauseAndChoose(2);  // restart
+    EXPECT_EQ(runTo(26, 200), (Strings{"14", "96", "32", "26"}));
+    EXPECT_GT(level.mapWidth, 0) << "the level is loaded again";
+
+    frames(10);
+    pauseAndChoose(1);  // from restart to quit
+    EXPECT_EQ(playState, kPlayStopped);
+    EXPECT_EQ(runTo(102, 200), (Strings{"13", "97", "102"})) << "the training is quit: what it opens, then the menu";
+    soft(ce::VK_F1);
+    EXPECT_EQ(currentScreen, 31);
+}
+
+}  // namespace
+}  // namespace gild::test
