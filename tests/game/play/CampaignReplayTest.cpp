@@ -110,14 +110,15 @@ struct Notice {
     bool waiting = false;  // the player was standing out a wait then
 };
 
-// A campaign level played along its route, at the difficulty a new campaign starts with. Hidden
-// points use tool 6; `straight` walks the same way without waiting and without the tool.
+// A campaign level, the digest of its replay and the route the replay walks.
 struct CampaignLevel {
     std::int32_t world, index;
     std::uint64_t golden;
     std::vector<Point> route;
 };
 
+// The level played along its route at the difficulty a new campaign starts with; fire points use
+// tool 6 (hide). `straight` walks the same way without waiting and without the tool.
 Replay campaignReplay(const CampaignLevel& l, bool straight, std::shared_ptr<Notice> notice) {
     std::vector<Point> points = l.route;
     bool hides = false;
