@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -243,22 +242,13 @@ TEST_F(DemoDatabaseTest, ContentMasksLoadWhatEachStateShows) {
     std::uint64_t checkMask = mask(39);
     for (std::int32_t id = 0; id < 374; ++id) EXPECT_TRUE(shares(value(5, id, 0), checkMask)) << "text " << id;
 
-    // The menus and a level of each world keep every text, sprite and effect in memory, except the
-    // sprites that the play screen picks by world (guards, watchers and the world's own tiles): a
-    // level holds only its own world's. The training is world 4.
+    // The menus and a level of each world keep every text, sprite and effect in memory.
     std::uint64_t menus = mask(2), startUp = mask(1);
-    const std::int32_t byWorld[] = {84, 89, 101, 106};
-    for (std::int32_t w = 0; w < 5; ++w) {
+    for (std::int32_t w = 0; w < 4; ++w) {
         SCOPED_TRACE("world " + std::to_string(w));
-        std::uint64_t level = w == 4 ? mask(3) : mask(6) | mask(w + 29) | mask(w + 34);
+        std::uint64_t level = mask(6) | mask(w + 29) | mask(w + 34);
         for (std::int32_t id = 0; id < 374; ++id) EXPECT_TRUE(shares(value(5, id, 0), level)) << "text " << id;
-        for (std::int32_t id = 0; id < rows(6); ++id) {
-            const bool otherWorlds = std::any_of(std::begin(byWorld), std::end(byWorld), [&](std::int32_t first) {
-                return id >= first && id < first + 5 && id != first + w;
-            });
-            EXPECT_EQ(shares(value(6, id, 0), level), !otherWorlds) << "sprite " << id;
-        }
-        if (w == 4) continue;
+        for (std::int32_t id = 0; id < rows(6); ++id) EXPECT_TRUE(shares(value(6, id, 0), level)) << "sprite " << id;
         EXPECT_TRUE(shares(value(7, 17 + w, 0), level)) << "the world's music";
         for (std::int32_t other = 0; other < 4; ++other)
             if (other != w) {
