@@ -21,10 +21,20 @@ constexpr std::int32_t kSheetRowWidth = 512;
 // Colour roles as palette indices.
 constexpr std::uint8_t kClear = 0, kLine = 1, kBody = 2, kLight = 3, kAccent = 4, kSkin = 5, kWhite = 6, kDark = 7;
 
+// Cells a row: the widest row up to kSheetRowWidth that leaves no cell empty. An empty cell is
+// clear pixels that the game still stores, and it makes a sheet that is opaque everywhere else
+// twice the size in memory. The plainly widest row where no such layout fits the size limit.
+std::int32_t sheetColumns(std::int32_t w, std::int32_t h, std::int32_t cells) {
+    const std::int32_t widest = std::max(1, std::min(cells, kSheetRowWidth / std::max(1, w)));
+    for (std::int32_t cols = widest; cols > 1; --cols)
+        if (cells % cols == 0 && cells / cols * h <= kSheetLimit) return cols;
+    return cells * h <= kSheetLimit ? 1 : widest;
+}
+
 class Sheet {
 public:
     Sheet(std::int32_t w, std::int32_t h, std::int32_t cells) : w_(w), h_(h) {
-        cols_ = std::max(1, std::min(cells, kSheetRowWidth / std::max(1, w)));
+        cols_ = sheetColumns(w, h, cells);
         rows_ = (cells + cols_ - 1) / cols_;
         pixels_.assign(static_cast<std::size_t>(width()) * static_cast<std::size_t>(height()), kClear);
     }
