@@ -155,7 +155,7 @@ bool drawGlyphSheet(const GlyphFace& face, Bytes& png, std::string& error) {
         alpha.push_back(static_cast<std::uint8_t>(level * 255 / (kLevels - 1)));
     }
     palette.push_back({40, 26, 12});
-    alpha.push_back(200);
+    alpha.push_back(255);
     png = encodeIndexedPng(width, height, rimmed, palette, alpha);
     return true;
 }

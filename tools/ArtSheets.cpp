@@ -21,10 +21,20 @@ constexpr std::int32_t kSheetRowWidth = 512;
 // Colour roles as palette indices.
 constexpr std::uint8_t kClear = 0, kLine = 1, kBody = 2, kLight = 3, kAccent = 4, kSkin = 5, kWhite = 6, kDark = 7;
 
+// Cells a row: the widest row up to kSheetRowWidth that leaves no cell empty. An empty cell is
+// clear pixels that the game still stores, and it makes a sheet that is opaque everywhere else
+// twice the size in memory. The plainly widest row where no such layout fits the size limit.
+std::int32_t sheetColumns(std::int32_t w, std::int32_t h, std::int32_t cells) {
+    const std::int32_t widest = std::max(1, std::min(cells, kSheetRowWidth / std::max(1, w)));
+    for (std::int32_t cols = widest; cols > 1; --cols)
+        if (cells % cols == 0 && cells / cols * h <= kSheetLimit) return cols;
+    return cells * h <= kSheetLimit ? 1 : widest;
+}
+
 class Sheet {
 public:
     Sheet(std::int32_t w, std::int32_t h, std::int32_t cells) : w_(w), h_(h) {
-        cols_ = std::max(1, std::min(cells, kSheetRowWidth / std::max(1, w)));
+        cols_ = sheetColumns(w, h, cells);
         rows_ = (cells + cols_ - 1) / cols_;
         pixels_.assign(static_cast<std::size_t>(width()) * static_cast<std::size_t>(height()), kClear);
     }
@@ -158,6 +168,16 @@ void drawPerson(Sheet& s, std::int32_t dir, std::int32_t phase, bool walking, Ga
     auto hand = [&](double x, double y) { s.disc(x, y, u * 0.6 + 0.4, u * 0.6 + 0.4, kSkin); };
 
     // What is carried behind the body: the thief's sack, the guard's spear in a side view.
+    // a hood's coat or the guide's robe flares below the hips, wider the more of the front is seen
+    auto coatSkirt = [&](std::int32_t flare) {
+        const std::int32_t hem = garb == Garb::Robe ? foot - u / 2 : hipY + 3 * u;
+        for (std::int32_t y = hipY; y < hem; ++y) {
+            std::int32_t spread = (y - hipY) / flare;
+            s.rect(bodyX - spread, y, bodyW + 2 * spread, 1, kBody);
+        }
+        s.rect(bodyX - (hem - hipY) / flare, hem - 1, bodyW + 2 * ((hem - hipY) / flare), 1, kLight);
+        return hem;
+    };
     auto sack = [&](double x, double y) {
         s.ball(x, y, 1.6 * u, 1.9 * u, kAccent, kLine);
         s.rect(static_cast<std::int32_t>(x) - u / 2, static_cast<std::int32_t>(y - 1.9 * u) - 1, u, u / 2 + 1, kLine);
@@ -199,14 +219,7 @@ void drawPerson(Sheet& s, std::int32_t dir, std::int32_t phase, bool walking, Ga
         // body and coat
         s.rect(bodyX, top, bodyW, hipY - top + u / 2, kBody);
         s.rect(bodyX + (f > 0 ? 0 : bodyW - u), top, u, hipY - top, kLight);
-        if (longCoat) {
-            const std::int32_t hem = garb == Garb::Robe ? foot - u / 2 : hipY + 3 * u;
-            for (std::int32_t y = hipY; y < hem; ++y) {
-                std::int32_t spread = (y - hipY) / 3;
-                s.rect(bodyX - spread, y, bodyW + 2 * spread, 1, kBody);
-            }
-            s.rect(bodyX - (hem - hipY) / 3, hem - 1, bodyW + 2 * ((hem - hipY) / 3), 1, kLight);
-        }
+        if (longCoat) coatSkirt(3);
         s.rect(bodyX, hipY - u / 2, bodyW, u / 2 + 1, garb == Garb::Cap ? kLine : kAccent);  // belt
         // the near arm swings against the near leg
         const double hx = cx + lean + std::sin(-a) * 4 * u, hy = top + u + std::cos(a) * 4 * u;
@@ -228,12 +241,7 @@ void drawPerson(Sheet& s, std::int32_t dir, std::int32_t phase, bool walking, Ga
         s.rect(bodyX + 1, top, u, hipY - top, kLight);
         s.rect(bodyX, top, 1, 1, kClear), s.rect(bodyX + bodyW - 1, top, 1, 1, kClear);  // round shoulders
         if (longCoat) {
-            const std::int32_t hem = garb == Garb::Robe ? foot - u / 2 : hipY + 3 * u;
-            for (std::int32_t y = hipY; y < hem; ++y) {
-                std::int32_t spread = (y - hipY) / 4;
-                s.rect(bodyX - spread, y, bodyW + 2 * spread, 1, kBody);
-            }
-            s.rect(bodyX - (hem - hipY) / 4, hem - 1, bodyW + 2 * ((hem - hipY) / 4), 1, kLight);
+            const std::int32_t hem = coatSkirt(4);
             if (dir == 2) s.rect(cx, hipY, 1, hem - hipY, kLine);  // the coat's opening
         }
         s.rect(bodyX, hipY - u / 2, bodyW, u / 2 + 1, garb == Garb::Cap ? kLine : kAccent);

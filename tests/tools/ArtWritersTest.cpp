@@ -247,6 +247,32 @@ TEST_F(DescriptionTest, OutfitDescriptionDrawsSourcesAndReadsSprites) {
     }
 }
 
+// Empty cells cost memory, and make an otherwise opaque sheet keep an alpha channel: the widest
+// rows up to 512 pixels that the cells fill exactly, or the plain widest rows when none fit.
+TEST(SheetLayoutTest, RowsAreAsWideAsTheCellsFillExactly) {
+    const struct {
+        const char* desc;
+        std::int32_t width, height;
+    } cases[] = {
+        {"player 40x64 36", 480, 192},  // 12 a row already fill
+        {"player 40x64 64", 320, 512},  // 8 a row, not 12 with 8 empty
+        {"floor 48x48 27", 432, 144},   // 9 a row
+        {"floor 48x48 13", 48, 624},    // a prime count: one column
+        {"player 40x64 37", 480, 256},  // one column would be too tall: 12 a row
+        {"star 16x16 1", 16, 16},
+    };
+    for (const auto& c : cases) {
+        SheetSpec desc;
+        std::string error;
+        ASSERT_TRUE(parseSheetSpec(std::string(c.desc) + " #101010 #808080 #c0c0c0 #ff0000", desc, error)) << error;
+        Bytes png;
+        ASSERT_TRUE(drawSheet(desc, png, error)) << c.desc << ": " << error;
+        auto u32 = [&](std::size_t at) { return png[at] << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3]; };
+        EXPECT_EQ(u32(16), c.width) << c.desc;
+        EXPECT_EQ(u32(20), c.height) << c.desc;
+    }
+}
+
 // A sheet source: cells laid out in rows no wider than 512 pixels, colours as palette entries
 // 1.., a clock-driven sprite given its frames by "cycle", and every kind draws something.
 TEST_F(DescriptionTest, SheetSourcesDrawCellGridsInThePalettesTheyName) {
@@ -261,7 +287,7 @@ TEST_F(DescriptionTest, SheetSourcesDrawCellGridsInThePalettesTheyName) {
     EXPECT_EQ(layout.paletteColours, 8);
     const Bytes& png = set.sources[0];
     auto u32 = [&](std::size_t at) { return png[at] << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3]; };
-    EXPECT_EQ(u32(16), 512);  // 32 cells a row
+    EXPECT_EQ(u32(16), 320);  // 20 cells a row: 32 would leave empty cells
     EXPECT_EQ(u32(20), 32);   // two rows
     EXPECT_EQ(png[41 + 3], 0x10);  // PLTE entry 1 is the first colour given
     ASSERT_EQ(set.sprites[0].frames.size(), 3u);

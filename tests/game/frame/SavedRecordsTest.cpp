@@ -13,8 +13,12 @@ protected:
     static StringRef suffix(const char16_t* s) { return String::fromLiteral(s); }
     // A store file holding the one record.
     static Bytes storeOf(const Bytes& record) {
-        Bytes file = {0x01, static_cast<std::uint8_t>(record.size() >> 8), static_cast<std::uint8_t>(record.size())};
-        file.insert(file.end(), record.begin(), record.end());
+        // Sized up front: inserting into the three-byte head warns falsely at -O3.
+        Bytes file(3 + record.size());
+        file[0] = 0x01;
+        file[1] = static_cast<std::uint8_t>(record.size() >> 8);
+        file[2] = static_cast<std::uint8_t>(record.size());
+        std::copy(record.begin(), record.end(), file.begin() + 3);
         return file;
     }
     void fillBuffer(std::uint8_t value) {

@@ -110,14 +110,15 @@ struct Notice {
     bool waiting = false;  // the player was standing out a wait then
 };
 
-// A campaign level played along its route, at the difficulty a new campaign starts with. Hidden
-// points use tool 6; `straight` walks the same way without waiting and without the tool.
+// A campaign level, the digest of its replay and the route the replay walks.
 struct CampaignLevel {
     std::int32_t world, index;
     std::uint64_t golden;
     std::vector<Point> route;
 };
 
+// The level played along its route at the difficulty a new campaign starts with; fire points use
+// tool 6 (hide). `straight` walks the same way without waiting and without the tool.
 Replay campaignReplay(const CampaignLevel& l, bool straight, std::shared_ptr<Notice> notice) {
     std::vector<Point> points = l.route;
     bool hides = false;
@@ -206,46 +207,47 @@ TEST_F(CampaignReplayTest, EveryLevelIsLeftUnnoticedThroughItsExit) {
         {1, 0, 0x9f6ee12f66c717a0ull,
          {{7.0, 11.5}, {7.0, 6.5, false, false, 18}, {15.0, 6.5}, {15.0, 3.0, false, false, 64}, {16.0, 3.0},
           {16.0, 3.9, true}, {16.0, 3.0}, {-1.0, 3.0}}},
-        // World 1, level 2: the hall guard comes down the hall towards it: it waits below the hall door
-        // until the guard has turned.
-        {1, 1, 0x33aed80eae95ab02ull,
-         {{11.0, 11.5}, {11.0, 6.5, false, false, 464}, {20.0, 6.5}, {20.0, 3.0}, {21.0, 3.0}, {21.0, 3.9, true},
-          {21.0, 3.0}, {-1.0, 3.0}}},
+        // World 1, level 2: the hall guard comes down the hall towards it and the bonus room's guard
+        // watches the room's door: it waits below the hall door and under the room's door.
+        {1, 1, 0x9f294444cde47894ull,
+         {{11.0, 11.5}, {11.0, 6.5, false, false, 88}, {20.0, 6.5}, {20.0, 3.0, false, false, 20}, {21.0, 3.0},
+          {21.0, 3.9, true}, {21.0, 3.0}, {-1.0, 3.0}}},
         // World 1, level 3: the hall guard stands at the hall door: it waits below until the guard has
         // passed.
-        {1, 2, 0xb240e969ea59ac5bull,
+        {1, 2, 0xfe46e4e3c7fd620cull,
          {{13.0, 11.5}, {13.0, 6.5, false, false, 70}, {20.0, 6.5}, {20.0, 3.0}, {21.0, 3.0}, {21.0, 3.9, true},
           {21.0, 3.0}, {-1.0, 3.0}}},
-        // World 2, level 1: the hall guard, looking round at the hall's ends, comes towards it: it waits
-        // below the hall door.
-        {2, 0, 0x6188e92e9269c861ull,
-         {{11.0, 11.5}, {11.0, 6.5, false, false, 434}, {20.0, 6.5}, {20.0, 3.0}, {21.0, 3.0}, {21.0, 3.9, true},
-          {21.0, 3.0}, {-1.0, 3.0}}},
-        // World 2, level 2: two hall guards and the bonus room's: it waits below the hall door for a gap
-        // between them.
-        {2, 1, 0x08daf872293b30f7ull,
-         {{13.0, 11.5}, {13.0, 6.5, false, false, 378}, {22.0, 6.5}, {22.0, 3.0}, {23.0, 3.0}, {23.0, 3.9, true},
-          {23.0, 3.0}, {-1.0, 3.0}}},
+        // World 2, level 1: the hall guard, looking round at the hall's ends, comes towards it and the
+        // bonus room's guard watches the room's door: it waits below the hall door and under the room's
+        // door.
+        {2, 0, 0xcbaf0a57ceb81620ull,
+         {{11.0, 11.5}, {11.0, 6.5, false, false, 86}, {20.0, 6.5}, {20.0, 3.0, false, false, 20}, {21.0, 3.0},
+          {21.0, 3.9, true}, {21.0, 3.0}, {-1.0, 3.0}}},
+        // World 2, level 2: a guard walks each half of the hall, the left one looking round at a corner,
+        // and one the bonus room: it waits below the hall door and under the room's door.
+        {2, 1, 0x4cd2871761001da8ull,
+         {{13.0, 11.5}, {13.0, 6.5, false, false, 418}, {22.0, 6.5}, {22.0, 3.0, false, false, 36}, {23.0, 3.0},
+          {23.0, 3.9, true}, {23.0, 3.0}, {-1.0, 3.0}}},
         // World 2, level 3: two hall guards looking round at the hall's ends: it waits below the hall door
         // for a gap between them.
-        {2, 2, 0xb6543729fa12a541ull,
+        {2, 2, 0xc9e0febd51df1e28ull,
          {{15.0, 11.5}, {15.0, 6.5, false, false, 72}, {22.0, 6.5}, {22.0, 3.0}, {23.0, 3.0}, {23.0, 3.9, true},
           {23.0, 3.0}, {-1.0, 3.0}}},
-        // World 3, level 1: two hall guards: it waits below the hall door; watchers stand in the exit room:
-        // it hides at its door.
-        {3, 0, 0x0f944f9112da55c2ull,
-         {{13.0, 11.5}, {13.0, 6.5, false, false, 122}, {22.0, 6.5}, {22.0, 3.0}, {23.0, 3.0}, {23.0, 3.9, true},
-          {23.0, 3.0}, {11.5, 3.0, false, true}, {-1.0, 3.0}}},
-        // World 3, level 2: two hall guards, one looking round: it waits below the hall door; it hides at
-        // the exit room's door.
-        {3, 1, 0x31cd8ecc1107c74aull,
-         {{13.0, 11.5}, {13.0, 6.5, false, false, 124}, {23.0, 6.5}, {23.0, 3.0}, {24.0, 3.0}, {24.0, 3.9, true},
-          {24.0, 3.0}, {12.5, 3.0, false, true}, {-1.0, 3.0}}},
-        // World 3, level 3: two hall guards: it waits below the hall door; it hides at the exit room's
-        // door.
-        {3, 2, 0x1cf1a00dfcef8fa9ull,
-         {{17.0, 11.5}, {17.0, 6.5, false, false, 92}, {23.0, 6.5}, {23.0, 3.0}, {24.0, 3.0}, {24.0, 3.9, true},
-          {24.0, 3.0}, {12.5, 3.0, false, true}, {-1.0, 3.0}}},
+        // World 3, level 1: two hall guards and the bonus room's: it waits below the hall door and under
+        // the room's door; watchers stand in the exit room: it hides at its door.
+        {3, 0, 0x1fab8646106f7341ull,
+         {{13.0, 11.5}, {13.0, 6.5, false, false, 122}, {22.0, 6.5}, {22.0, 3.0, false, false, 38}, {23.0, 3.0},
+          {23.0, 3.9, true}, {23.0, 3.0}, {11.5, 3.0, false, true}, {-1.0, 3.0}}},
+        // World 3, level 2: two hall guards looking round at a corner and the bonus room's: it waits below
+        // the hall door and under the room's door; it hides at the exit room's door.
+        {3, 1, 0x90aec0d802e02ec0ull,
+         {{13.0, 11.5}, {13.0, 6.5, false, false, 124}, {23.0, 6.5}, {23.0, 3.0, false, false, 16}, {24.0, 3.0},
+          {24.0, 3.9, true}, {24.0, 3.0}, {12.5, 3.0, false, true}, {-1.0, 3.0}}},
+        // World 3, level 3: two hall guards looking round at a corner and the bonus room's: it waits below
+        // the hall door and under the room's door; it hides at the exit room's door.
+        {3, 2, 0xd9960dd23d662399ull,
+         {{17.0, 11.5}, {17.0, 6.5, false, false, 154}, {23.0, 6.5}, {23.0, 3.0, false, false, 16}, {24.0, 3.0},
+          {24.0, 3.9, true}, {24.0, 3.0}, {12.5, 3.0, false, true}, {-1.0, 3.0}}},
     };
     const bool plan = std::getenv("GILD_PLAN_ROUTES") != nullptr;
     for (CampaignLevel& l : levels) {
@@ -288,6 +290,57 @@ TEST_F(CampaignReplayTest, EveryLevelIsLeftUnnoticedThroughItsExit) {
                         straight->seen ? ", seen" : "", caughtFlag ? ", caught" : "");
         }
         EXPECT_EQ(result.chain, l.golden);
+    }
+}
+
+// Every guard of the campaign walks a closed patrol loop: left alone (guards ignoring the player,
+// who stands at the start, and the watchers, who wander at random, taken away), each one leaves its
+// starting corner and comes back to it, stuck on no furniture and on no other guard, at the easiest
+// state that spawns it and at the hardest.
+TEST_F(CampaignReplayTest, EveryGuardWalksAClosedLoop) {
+    struct Walk {
+        std::int32_t slot, x, y;
+        bool left = false, back = false;
+    };
+    for (std::int32_t world = 0; world < 4; ++world) {
+        for (std::int32_t index = 0; index < 3; ++index) {
+            for (std::int32_t state : {1, 3}) {
+                SCOPED_TRACE("world " + std::to_string(world) + " level " + std::to_string(index + 1) + " state " +
+                             std::to_string(state));
+                SetUp();
+                auto walks = std::make_shared<std::vector<Walk>>();
+                Replay r;
+                r.source = "campaign" + std::to_string(world) + ".lvl";
+                r.chunk = index;
+                r.world = world;
+                r.level = index;
+                r.worldState = state;
+                r.ticks = 3000;
+                r.setUp = [walks] {
+                    play.guardsIgnorePlayer = true;
+                    for (std::int32_t s = 0; s < kObjectSlots; ++s) {
+                        if (objectType(s) == kTypeWatcher) removeObject(s);
+                        if (objectType(s) == kTypeGuard) walks->push_back({s, objX(s), objY(s)});
+                    }
+                };
+                r.done = [walks] {
+                    bool all = true;
+                    for (Walk& w : *walks) {
+                        const bool home = objX(w.slot) == w.x && objY(w.slot) == w.y;
+                        w.back = w.back || (w.left && home);
+                        w.left = w.left || !home;
+                        all = all && w.back;
+                    }
+                    return all;
+                };
+                runReplay(r);
+                EXPECT_FALSE(walks->empty());
+                for (const Walk& w : *walks)
+                    EXPECT_TRUE(w.back) << "the guard from " << w.x / 65536.0 << "," << w.y / 65536.0
+                                        << (w.left ? " does not come back" : " never leaves");
+                EXPECT_EQ(caughtFlag, 0);
+            }
+        }
     }
 }
 

@@ -128,7 +128,8 @@ TEST_F(ImagePackTest, APaletteShorterThanThePlteCopiesWhatItHas) {
     full.palettes.push_back({{{0, 0, 0}, {10, 20, 30}, {40, 50, 60}, {70, 80, 90}}, {}});
     full.sprites = {spriteOf(0, 0)};
     OutfitSet shorter = full;
-    shorter.palettes[0].colours.resize(2);
+    auto& colours = shorter.palettes[0].colours;
+    colours.erase(colours.begin() + 2, colours.end());  // a resize warns falsely at -O3
     pack.files["/outfits"] = outfitsOf(shorter);
     pack.files["/images"] = imagePackOf(full);
     loadSprites();
