@@ -148,8 +148,11 @@ struct RunResult {
 // the real window's picture (absent on the headless backend).
 class Session {
 public:
-    Session(ce::Backend& backend, std::function<void()> turn, std::function<void(const std::string&)> shoot)
-        : keeper_(backend), turn_(std::move(turn)), shoot_(std::move(shoot)) {}
+    // `pack` holds the demo's built files: every session installs the same ones, even when the
+    // content's sources change while the test runs.
+    Session(const std::filesystem::path& pack, ce::Backend& backend, std::function<void()> turn,
+            std::function<void(const std::string&)> shoot)
+        : pack_(pack), keeper_(backend), turn_(std::move(turn)), shoot_(std::move(shoot)) {}
 
     RunResult run();
 
@@ -278,6 +281,7 @@ private:
         mainWindow = nullptr;
     }
 
+    std::filesystem::path pack_;
     FrameKeeper keeper_;
     std::function<void()> turn_;
     std::function<void(const std::string&)> shoot_;
@@ -363,8 +367,9 @@ RunResult Session::run() {
     Device device(keeper_);
     resetGameHooks();
     wireGame();
-    std::string error;
-    EXPECT_TRUE(tools::buildDemo(GILD_CONTENT_DIR, device.installFolder(), error)) << error;
+    std::error_code copied;
+    std::filesystem::copy(pack_, device.installFolder(), std::filesystem::copy_options::recursive, copied);
+    EXPECT_FALSE(copied) << copied.message();
 
     Device::start();
     frames(20);
@@ -512,8 +517,21 @@ std::string joined(const std::vector<std::string>& v) {
 
 TEST(SessionTest, TheSameSessionOnTheRealWindowAndTheHeadlessBackend) {
     ce::gdi::startup();
+    // The demo is built once: the three sessions below must play the same files.
+    const std::filesystem::path pack =
+        std::filesystem::temp_directory_path() / ("gild-session-pack-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(pack);
+    std::string error;
+    ASSERT_TRUE(tools::buildDemo(GILD_CONTENT_DIR, pack, error)) << error;
+    struct Remove {
+        std::filesystem::path path;
+        ~Remove() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } removePack{pack};
     ce::HeadlessBackend headless;
-    RunResult quiet = Session(headless, [&] { headless.rotate(); }, nullptr).run();
+    RunResult quiet = Session(pack, headless, [&] { headless.rotate(); }, nullptr).run();
     AudioDevice::deleteInstance();
     // Every checkpoint shows what the game drew, in the screen's size: also a level entered after
     // the screen was turned in the menus.
@@ -537,14 +555,13 @@ TEST(SessionTest, TheSameSessionOnTheRealWindowAndTheHeadlessBackend) {
 #endif
 
     keepDriversLoaded();
-    std::string error;
     std::unique_ptr<ce::SdlBackend> desktop = ce::SdlBackend::create(&error);
     if (!desktop) GTEST_SKIP() << "no display: " << error;
     std::filesystem::path shots = std::filesystem::path(GILD_BUILD_DIR) / "screenshots";
     std::filesystem::create_directories(shots);
     ce::SdlBackend& window = *desktop;
     RunResult real = Session(
-                         window,
+                         pack, window,
                          [&] {
                              // Ctrl+R as the desktop delivers it.
                              window.pushKey("R", true, true);
@@ -569,7 +586,7 @@ TEST(SessionTest, TheSameSessionOnTheRealWindowAndTheHeadlessBackend) {
     AudioDevice::deleteInstance();
     // The game's statics outlive a session in one process (the tool in hand is kept across levels):
     // the real run is compared with a headless one that follows a session as it did.
-    quiet = Session(headless, [&] { headless.rotate(); }, nullptr).run();
+    quiet = Session(pack, headless, [&] { headless.rotate(); }, nullptr).run();
     AudioDevice::deleteInstance();
 
     // Both starts reach play with a level loaded, its pause and back; only the first asks for the language.
