@@ -187,21 +187,21 @@ using CampaignReplayTest = RulesTest;
 // the waits are what gets the player through.
 TEST_F(CampaignReplayTest, EveryLevelIsLeftUnnoticedThroughItsExit) {
     std::vector<CampaignLevel> levels = {
-        // World 0, level 1: the hall guard walks ahead of the player, who waits just inside the hall until
-        // the guard is far on.
-        {0, 0, 0xd33190b6832ed5f3ull,
-         {{5.0, 11.5}, {5.0, 6.5}, {14.0, 6.5, false, false, 44}, {14.0, 3.0}, {16.0, 3.0}, {16.0, 3.9, true},
-          {16.0, 3.0}, {-1.0, 3.0}}},
-        // World 0, level 2: the hall guard and the bonus room's guard: it waits below the hall door, under
-        // the room's door and in the room's doorway.
-        {0, 1, 0xed2c7da5c388986eull,
-         {{6.0, 11.5}, {6.0, 6.5, false, false, 228}, {15.0, 6.5}, {15.0, 3.0, false, false, 22},
-          {17.0, 3.0, false, false, 16}, {17.0, 3.9, true}, {17.0, 3.0}, {-1.0, 3.0}}},
-        // World 0, level 3: the hall guard and the bonus room's guard: it waits under the room's door and a
-        // moment at the bonus.
-        {0, 2, 0x57a01c0351908fceull,
-         {{13.0, 11.5}, {13.0, 6.5}, {17.0, 6.5}, {17.0, 3.0, false, false, 24}, {19.0, 3.0}, {19.0, 3.9, true},
-          {19.0, 3.0}, {-1.0, 3.0, false, false, 4}}},
+        // World 0, level 1: the quay guard walks round below the middle warehouse: it waits inside the west
+        // warehouse's door and on the quay below the middle one's.
+        {0, 0, 0xa6144c87e69af98eull,
+         {{4.0, 3.0}, {4.0, 4.0, false, false, 90}, {4.0, 8.0}, {10.0, 8.0}, {10.0, 3.0, false, false, 16},
+          {12.0, 3.0}, {12.0, 3.9, true}, {12.0, 3.0}, {25.0, 3.0}}},
+        // World 0, level 2: the quay guard and the middle warehouse's guard: it waits below the warehouse's
+        // door and in it.
+        {0, 1, 0x41d829e534d66de5ull,
+         {{10.0, 8.0}, {10.0, 3.0, false, false, 32}, {14.0, 3.0, false, false, 38}, {14.0, 3.9, true},
+          {14.0, 3.0}, {27.0, 3.0}}},
+        // World 0, level 3: the quay guard and the middle warehouse's guard: it waits below the warehouse's
+        // door and in it.
+        {0, 2, 0xbcc27e01f771e79full,
+         {{11.0, 9.0}, {11.0, 3.0, false, false, 22}, {15.0, 3.0, false, false, 38}, {15.0, 3.9, true},
+          {15.0, 3.0}, {29.0, 3.0}}},
         // World 1, level 1: the hall guard meets it at the hall door, the bonus room's guard looks at the
         // door: it waits below the hall and under the room.
         {1, 0, 0x9f6ee12f66c717a0ull,
