@@ -202,21 +202,19 @@ TEST_F(CampaignReplayTest, EveryLevelIsLeftUnnoticedThroughItsExit) {
         {0, 2, 0xbcc27e01f771e79full,
          {{11.0, 9.0}, {11.0, 3.0, false, false, 22}, {15.0, 3.0, false, false, 38}, {15.0, 3.9, true},
           {15.0, 3.0}, {29.0, 3.0}}},
-        // World 1, level 1: the hall guard meets it at the hall door, the bonus room's guard looks at the
-        // door: it waits below the hall and under the room.
-        {1, 0, 0x9f6ee12f66c717a0ull,
-         {{7.0, 11.5}, {7.0, 6.5, false, false, 18}, {15.0, 6.5}, {15.0, 3.0, false, false, 64}, {16.0, 3.0},
-          {16.0, 3.9, true}, {16.0, 3.0}, {-1.0, 3.0}}},
-        // World 1, level 2: the hall guard comes down the hall towards it and the bonus room's guard
-        // watches the room's door: it waits below the hall door and under the room's door.
-        {1, 1, 0x9f294444cde47894ull,
-         {{11.0, 11.5}, {11.0, 6.5, false, false, 88}, {20.0, 6.5}, {20.0, 3.0, false, false, 20}, {21.0, 3.0},
-          {21.0, 3.9, true}, {21.0, 3.0}, {-1.0, 3.0}}},
-        // World 1, level 3: the hall guard stands at the hall door: it waits below until the guard has
-        // passed.
-        {1, 2, 0xfe46e4e3c7fd620cull,
-         {{13.0, 11.5}, {13.0, 6.5, false, false, 70}, {20.0, 6.5}, {20.0, 3.0}, {21.0, 3.0}, {21.0, 3.9, true},
-          {21.0, 3.0}, {-1.0, 3.0}}},
+        // World 1, level 1: the lower guard walks the lower lane and the upper one looks down the west lane:
+        // it waits at the lower lane's west end and at the top of the west lane.
+        {1, 0, 0xcd8424891b52d971ull,
+         {{9.5, 15.0, false, false, 86}, {9.5, 3.0, false, false, 68}, {4.0, 3.0}, {4.0, 3.9, true}, {4.0, 3.0},
+          {-1.0, 3.0}}},
+        // World 1, level 2: the upper guard walks up and down the west lane: it waits at the lane's foot.
+        {1, 1, 0x973654bfd66b3985ull,
+         {{9.5, 14.0, false, false, 62}, {9.5, 3.0}, {4.0, 3.0}, {4.0, 3.9, true}, {4.0, 3.0},
+          {-1.0, 3.0}}},
+        // World 1, level 3: as in level 1, the lower guard behind it and the upper one above the west lane.
+        {1, 2, 0xe2a5ed989be9c1d7ull,
+         {{9.5, 15.0, false, false, 86}, {9.5, 3.0, false, false, 72}, {4.0, 3.0}, {4.0, 3.9, true}, {4.0, 3.0},
+          {-1.0, 3.0}}},
         // World 2, level 1: the hall guard, looking round at the hall's ends, comes towards it and the
         // bonus room's guard watches the room's door: it waits below the hall door and under the room's
         // door.
