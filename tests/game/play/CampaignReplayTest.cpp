@@ -203,11 +203,11 @@ TEST_F(CampaignReplayTest, EveryLevelIsLeftUnnoticedThroughItsExit) {
          {{11.0, 9.0}, {11.0, 3.0, false, false, 22}, {15.0, 3.0, false, false, 38}, {15.0, 3.9, true},
           {15.0, 3.0}, {29.0, 3.0}}},
         // World 1, level 1: the lower guard walks the lower lane and the upper one looks down the west lane:
-        // it waits at the lower lane's west end and at the top of the west lane.
+        // it waits at the start and at the foot of the west lane.
         {1, 0, 0xcd8424891b52d971ull,
          {{9.5, 15.0, false, false, 86}, {9.5, 3.0, false, false, 68}, {4.0, 3.0}, {4.0, 3.9, true}, {4.0, 3.0},
           {-1.0, 3.0}}},
-        // World 1, level 2: the upper guard walks up and down the west lane: it waits at the lane's foot.
+        // World 1, level 2: the upper guard walks up and down the west lane: it waits at the start.
         {1, 1, 0x973654bfd66b3985ull,
          {{9.5, 14.0, false, false, 62}, {9.5, 3.0}, {4.0, 3.0}, {4.0, 3.9, true}, {4.0, 3.0},
           {-1.0, 3.0}}},
