@@ -215,22 +215,21 @@ TEST_F(CampaignReplayTest, EveryLevelIsLeftUnnoticedThroughItsExit) {
         {1, 2, 0xe2a5ed989be9c1d7ull,
          {{9.5, 15.0, false, false, 86}, {9.5, 3.0, false, false, 72}, {4.0, 3.0}, {4.0, 3.9, true}, {4.0, 3.0},
           {-1.0, 3.0}}},
-        // World 2, level 1: the hall guard, looking round at the hall's ends, comes towards it and the
-        // bonus room's guard watches the room's door: it waits below the hall door and under the room's
-        // door.
-        {2, 0, 0xcbaf0a57ceb81620ull,
-         {{11.0, 11.5}, {11.0, 6.5, false, false, 86}, {20.0, 6.5}, {20.0, 3.0, false, false, 20}, {21.0, 3.0},
-          {21.0, 3.9, true}, {21.0, 3.0}, {-1.0, 3.0}}},
-        // World 2, level 2: a guard walks each half of the hall, the left one looking round at a corner,
-        // and one the bonus room: it waits below the hall door and under the room's door.
-        {2, 1, 0x4cd2871761001da8ull,
-         {{13.0, 11.5}, {13.0, 6.5, false, false, 418}, {22.0, 6.5}, {22.0, 3.0, false, false, 36}, {23.0, 3.0},
-          {23.0, 3.9, true}, {23.0, 3.0}, {-1.0, 3.0}}},
-        // World 2, level 3: two hall guards looking round at the hall's ends: it waits below the hall door
-        // for a gap between them.
-        {2, 2, 0xc9e0febd51df1e28ull,
-         {{15.0, 11.5}, {15.0, 6.5, false, false, 72}, {22.0, 6.5}, {22.0, 3.0}, {23.0, 3.0}, {23.0, 3.9, true},
-          {23.0, 3.0}, {-1.0, 3.0}}},
+        // World 2, level 1: the cloister guard walks the south walk towards it and the hall's guard looks
+        // at the door up from the cloister: it waits in the east wing and at the foot of the west walk.
+        {2, 0, 0x5283d102c3b6f63dull,
+         {{10.0, 13.0, false, false, 240}, {10.0, 3.0, false, false, 122}, {13.0, 3.0}, {13.0, 3.9, true},
+          {13.0, 3.0}, {-1.0, 3.0}}},
+        // World 2, level 2: two cloister guards half a round apart and the hall's: it waits in the east wing
+        // and at the foot of the west walk.
+        {2, 1, 0xb3e31488c39dc03aull,
+         {{10.0, 13.0, false, false, 114}, {10.0, 3.0, false, false, 68}, {13.0, 3.0}, {13.0, 3.9, true},
+          {13.0, 3.0}, {-1.0, 3.0}}},
+        // World 2, level 3: the cloister guards look round at the north corners: it follows one along the
+        // south walk, waits a moment at the foot of the west walk and in the hall's doorway.
+        {2, 2, 0xf51e60005e5eeda4ull,
+         {{10.0, 13.0}, {10.0, 3.0, false, false, 4}, {13.0, 3.0, false, false, 4}, {13.0, 3.9, true},
+          {13.0, 3.0}, {-1.0, 3.0}}},
         // World 3, level 1: two hall guards and the bonus room's: it waits below the hall door and under
         // the room's door; watchers stand in the exit room: it hides at its door.
         {3, 0, 0x1fab8646106f7341ull,
