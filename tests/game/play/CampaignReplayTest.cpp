@@ -187,52 +187,49 @@ using CampaignReplayTest = RulesTest;
 // the waits are what gets the player through.
 TEST_F(CampaignReplayTest, EveryLevelIsLeftUnnoticedThroughItsExit) {
     std::vector<CampaignLevel> levels = {
-        // World 0, level 1: the hall guard walks ahead of the player, who waits just inside the hall until
-        // the guard is far on.
-        {0, 0, 0xd33190b6832ed5f3ull,
-         {{5.0, 11.5}, {5.0, 6.5}, {14.0, 6.5, false, false, 44}, {14.0, 3.0}, {16.0, 3.0}, {16.0, 3.9, true},
-          {16.0, 3.0}, {-1.0, 3.0}}},
-        // World 0, level 2: the hall guard and the bonus room's guard: it waits below the hall door, under
-        // the room's door and in the room's doorway.
-        {0, 1, 0xed2c7da5c388986eull,
-         {{6.0, 11.5}, {6.0, 6.5, false, false, 228}, {15.0, 6.5}, {15.0, 3.0, false, false, 22},
-          {17.0, 3.0, false, false, 16}, {17.0, 3.9, true}, {17.0, 3.0}, {-1.0, 3.0}}},
-        // World 0, level 3: the hall guard and the bonus room's guard: it waits under the room's door and a
-        // moment at the bonus.
-        {0, 2, 0x57a01c0351908fceull,
-         {{13.0, 11.5}, {13.0, 6.5}, {17.0, 6.5}, {17.0, 3.0, false, false, 24}, {19.0, 3.0}, {19.0, 3.9, true},
-          {19.0, 3.0}, {-1.0, 3.0, false, false, 4}}},
-        // World 1, level 1: the hall guard meets it at the hall door, the bonus room's guard looks at the
-        // door: it waits below the hall and under the room.
-        {1, 0, 0x9f6ee12f66c717a0ull,
-         {{7.0, 11.5}, {7.0, 6.5, false, false, 18}, {15.0, 6.5}, {15.0, 3.0, false, false, 64}, {16.0, 3.0},
-          {16.0, 3.9, true}, {16.0, 3.0}, {-1.0, 3.0}}},
-        // World 1, level 2: the hall guard comes down the hall towards it and the bonus room's guard
-        // watches the room's door: it waits below the hall door and under the room's door.
-        {1, 1, 0x9f294444cde47894ull,
-         {{11.0, 11.5}, {11.0, 6.5, false, false, 88}, {20.0, 6.5}, {20.0, 3.0, false, false, 20}, {21.0, 3.0},
-          {21.0, 3.9, true}, {21.0, 3.0}, {-1.0, 3.0}}},
-        // World 1, level 3: the hall guard stands at the hall door: it waits below until the guard has
-        // passed.
-        {1, 2, 0xfe46e4e3c7fd620cull,
-         {{13.0, 11.5}, {13.0, 6.5, false, false, 70}, {20.0, 6.5}, {20.0, 3.0}, {21.0, 3.0}, {21.0, 3.9, true},
-          {21.0, 3.0}, {-1.0, 3.0}}},
-        // World 2, level 1: the hall guard, looking round at the hall's ends, comes towards it and the
-        // bonus room's guard watches the room's door: it waits below the hall door and under the room's
-        // door.
-        {2, 0, 0xcbaf0a57ceb81620ull,
-         {{11.0, 11.5}, {11.0, 6.5, false, false, 86}, {20.0, 6.5}, {20.0, 3.0, false, false, 20}, {21.0, 3.0},
-          {21.0, 3.9, true}, {21.0, 3.0}, {-1.0, 3.0}}},
-        // World 2, level 2: a guard walks each half of the hall, the left one looking round at a corner,
-        // and one the bonus room: it waits below the hall door and under the room's door.
-        {2, 1, 0x4cd2871761001da8ull,
-         {{13.0, 11.5}, {13.0, 6.5, false, false, 418}, {22.0, 6.5}, {22.0, 3.0, false, false, 36}, {23.0, 3.0},
-          {23.0, 3.9, true}, {23.0, 3.0}, {-1.0, 3.0}}},
-        // World 2, level 3: two hall guards looking round at the hall's ends: it waits below the hall door
-        // for a gap between them.
-        {2, 2, 0xc9e0febd51df1e28ull,
-         {{15.0, 11.5}, {15.0, 6.5, false, false, 72}, {22.0, 6.5}, {22.0, 3.0}, {23.0, 3.0}, {23.0, 3.9, true},
-          {23.0, 3.0}, {-1.0, 3.0}}},
+        // World 0, level 1: the quay guard walks round below the middle warehouse: it waits inside the west
+        // warehouse's door and on the quay below the middle one's.
+        {0, 0, 0xa6144c87e69af98eull,
+         {{4.0, 3.0}, {4.0, 4.0, false, false, 90}, {4.0, 8.0}, {10.0, 8.0}, {10.0, 3.0, false, false, 16},
+          {12.0, 3.0}, {12.0, 3.9, true}, {12.0, 3.0}, {25.0, 3.0}}},
+        // World 0, level 2: the quay guard and the middle warehouse's guard: it waits below the warehouse's
+        // door and in it.
+        {0, 1, 0x41d829e534d66de5ull,
+         {{10.0, 8.0}, {10.0, 3.0, false, false, 32}, {14.0, 3.0, false, false, 38}, {14.0, 3.9, true},
+          {14.0, 3.0}, {27.0, 3.0}}},
+        // World 0, level 3: the quay guard and the middle warehouse's guard: it waits below the warehouse's
+        // door and in it.
+        {0, 2, 0xbcc27e01f771e79full,
+         {{11.0, 9.0}, {11.0, 3.0, false, false, 22}, {15.0, 3.0, false, false, 38}, {15.0, 3.9, true},
+          {15.0, 3.0}, {29.0, 3.0}}},
+        // World 1, level 1: the lower guard walks the lower lane and the upper one looks down the west lane:
+        // it waits at the start and at the foot of the west lane.
+        {1, 0, 0xcd8424891b52d971ull,
+         {{9.5, 15.0, false, false, 86}, {9.5, 3.0, false, false, 68}, {4.0, 3.0}, {4.0, 3.9, true}, {4.0, 3.0},
+          {-1.0, 3.0}}},
+        // World 1, level 2: the upper guard walks up and down the west lane: it waits at the start.
+        {1, 1, 0x973654bfd66b3985ull,
+         {{9.5, 14.0, false, false, 62}, {9.5, 3.0}, {4.0, 3.0}, {4.0, 3.9, true}, {4.0, 3.0},
+          {-1.0, 3.0}}},
+        // World 1, level 3: as in level 1, the lower guard behind it and the upper one above the west lane.
+        {1, 2, 0xe2a5ed989be9c1d7ull,
+         {{9.5, 15.0, false, false, 86}, {9.5, 3.0, false, false, 72}, {4.0, 3.0}, {4.0, 3.9, true}, {4.0, 3.0},
+          {-1.0, 3.0}}},
+        // World 2, level 1: the cloister guard walks the south walk towards it and the hall's guard looks
+        // at the door up from the cloister: it waits in the east wing and at the foot of the west walk.
+        {2, 0, 0x5283d102c3b6f63dull,
+         {{10.0, 13.0, false, false, 240}, {10.0, 3.0, false, false, 122}, {13.0, 3.0}, {13.0, 3.9, true},
+          {13.0, 3.0}, {-1.0, 3.0}}},
+        // World 2, level 2: two cloister guards half a round apart and the hall's: it waits in the east wing
+        // and at the foot of the west walk.
+        {2, 1, 0xb3e31488c39dc03aull,
+         {{10.0, 13.0, false, false, 114}, {10.0, 3.0, false, false, 68}, {13.0, 3.0}, {13.0, 3.9, true},
+          {13.0, 3.0}, {-1.0, 3.0}}},
+        // World 2, level 3: the cloister guards look round at the north corners: it follows one along the
+        // south walk, waits a moment at the foot of the west walk and in the hall's doorway.
+        {2, 2, 0xf51e60005e5eeda4ull,
+         {{10.0, 13.0}, {10.0, 3.0, false, false, 4}, {13.0, 3.0, false, false, 4}, {13.0, 3.9, true},
+          {13.0, 3.0}, {-1.0, 3.0}}},
         // World 3, level 1: two hall guards and the bonus room's: it waits below the hall door and under
         // the room's door; watchers stand in the exit room: it hides at its door.
         {3, 0, 0x1fab8646106f7341ull,
