@@ -17,7 +17,7 @@ endfunction()
 # Every library of the game that exists so far, for programs that reach across subsystems.
 function(gild_all_libraries out)
   set(libs)
-  foreach(lib gild_game_play gild_game_screens gild_game_ui gild_sound gild_game_frame gild_graphics gild_host gild_audio_device gild_runtime gild_platform)
+  foreach(lib gild_game_play gild_game_screens gild_game_ui gild_game_sound gild_game_frame gild_graphics gild_host gild_sound gild_audio_device gild_runtime gild_platform)
     if(TARGET ${lib})
       list(APPEND libs ${lib})
     endif()

@@ -32,14 +32,14 @@
 #include "game/screens/ScreenLinks.h"
 #include "game/screens/ScreenPainters.h"
 #include "game/screens/ScreenTexts.h"
+#include "game/sound/AudioFactory.h"
+#include "game/sound/MusicSettings.h"
+#include "game/sound/SoundQueue.h"
 #include "game/ui/FontFile.h"
 #include "game/ui/KitLinks.h"
 #include "game/ui/LanguageScreen.h"
 #include "game/ui/Languages.h"
 #include "host/MIDletEnvironment.h"
-#include "sound/AudioFactory.h"
-#include "sound/MusicSettings.h"
-#include "sound/SoundQueue.h"
 
 namespace gild {
 

@@ -13,6 +13,7 @@
 #include "game/play/NumberCodes.h"
 #include "game/play/PlayState.h"
 #include "game/screens/MenuPageKit.h"
+#include "game/sound/SoundTable.h"
 #include "game/ui/FontFile.h"
 #include "game/ui/ImagePack.h"
 #include "game/ui/InterfaceKit.h"
@@ -23,7 +24,6 @@
 #include "game/ui/TextDrawing.h"
 #include "game/ui/TextTable.h"
 #include "game/ui/Viewport.h"
-#include "sound/SoundTable.h"
 
 namespace gild {
 

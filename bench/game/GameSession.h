@@ -21,8 +21,8 @@
 #include "game/frame/PresentationStatics.h"
 #include "game/screens/ScreenEngine.h"
 #include "game/screens/PageLinks.h"
-#include "sound/SoundQueue.h"
 #include "game/play/TileMap.h"
+#include "game/sound/SoundQueue.h"
 #include "tests/game/GameRig.h"
 
 namespace gild::bench {

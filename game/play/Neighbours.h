@@ -14,8 +14,8 @@
 #include "game/frame/GameplayStatics.h"
 #include "game/frame/LevelSession.h"
 #include "game/frame/SavedRecords.h"
+#include "game/sound/MusicSettings.h"
 #include "runtime/String.h"
-#include "sound/MusicSettings.h"
 
 namespace gild {
 

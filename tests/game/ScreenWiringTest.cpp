@@ -8,10 +8,10 @@
 #include "game/frame/GameMidlet.h"
 #include "game/frame/GameStatics.h"
 #include "game/frame/SavedRecords.h"
+#include "game/sound/MusicSettings.h"
+#include "game/sound/SoundQueue.h"
 #include "host/AppDirectory.h"
 #include "game/screens/ScreenActions.h"
-#include "sound/MusicSettings.h"
-#include "sound/SoundQueue.h"
 
 namespace gild::test {
 namespace {

@@ -2,7 +2,6 @@
 
 #include "graphics/Canvas.h"
 #include "graphics/Display.h"
-#include "host/MIDlet.h"
 
 namespace gild {
 namespace {

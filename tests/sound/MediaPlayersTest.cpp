@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "OggReference.h"
-#include "SoundFixture.h"
+#include "PlayerFixture.h"
 #include "sound/MediaPlayer.h"
 #include "sound/OggPlayer.h"
 #include "sound/VolumeControl.h"
@@ -39,7 +39,7 @@ std::vector<std::int16_t> pass(Player& player, int count = kPass) {
     return std::vector<std::int16_t>(accumulator.begin(), accumulator.begin() + added);
 }
 
-using MediaPlayersTest = SoundFixture;
+using MediaPlayersTest = PlayerFixture;
 
 TEST_F(MediaPlayersTest, OnlyATypeEndingInAudioOggGetsTheVorbisPlayer) {
     struct Case {

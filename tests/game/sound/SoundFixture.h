@@ -1,8 +1,8 @@
 #pragma once
-// The sound tests' rig: the headless backend with a manual clock, fresh game statics, an
-// in-memory pack holding a small database (sound tags and content masks) and an "/audio" made by
-// the tools' writer, and a frame loop that runs the queue, pumps the device and lets the sound
-// card take one tick of samples.
+// The game sound tests' rig: the audio library's rig (tests/sound/PlayerFixture.h) with fresh
+// game statics, an in-memory pack holding a small database (sound tags and content masks) and an
+// "/audio" made by the tools' writer, and a frame loop that runs the queue, pumps the device and
+// lets the sound card take one tick of samples.
 
 #include <gtest/gtest.h>
 
@@ -15,59 +15,29 @@
 #include "game/frame/GameDatabase.h"
 #include "game/frame/GameStatics.h"
 #include "game/frame/GameplayStatics.h"
+#include "game/sound/AudioFactory.h"
+#include "game/sound/MusicSettings.h"
+#include "game/sound/SoundQueue.h"
+#include "game/sound/SoundTable.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/TickCount.h"
 #include "sound/AudioDevice.h"
-#include "sound/AudioFactory.h"
-#include "sound/MusicSettings.h"
-#include "sound/SoundQueue.h"
-#include "sound/SoundTable.h"
 #include "tests/game/frame/TestResources.h"
+#include "tests/sound/PlayerFixture.h"
 #include "tools/audio/AudioWriter.h"
 #include "tools/audio/SoundFiles.h"
 #include "tools/db/DatabaseWriter.h"
 
 namespace gild::soundtest {
 
-using tools::Bytes;
 using tools::SoundRow;
 
 // 1323 samples: one 60 ms tick at 22050 Hz.
 inline constexpr int kTickSamples = 1323;
-inline constexpr int kPass = 2048;
 
 // The content tags of the test database: 1 the menus, 2 play.
 inline constexpr std::int32_t kMenuTag = 1;
 inline constexpr std::int32_t kPlayTag = 2;
-
-// An 8-bit WAV of the given sample bytes.
-inline Bytes wav(const std::vector<std::uint8_t>& samples) { return tools::writeWav8(samples); }
-
-// n sample bytes counting up from `first` (wrapping), so every position is told apart.
-inline std::vector<std::uint8_t> ramp(int n, int first = 1) {
-    std::vector<std::uint8_t> out;
-    for (int i = 0; i < n; ++i) out.push_back(static_cast<std::uint8_t>(first + i));
-    return out;
-}
-
-// What the mixer makes of WAV bytes.
-inline std::vector<std::int16_t> pcmOf(const std::vector<std::uint8_t>& bytes) {
-    std::vector<std::int16_t> out;
-    for (std::uint8_t b : bytes) out.push_back(static_cast<std::int16_t>(b * 256 - 0x8000));
-    return out;
-}
-
-// A mono 22050 Hz Ogg Vorbis stream of a tone, `n` samples long.
-inline Bytes oggTone(int n, double hz = 440, int channels = 1, int rate = 22050) {
-    std::vector<std::int16_t> samples;
-    for (int i = 0; i < n; ++i)
-        for (int c = 0; c < channels; ++c)
-            samples.push_back(static_cast<std::int16_t>(12000 * ((i * static_cast<int>(hz) * 2 / rate) % 2 ? 1 : -1)));
-    Bytes out;
-    std::string error;
-    EXPECT_TRUE(tools::encodeOgg(samples, channels, rate, 0.3f, out, error)) << error;
-    return out;
-}
 
 inline SoundRow row(int id, int soundClass, bool repeat, int priority, Bytes data, bool ogg = false) {
     SoundRow r;
@@ -86,10 +56,10 @@ inline SoundRow sharing(int id, int soundClass, bool repeat, int priority, int o
     return r;
 }
 
-class SoundFixture : public ::testing::Test {
+class SoundFixture : public PlayerFixture {
 protected:
     void SetUp() override {
-        ce::installBackend(&backend);
+        PlayerFixture::SetUp();
         initGameStatics();
         initGameClockClass();
         gameClock->start();
@@ -107,8 +77,7 @@ protected:
     void TearDown() override {
         releaseGameClockClass();
         releaseGameStatics();
-        AudioDevice::deleteInstance();
-        ce::installBackend(nullptr);
+        PlayerFixture::TearDown();
     }
 
     // The sound tags of rows 0..33 (table 7) and the masks of tags 0..2 (table 17).
@@ -161,8 +130,6 @@ protected:
         return std::vector<std::int32_t>(soundQueue->data, soundQueue->data + soundQueueCount);
     }
 
-    ce::HeadlessBackend backend;
-    ce::ManualTicks ticks{1000};
     test::FakePack pack;
 };
 

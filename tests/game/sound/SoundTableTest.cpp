@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "SoundFixture.h"
-#include "sound/AudioFactory.h"
-#include "sound/SoundTable.h"
+#include "game/sound/AudioFactory.h"
+#include "game/sound/SoundTable.h"
 
 namespace gild::soundtest {
 namespace {

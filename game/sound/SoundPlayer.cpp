@@ -1,4 +1,4 @@
-#include "sound/SoundPlayer.h"
+#include "game/sound/SoundPlayer.h"
 
 #include <algorithm>
 
@@ -6,9 +6,9 @@
 #include "game/frame/GameStatics.h"
 #include "game/frame/GameplayStatics.h"
 #include "game/frame/SoundCommand.h"
+#include "game/sound/SoundTable.h"
 #include "runtime/Streams.h"
 #include "sound/MediaPlayer.h"
-#include "sound/SoundTable.h"
 #include "sound/VolumeControl.h"
 
 namespace gild {

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "sound/SoundPlayer.h"
-#include "sound/SoundResource.h"
+#include "game/sound/SoundPlayer.h"
+#include "game/sound/SoundResource.h"
 
 namespace gild {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "SoundFixture.h"
-#include "sound/AudioFactory.h"
+#include "game/sound/AudioFactory.h"
 
 namespace gild::soundtest {
 namespace {

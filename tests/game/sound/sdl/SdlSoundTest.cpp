@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/SdlBackend.h"
-#include "tests/sound/SoundFixture.h"
+#include "tests/game/sound/SoundFixture.h"
 
 // SDL's desktop libraries keep blocks until the process ends: leaks are not checked here.
 extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }

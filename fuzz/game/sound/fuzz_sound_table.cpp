@@ -1,11 +1,11 @@
 // Any bytes as "/audio": the table reader, the step loader and the players it makes. Nothing is
 // read or written outside the table, the file or the players' buffers, and every walk ends.
 
-#include "fuzz/sound/FuzzSound.h"
+#include "fuzz/game/sound/SoundWorld.h"
+#include "game/sound/AudioFactory.h"
+#include "game/sound/SoundQueue.h"
+#include "game/sound/SoundTable.h"
 #include "sound/AudioDevice.h"
-#include "sound/AudioFactory.h"
-#include "sound/SoundQueue.h"
-#include "sound/SoundTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace gild;

@@ -1,4 +1,4 @@
-#include "sound/SoundResource.h"
+#include "game/sound/SoundResource.h"
 
 namespace gild {
 

@@ -1,13 +1,13 @@
-#include "sound/SoundTable.h"
+#include "game/sound/SoundTable.h"
 
 #include "game/frame/ContentMasks.h"
 #include "game/frame/GameDatabase.h"
 #include "game/frame/GameStatics.h"
 #include "game/frame/GameplayStatics.h"
 #include "game/frame/ResourceReads.h"
+#include "game/sound/AudioFactory.h"
 #include "runtime/Class.h"
 #include "runtime/DataStreams.h"
-#include "sound/AudioFactory.h"
 
 namespace gild {
 

@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
+#include "game/sound/SoundResource.h"
 #include "runtime/Object.h"
 #include "runtime/String.h"
 #include "sound/Player.h"
-#include "sound/SoundResource.h"
 
 namespace gild {
 

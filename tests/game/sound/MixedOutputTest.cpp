@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "OggReference.h"
 #include "SoundFixture.h"
+#include "tests/sound/OggReference.h"
 
 namespace gild::soundtest {
 namespace {

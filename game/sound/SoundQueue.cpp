@@ -1,10 +1,10 @@
-#include "sound/SoundQueue.h"
+#include "game/sound/SoundQueue.h"
 
 #include <limits>
 
 #include "game/frame/GameplayStatics.h"
-#include "sound/AudioFactory.h"
-#include "sound/SoundTable.h"
+#include "game/sound/AudioFactory.h"
+#include "game/sound/SoundTable.h"
 
 namespace gild {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "game/frame/SoundCommand.h"
-#include "sound/SoundPlayer.h"
+#include "game/sound/SoundPlayer.h"
 
 namespace gild {
 

@@ -1,4 +1,4 @@
-#include "sound/MusicSettings.h"
+#include "game/sound/MusicSettings.h"
 
 #include "game/frame/CampaignProgress.h"
 #include "game/frame/FrameStatics.h"
@@ -6,8 +6,8 @@
 #include "game/frame/GameplayStatics.h"
 #include "game/frame/LevelSession.h"
 #include "game/frame/SavedRecords.h"
+#include "game/sound/SoundQueue.h"
 #include "runtime/Missing.h"
-#include "sound/SoundQueue.h"
 
 namespace gild {
 

@@ -14,10 +14,10 @@
 #include <cstdint>
 
 #include "game/frame/GameplayStatics.h"
+#include "game/sound/AudioFactory.h"
+#include "game/sound/SoundPlayer.h"
+#include "game/sound/SoundResource.h"
 #include "runtime/Array.h"
-#include "sound/AudioFactory.h"
-#include "sound/SoundPlayer.h"
-#include "sound/SoundResource.h"
 
 namespace gild {
 
