@@ -270,28 +270,56 @@ TEST_F(DemoPathsTest, ADamagedPackIsRefusedAtTheStart) {
 
 // A level whose chunk fails the check is not played as an empty map: the player sees the error
 // box and the load leads back to the menus, as quitting the level does.
-TEST_F(DemoPathsTest, ALevelThatFailsItsCheckLeadsBackToTheMenus) {
+class RefusedLevelTest : public DemoPathsTest {
+protected:
+    // Presses the left soft key until `loading` shows; then the screens up to `menu`, the boxes
+    // shown on the way and what standard error said.
+    void enter(std::int32_t loading, std::int32_t menu) {
+        boxes = backend.messages().size();
+        ::testing::internal::CaptureStderr();
+        for (int i = 0; i < 40 && currentScreen != loading; ++i) {
+            soft(ce::VK_F1);
+            for (int f = 0; f < 30 && currentScreen != loading; ++f) frame();
+        }
+        passed = runTo(menu, 200);
+        said = ::testing::internal::GetCapturedStderr();
+    }
+    void expectRefused(std::int32_t levelNumber) {
+        ASSERT_EQ(backend.messages().size(), boxes + 1);
+        EXPECT_EQ(backend.messages().back().caption, "An error has occured.");
+        const std::string expected = "Level " + std::to_string(levelNumber) + " cannot be played";
+        EXPECT_NE(backend.messages().back().text.find(expected), std::string::npos) << backend.messages().back().text;
+        EXPECT_NE(said.find("level " + std::to_string(levelNumber) + " not played"), std::string::npos) << said;
+        EXPECT_EQ(playState, kPlayStopped);
+        EXPECT_EQ(level.mapWidth, 0) << "nothing of a map was built";
+    }
+    std::size_t boxes = 0;
+    Strings passed;
+    std::string said;
+};
+
+TEST_F(RefusedLevelTest, TheTrainingLeadsBackToTheMainMenu) {
     // The readme's text in place of the training's level pack: no level the check passes.
     buildEditedDemo({{"levels4", "raw levels4 res/readme.txt"}});
     toMainMenu();
-    const std::size_t boxes = backend.messages().size();
-    ::testing::internal::CaptureStderr();
-    for (int i = 0; i < 40 && currentScreen != 104; ++i) {
-        soft(ce::VK_F1);  // the campaign's introduction, on to the training
-        for (int f = 0; f < 30 && currentScreen != 104; ++f) frame();
-    }
-    const Strings passed = runTo(102, 200);
-    const std::string said = ::testing::internal::GetCapturedStderr();
+    enter(104, 102);  // the campaign's introduction, on to the training
     EXPECT_EQ(passed, (Strings{"104", "97", "102"})) << "the training's load, then the menus";
-    ASSERT_EQ(backend.messages().size(), boxes + 1);
-    EXPECT_EQ(backend.messages().back().caption, "An error has occured.");
-    EXPECT_NE(backend.messages().back().text.find("Level 12 cannot be played"), std::string::npos)
-        << backend.messages().back().text;
-    EXPECT_NE(said.find("level 12 not played"), std::string::npos) << said;
-    EXPECT_EQ(playState, kPlayStopped);
-    EXPECT_EQ(level.mapWidth, 0) << "nothing of a map was built";
+    expectRefused(12);
     soft(ce::VK_F1);
     EXPECT_EQ(currentScreen, 31);
+}
+
+TEST_F(RefusedLevelTest, AChallengeLevelLeadsBackToItsWorldsLevels) {
+    buildEditedDemo({{"levels0", "raw levels0 res/readme.txt"}});
+    toMainMenu();
+    soft(ce::VK_F1);  // play
+    ASSERT_EQ(runTo(54, 60).back(), "54");
+    soft(ce::VK_F1);  // the mode
+    ASSERT_EQ(runTo(120, 60).back(), "120");
+    tap(kDown);  // challenge
+    enter(96, 91);  // what the mode is, the world, its first level, its first goal
+    EXPECT_EQ(passed, (Strings{"96", "99", "85", "91"})) << "the level's load, then the challenge world's levels";
+    expectRefused(0);
 }
 
 }  // namespace
