@@ -66,8 +66,8 @@ std::string damagedPackMessage() {
     std::string fault = checkPack(MIDletEnvironment::packResources());
     if (fault.empty()) return fault;
     StringRef pack = appFilePath(codeNameFile(u".res"));
-    return "the game pack " + (pack ? ce::hostPath(std::u16string(pack->view())) : std::string("gild.res")) + " is damaged: " + fault +
-           ". Build or copy it again.";
+    std::string file = pack ? ce::hostPath(std::u16string(pack->view())) : std::string("gild.res");
+    return "the game pack " + file + " is damaged: " + fault + ". Build or copy it again.";
 }
 
 void shutDown(ce::HANDLE powerThread) {

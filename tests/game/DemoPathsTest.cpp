@@ -82,6 +82,15 @@ protected:
         ASSERT_EQ(runTo(31).back(), "31");
         frames(30);
     }
+    // From the start through the main menu's play and the mode list to the challenge, chosen.
+    void toChallenge() {
+        toMainMenu();
+        soft(ce::VK_F1);  // play
+        ASSERT_EQ(runTo(54, 60).back(), "54");
+        soft(ce::VK_F1);  // the mode
+        ASSERT_EQ(runTo(120, 60).back(), "120");
+        tap(kDown);  // challenge
+    }
     // The left soft key through the new campaign's pages to the training.
     void toTraining() {
         for (int i = 0; i < 40 && currentScreen != 26; ++i) {
@@ -181,12 +190,7 @@ TEST_F(DemoPathsTest, ANewGameOverProgressIsConfirmedSavedAndOpensTheCampaignAga
 }
 
 TEST_F(DemoPathsTest, AChallengeBeforeTheTrainingIsNotedAndItsQuitLevelReturnsToItsWorld) {
-    toMainMenu();
-    soft(ce::VK_F1);  // play
-    ASSERT_EQ(runTo(54, 60).back(), "54");
-    soft(ce::VK_F1);  // the mode
-    ASSERT_EQ(runTo(120, 60).back(), "120");
-    tap(kDown);  // challenge
+    toChallenge();
     soft(ce::VK_F1);
     EXPECT_EQ(runTo(100, 60), (Strings{"100"})) << "the training is not done yet";
     soft(ce::VK_F1);
@@ -311,12 +315,7 @@ TEST_F(RefusedLevelTest, TheTrainingLeadsBackToTheMainMenu) {
 
 TEST_F(RefusedLevelTest, AChallengeLevelLeadsBackToItsWorldsLevels) {
     buildEditedDemo({{"levels0", "raw levels0 res/readme.txt"}});
-    toMainMenu();
-    soft(ce::VK_F1);  // play
-    ASSERT_EQ(runTo(54, 60).back(), "54");
-    soft(ce::VK_F1);  // the mode
-    ASSERT_EQ(runTo(120, 60).back(), "120");
-    tap(kDown);  // challenge
+    toChallenge();
     enter(96, 91);  // what the mode is, the world, its first level, its first goal
     EXPECT_EQ(passed, (Strings{"96", "99", "85", "91"})) << "the level's load, then the challenge world's levels";
     expectRefused(0);
