@@ -297,7 +297,7 @@ void wireGame() {
     registerPainter(35, paintLanguageScreen);
     wireStartup();
     MIDletEnvironment::install({initClassesOnce, releaseClasses, [] { return Ref<MIDlet>(new GameMidlet()); },
-                                [] { return codeName.ref(); }});
+                                [] { return codeName.ref(); }, &gamePackResources});
 }
 
 }  // namespace gild

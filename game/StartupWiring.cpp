@@ -3,6 +3,8 @@
 #include "game/frame/ContentLoader.h"
 #include "game/frame/ContentMasks.h"
 #include "game/frame/FrameStatics.h"
+#include "game/frame/GameStatics.h"
+#include "game/frame/GameplayStatics.h"
 #include "game/frame/GameHooks.h"
 #include "game/frame/GamePreparation.h"
 #include "game/frame/LoadTasks.h"
@@ -22,6 +24,7 @@
 #include "game/ui/ScreenPanels.h"
 #include "game/ui/Sprites.h"
 #include "game/ui/TextDrawing.h"
+#include "game/ui/TextHelpers.h"
 #include "game/ui/TextTable.h"
 #include "game/ui/Viewport.h"
 
@@ -77,7 +80,7 @@ void wireToolkitSteps() {
 // view's set-up is wired with the rest of gameplay, GameWiring.cpp).
 void wireGameplaySteps() {
     GameplayHooks& g = gameHooks().gameplay;
-    g.loadLevel = [] { loadLevel(); };
+    g.loadLevel = [] { return loadLevel(); };
     g.readCodeSwitch = &readCodeSwitch;
     g.resetObjectCounters = [] {
         objectTable.freeSlotHint = 0;
@@ -93,6 +96,18 @@ void wireSoundSteps() {
 }
 
 }  // namespace
+
+std::vector<StringRef> gamePackResources() {
+    std::vector<StringRef> names = {schemaResourceName.ref(),  baseTablesResourceName.ref(), gameTablesResourceName.ref(),
+                                    fontResourceName.ref(),    spriteResourceName.ref(),     imageResourceName.ref(),
+                                    textCheckResourceName.ref(), audioResourceName.ref(),    publisherSplashName.ref(),
+                                    studioSplashName.ref(),    gameSplashName.ref(),         outroSplashName.ref()};
+    for (std::int32_t pack = 0; pack < 5; ++pack)  // a world's three levels each, the training level last
+        names.push_back(String::concatInt(levelResourceName.ref(), pack));
+    const StringRef codes = offeredLanguageCodes();
+    for (std::int32_t i = 0; i < commaFieldCount(codes); ++i) names.push_back(textFileNameFor(commaField(codes, i)));
+    return names;
+}
 
 void wireStartup() {
     wireToolkitSteps();

@@ -37,6 +37,10 @@ void MIDletEnvironment::destroy(Ref<MIDlet> application) {
     application.clear();
 }
 
+std::vector<StringRef> MIDletEnvironment::packResources() {
+    return game().packResources ? game().packResources() : std::vector<StringRef>();
+}
+
 Ref<MIDlet> application() { return midletHolder != nullptr ? *midletHolder : Ref<MIDlet>(); }
 
 void createApplication() {

@@ -3,6 +3,7 @@
 // while the program runs.
 
 #include <functional>
+#include <vector>
 
 #include "host/MIDlet.h"
 #include "runtime/Object.h"
@@ -10,14 +11,16 @@
 
 namespace gild {
 
-// What the game supplies: its class initialisation and release, its application object, and the
+// What the game supplies: its class initialisation and release, its application object, the
 // code name its files bear (asked once its classes are initialised, before the application is
-// made, whose properties file is named after it).
+// made, whose properties file is named after it), and the names of every resource it reads from
+// its pack (asked once the application and its properties are there).
 struct GameClasses {
     std::function<void()> initClassesOnce;
     std::function<void()> releaseClasses;
     std::function<Ref<MIDlet>()> newApplication;
     std::function<StringRef()> codeName;
+    std::function<std::vector<StringRef>()> packResources;
 };
 
 namespace MIDletEnvironment {
@@ -27,6 +30,8 @@ void install(GameClasses game);
 Ref<MIDlet> construct();
 // Class release, then the reference is let go.
 void destroy(Ref<MIDlet> application);
+// The resources the game reads from its pack; none when it names none.
+std::vector<StringRef> packResources();
 }  // namespace MIDletEnvironment
 
 // The running application; null before createApplication and after exitApplication.

@@ -1,24 +1,44 @@
 #include "host/ResourcePack.h"
 
+#include <set>
+
 #include "host/AppDirectory.h"
 #include "host/FileInputStream.h"
+#include "platform/Paths.h"
 
 namespace gild {
 
 namespace {
 constexpr std::int32_t kHeaderSize = 5;
+
+Ref<FileInputStream> openPack() { return FileInputStream::construct(appFilePath(codeNameFile(u".res"))); }
+
+// The next entry's name and size when its name, size and bytes are all in the file; on return
+// the stream is at the entry's first byte.
+bool readEntryHead(DataInputStream& in, StringRef& name, std::int32_t& size) {
+    if (in.available() < 2) return false;
+    name = in.readUTF();  // a name cut off by the end leaves nothing for the size
+    if (in.available() < 4) return false;
+    size = in.readInt();
+    return size >= 0 && size <= in.available();
 }
 
+std::u16string withoutSlash(const StringRef& name) {
+    std::u16string s = name ? std::u16string(name->view()) : std::u16string();
+    if (!s.empty() && s[0] == u'/') s.erase(0, 1);
+    return s;
+}
+}  // namespace
+
 Ref<DataInputStream> openPackEntry(StringRef entry) {
-    Ref<FileInputStream> file = FileInputStream::construct(appFilePath(codeNameFile(u".res")));
+    Ref<FileInputStream> file = openPack();
     if (!file) return nullptr;
     Ref<DataInputStream> in = DataInputStream::construct(file);
     if (!in) return nullptr;
     in->skip(kHeaderSize);
-    while (in->available() > 0) {
-        StringRef name = in->readUTF();
-        std::int32_t size = in->readInt();
-        if (size < 0 || size > in->available()) break;
+    StringRef name;
+    std::int32_t size = 0;
+    while (in->available() > 0 && readEntryHead(*in, name, size)) {
         if (name && entry && name->equalsString(entry)) {
             file->setLimit(size);
             return in;
@@ -27,6 +47,40 @@ Ref<DataInputStream> openPackEntry(StringRef entry) {
     }
     in->close();
     return nullptr;
+}
+
+std::string checkPack(const std::vector<StringRef>& wanted) {
+    Ref<FileInputStream> file = openPack();
+    if (!file || !file->isOpen()) return "the file cannot be opened";
+    Ref<DataInputStream> in = DataInputStream::construct(file);
+    if (!in) return "the file cannot be read";
+    if (in->available() < kHeaderSize) return "the file is shorter than its header";
+    in->skip(kHeaderSize);
+    std::set<std::u16string> names;
+    StringRef name;
+    std::int32_t size = 0;
+    for (std::int32_t n = 1; in->available() > 0; ++n) {
+        const std::int32_t left = in->available();
+        name = nullptr;
+        if (!readEntryHead(*in, name, size)) {
+            in->close();
+            std::string which = "entry " + std::to_string(n);
+            if (name) which += " (\"" + ce::toUtf8(name->view()) + "\")";
+            return which + " runs past the end of the file, which holds only " + std::to_string(left) +
+                   " more bytes: the pack is cut short or damaged";
+        }
+        if (name) names.insert(std::u16string(name->view()));
+        in->skip(size);
+    }
+    in->close();
+    std::string missing;
+    for (const StringRef& w : wanted) {
+        std::u16string key = withoutSlash(w);
+        if (names.count(key) != 0) continue;
+        missing += (missing.empty() ? "" : ", ") + ("\"" + ce::toUtf8(key) + "\"");
+    }
+    if (!missing.empty()) return "resources the game reads are not in it: " + missing;
+    return {};
 }
 
 }  // namespace gild

@@ -10,6 +10,7 @@
 #include "host/MIDletEnvironment.h"
 #include "host/MainLoop.h"
 #include "host/PowerNotify.h"
+#include "host/ResourcePack.h"
 #include "host/WindowProc.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -46,19 +47,27 @@ bool readInstallDir(ce::WCHAR (&buffer)[kInstallDirBufferBytes]) {
     return true;
 }
 
-// The device shows only its box; on the desktop the folder comes from GILD_INSTALL_DIR, so standard
-// error says where the game looked and how to point it at a pack.
-void reportNoPack(const StringRef& folder) {
+// On the desktop the folder comes from GILD_INSTALL_DIR, so standard error says where the game
+// looked and how to point it at a pack.
+std::string noPackMessage(const StringRef& folder) {
     std::string where = folder ? ce::toUtf8(folder->view()) : std::string("(no folder)");
-    std::fprintf(stderr,
-                 "Gildmoor Run: no game pack was found in %s. Set GILD_INSTALL_DIR to the folder that holds the "
-                 "game's pack (gild.res and gild.cfg).\n",
-                 where.c_str());
+    return "no game pack was found in " + where +
+           ". Set GILD_INSTALL_DIR to the folder that holds the game's pack (gild.res and gild.cfg).";
 }
 
 bool packExists() {
     StringRef pack = appFilePath(codeNameFile(u".res"));
     return pack && ce::GetFileAttributesW(pack->chars()) != ce::INVALID_FILE_ATTRIBUTES;
+}
+
+// A pack cut short or without a resource the game reads would start and then play without it:
+// it is refused as a missing one is. Empty when the pack is sound.
+std::string damagedPackMessage() {
+    std::string fault = checkPack(MIDletEnvironment::packResources());
+    if (fault.empty()) return fault;
+    StringRef pack = appFilePath(codeNameFile(u".res"));
+    std::string file = pack ? ce::hostPath(std::u16string(pack->view())) : std::string("gild.res");
+    return "the game pack " + file + " is damaged: " + fault + ". Build or copy it again.";
 }
 
 void shutDown(ce::HANDLE powerThread) {
@@ -80,6 +89,11 @@ void shutDown(ce::HANDLE powerThread) {
 }
 
 }  // namespace
+
+void reportStartFailure(const std::string& what) {
+    std::fprintf(stderr, "Gildmoor Run: %s\n", what.c_str());
+    ce::MessageBoxW(nullptr, nullptr, kStartFailureCaption, ce::MB_ICONWARNING);
+}
 
 ce::HRESULT initWindow(ce::HINSTANCE instance, int) {
     ce::WNDCLASSW windowClass;
@@ -117,18 +131,17 @@ int WinMain(ce::HINSTANCE instance, ce::HINSTANCE, ce::LPWSTR, int showCommand) 
     }
     if (initWindow(instance, showCommand) == ce::E_FAIL) {
         // No install folder: the device's box, then a failed end.
-        reportNoPack(String::fromLiteral(ce::kDefaultInstallDir));
-        ce::MessageBoxW(nullptr, nullptr, kStartFailureCaption, ce::MB_ICONWARNING);
+        reportStartFailure(noPackMessage(String::fromLiteral(ce::kDefaultInstallDir)));
         return 1;
     }
 
     setAudioDeviceRelease(&AudioDevice::deleteInstance);
     createApplication();
-    if (!packExists()) {
-        // A folder without the pack would stop the game at its first read; it fails as a missing
-        // folder does.
-        reportNoPack(appDirectory());
-        ce::MessageBoxW(nullptr, nullptr, kStartFailureCaption, ce::MB_ICONWARNING);
+    // A folder without the pack would stop the game at its first read; it fails as a missing
+    // folder does, and so does a damaged pack.
+    std::string fault = packExists() ? damagedPackMessage() : noPackMessage(appDirectory());
+    if (!fault.empty()) {
+        reportStartFailure(fault);
         shutDown(nullptr);
         return 1;
     }

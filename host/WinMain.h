@@ -2,6 +2,8 @@
 // The program's start and end on the device: one copy only, the one window, the install folder,
 // the application, the power thread, then the main loop and an orderly shut-down.
 
+#include <string>
+
 #include "platform/Handle.h"
 #include "platform/Registry.h"
 #include "platform/Types.h"
@@ -23,6 +25,10 @@ extern ce::HWND mainWindow;
 extern ce::HREGNOTIFY phoneStatusNotification;
 // Stops the power-notification thread.
 extern ce::HANDLE stopEvent;
+
+// The start-up error box, with what went wrong said on standard error first (the device shows
+// only the box; the desktop also says why).
+void reportStartFailure(const std::string& what);
 
 // Returns the process exit code.
 int WinMain(ce::HINSTANCE instance, ce::HINSTANCE previous, ce::LPWSTR commandLine, int showCommand);

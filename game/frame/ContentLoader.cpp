@@ -15,6 +15,7 @@ std::int8_t preTasksDone = 0;
 std::int8_t imagesDone = 0;
 std::int8_t soundsDone = 0;
 std::int8_t postTasksDone = 0;
+bool levelRefused = false;
 
 namespace {
 
@@ -73,6 +74,7 @@ void keepExtraSprites(const Ref<IntArray>& extra) {
 void resetContentLoader() {
     contentLoadState = kLoaderIdle;
     loadStartTime = 0;
+    levelRefused = false;
     clearPhases();
 }
 
@@ -202,7 +204,8 @@ std::int32_t updateContentLoad(Ref<ContentMask> mask, Ref<IntArray> extraSprites
     loadingContentMask = copyOf(mask);
     std::int32_t r = contentLoadStep(std::move(mask), std::move(extraSprites));
     if (r == 1) {
-        pendingEvent = kContentLoadedEvent;
+        pendingEvent = levelRefused ? kLevelRefusedEvent : kContentLoadedEvent;
+        levelRefused = false;
         contentLoadState = kLoaderIdle;
         return 1;
     }

@@ -15,6 +15,9 @@ inline constexpr std::int32_t kLoadTaskTable = 9;
 inline constexpr std::int32_t kMinimumLoadMillis = 1000;
 // Completion of a content load, for the screen engine.
 inline constexpr std::int32_t kContentLoadedEvent = 67;
+// Completion of a load whose level failed its check: the flow leads back to the menus instead of
+// into an empty level.
+inline constexpr std::int32_t kLevelRefusedEvent = 69;
 // Stop the music (command 5, every sound, volume 0, parameter 1000).
 inline constexpr std::int32_t kStopMusicCommand = 0x5FC003E8;
 
@@ -33,12 +36,15 @@ extern std::int8_t imagesDone;
 extern std::int8_t soundsDone;
 extern std::int8_t postTasksDone;
 // textsDone is shared with the text steps (GameStatics.h).
+// Set by the level load task when the level is not played; the load's completion clears it.
+extern bool levelRefused;
 
 // Back to idle with nothing counted (class initialisation).
 void resetContentLoader();
 
-// One call of a load; 1 once the load of that mask is complete (pendingEvent is then 67). A call
-// with another mask than the load under way abandons that load and starts the new one.
+// One call of a load; 1 once the load of that mask is complete (pendingEvent is then 67, or 69
+// when its level was refused). A call with another mask than the load under way abandons that load
+// and starts the new one.
 std::int32_t updateContentLoad(Ref<ContentMask> mask, Ref<IntArray> extraSprites);
 // One step of the loader's states; 1 on completion.
 std::int32_t contentLoadStep(Ref<ContentMask> mask, Ref<IntArray> extraSprites);

@@ -8,6 +8,7 @@
 
 #include "game/frame/ContentMasks.h"
 #include "game/frame/ResourceReads.h"
+#include "host/WinMain.h"
 #include "platform/Paths.h"
 
 namespace gild {
@@ -136,7 +137,7 @@ const char* syncGameTables(Ref<ContentMask> mask) {
 }
 
 void stopOnDamagedDatabase(const char* what) {
-    std::fprintf(stderr, "Gildmoor Run: the game database is damaged: %s\n", what);
+    reportStartFailure(std::string("the game database is damaged: ") + what);
     std::exit(EXIT_FAILURE);
 }
 

@@ -13,8 +13,9 @@ namespace gild {
 inline constexpr std::int32_t kGoalTable = 10;
 inline constexpr std::int32_t kWorldTable = 12;
 
-// Reads the schema and the untagged base tables. A damaged database stops the program with a
-// message on standard error: nothing is ever read outside the bytes a file delivered.
+// Reads the schema and the untagged base tables. A damaged database stops the program with the
+// start-up error box and a message on standard error: nothing is ever read outside the bytes a
+// file delivered.
 void loadDatabase();
 // Loads the base tables tagged 0 that are missing and drops the tagged ones that are loaded.
 void loadBaseTables();

@@ -191,8 +191,9 @@ struct EngineHooks {
 struct GameplayHooks {
     // The in-game message box with a text of the table.
     std::function<void(std::int32_t text)> showMessage;
-    // The current level from the level packs (load task 4).
-    std::function<void()> loadLevel;
+    // The current level from the level packs (load task 4); false when it fails its check and is
+    // not played (the player has been told).
+    std::function<bool()> loadLevel;
     // Game preparation: the play view, the number-code switch, the object table's counters.
     std::function<void()> initDungeonView;
     std::function<void()> readCodeSwitch;

@@ -1,6 +1,7 @@
 #include "game/frame/LoadTasks.h"
 
 #include "game/frame/CampaignRecord.h"
+#include "game/frame/ContentLoader.h"
 #include "game/frame/FrameStatics.h"
 #include "game/frame/GameHooks.h"
 #include "game/frame/GameStatics.h"
@@ -19,7 +20,9 @@ void saveAllStores() {
 }
 
 void loadProgressStore() { loadRecord(progressStoreSuffix.ref()); }
-void loadLevelTask() { callHook(gameHooks().gameplay.loadLevel, "Gameplay.loadLevel"); }
+void loadLevelTask() {
+    if (!callHook(gameHooks().gameplay.loadLevel, "Gameplay.loadLevel")) levelRefused = true;
+}
 
 void resetAndSaveStores() {
     resetProgressRecord();

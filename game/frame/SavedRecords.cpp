@@ -1,5 +1,7 @@
 #include "game/frame/SavedRecords.h"
 
+#include <cstdio>
+
 #include "game/frame/CampaignRecord.h"
 #include "game/frame/FixedTexts.h"
 #include "game/frame/GameHooks.h"
@@ -7,6 +9,7 @@
 #include "game/frame/GameplayStatics.h"
 #include "game/frame/PresentationStatics.h"
 #include "host/RecordStore.h"
+#include "platform/Paths.h"
 
 namespace gild {
 
@@ -109,16 +112,21 @@ void loadRecord(StringRef suffix) {
     readRecord(std::move(suffix), ResourceBuffer.ref(), 0);
 }
 
-void saveRecord(StringRef suffix) {
+bool saveRecord(StringRef suffix) {
     StringRef name = storeName(suffix);
     std::int32_t length = writeRecord(std::move(suffix), ResourceBuffer.ref(), 0);
-    Ref<RecordStore> store = RecordStore::openRecordStore(std::move(name), true);
-    if (!store) return;
-    if (store->count < 1) {
-        store->addRecord(ResourceBuffer.ref(), 0, length);
-    } else {
-        store->setRecord(1, ResourceBuffer.ref(), 0, length);
+    Ref<RecordStore> store = RecordStore::openForSave(name);
+    StoreError error = StoreError::CannotCreate;
+    if (store && store->count < 1) {
+        error = store->addRecord(ResourceBuffer.ref(), 0, length) < 0 ? store->lastError() : StoreError::None;
+    } else if (store) {
+        error = store->setRecord(1, ResourceBuffer.ref(), 0, length);
     }
+    if (error == StoreError::None) return true;
+    // The game plays on with what it holds; the player's last save stays as it was.
+    std::fprintf(stderr, "Gildmoor Run: the record store %s was not saved: %s\n", ce::toUtf8(name->view()).c_str(),
+                 storeErrorText(error));
+    return false;
 }
 
 std::int32_t writeSettingsRecord(Ref<ByteArray> buffer, std::int32_t p) {

@@ -35,9 +35,10 @@ std::int32_t recordLength(StringRef suffix);
 // Reads record 1 of the suffix's store into the game's state. A missing store, an empty one, or a
 // record shorter than its layout counts as never saved: the record's data is reset instead.
 void loadRecord(StringRef suffix);
-// Writes the record as record 1 of its store, creating the store; a store that cannot be opened
-// leaves the data unsaved. A save replaces the file whole, so an interrupted one keeps the old.
-void saveRecord(StringRef suffix);
+// Writes the record as record 1 of its store, creating the store. A save replaces the file whole,
+// so a failed or interrupted one keeps the old; a failure is said on standard error, with the
+// store's name and why, and gives false.
+bool saveRecord(StringRef suffix);
 
 // "gd": code flag, campaign stage, music level, effects level (levels as their low byte).
 std::int32_t writeSettingsRecord(Ref<ByteArray> buffer, std::int32_t position);

@@ -26,8 +26,12 @@ bool isDoor(std::int32_t code) { return code >= kDoorUpper && code <= kDoorRight
 bool isFurniture(std::int32_t object) { return object >= '$' && object <= ':'; }
 bool isFloorValuable(std::int32_t object) { return object >= 'I' && object <= 'f'; }
 
+// Wall valuables run from 'n' (sub-type 1) to the last valuable letter; a later letter has no
+// kind, value or class to tally.
+bool isWallValuable(std::int32_t object) { return object >= 'n' && object <= kLastValuableLetter; }
+
 bool wallObjectDefined(std::int32_t object) {
-    return object == 0 || (object >= 'B' && object <= 'H') || (object >= 'n' && object <= 'z');
+    return object == 0 || (object >= 'B' && object <= 'H') || isWallValuable(object);
 }
 
 bool floorObjectDefined(std::int32_t object) {
@@ -48,10 +52,44 @@ bool markerDefined(std::int32_t marker) {
     return m != 0 && m <= kMarkLastPatrol;
 }
 
+std::int32_t markCode(std::int32_t marker) { return marker >= 1 && marker <= 127 ? marker & 31 : 0; }
+
+// A guard stands on a cell corner (a node) with a box half a cell wide, so it touches the four
+// cells around the node: the node's own cell (column x, row y), the one to its left and the two
+// above. It can stand there only when all four are in the map and none is a wall.
+bool guardFits(const Chunk& map, std::int32_t x, std::int32_t y) {
+    for (std::int32_t r = y - 1; r <= y; ++r)
+        for (std::int32_t c = x - 1; c <= x; ++c)
+            if (c < 0 || r < 0 || c >= map.w || r >= map.h || isWall(map.code(c, r))) return false;
+    return true;
+}
+
+// The directions a patrol mark's code offers a guard (bits 1 up, 2 right, 4 down, 8 left).
+std::int32_t patrolDirections(std::int32_t code) {
+    static constexpr std::int32_t kDirections[kMarkLastPatrol - kMarkFirstPatrol + 1] = {
+        1, 2, 4, 8, 4 | 1, 2 | 8, 1 | 2, 1 | 8, 4 | 2, 4 | 8, 1 | 4 | 2, 1 | 4 | 8, 1 | 8 | 2, 4 | 8 | 2, 15};
+    return code >= kMarkFirstPatrol && code <= kMarkLastPatrol ? kDirections[code - kMarkFirstPatrol] : 0;
+}
+
+// Walks a guard from the mark's node in the direction, node by node, to the next node whose cell
+// carries a patrol mark; false when on the way it would run into a wall or off the map, where it
+// would stand for good.
+bool patrolArrives(const Chunk& map, std::int32_t x, std::int32_t y, std::int32_t direction) {
+    const std::int32_t dx = direction == 2 ? 1 : direction == 8 ? -1 : 0;
+    const std::int32_t dy = direction == 4 ? 1 : direction == 1 ? -1 : 0;
+    for (std::int32_t step = 0; step <= map.w + map.h; ++step) {
+        x += dx;
+        y += dy;
+        if (!guardFits(map, x, y)) return false;
+        if (markCode(map.cell(x, y)[3]) >= kMarkFirstPatrol) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::int32_t collectableNumbersTaken(std::int32_t code, std::int32_t object, std::int32_t parameter) {
-    if (isWall(code)) return (object >= 'n' && object <= 'z') ? 1 : 0;
+    if (isWall(code)) return isWallValuable(object) ? 1 : 0;
     if (!isFloor(code) || parameter == 'r') return 0;
     if (isFurniture(object)) return parameter != 0 ? 1 : 0;
     if (object == '<') return 4;
@@ -87,6 +125,8 @@ const char* validateLevel(const std::uint8_t* chunk, std::int32_t length, LevelS
                 if (object != 0 || parameter != 0 || marker != 0) return "a cell outside the map holds something";
                 continue;
             }
+            if (isWall(code) && object > kLastValuableLetter && object <= 'z')
+                return "a wall valuable's letter is past the last valuable, 'q'";
             if (isWall(code) && !wallObjectDefined(object)) return "a wall's object letter is not defined";
             if (isFloor(code) && !floorObjectDefined(object)) return "a floor's object letter is not defined";
             if (isDoor(code) && object != 0 && (object < 's' || object > 'u')) return "a door's lock letter is not defined";
@@ -130,6 +170,8 @@ const char* validateLevel(const std::uint8_t* chunk, std::int32_t length, LevelS
                 } else if (m == kMarkWatcherSpot) {
                     ++s.watcherSpots;
                 } else if (m >= kMarkFirstGuard && m <= kMarkLastGuard) {
+                    // Spawned on the cell's lower-left corner.
+                    if (!guardFits(map, c, r + 1)) return "a guard starts in a wall or off the map";
                     ++s.guards;
                 }
             }
@@ -139,6 +181,22 @@ const char* validateLevel(const std::uint8_t* chunk, std::int32_t length, LevelS
             if (s.guards > kMaxGuards) return "more than 16 guards";
             if (next - 1 > kMaxObjectNumber) return "more than 510 collectable numbers";
             if (bonuses > 1) return "more than one level bonus";
+        }
+    }
+    // Every way a patrol mark sends a guard must reach another mark.
+    static const char* const kPatrolFaults[4] = {
+        "a patrol going up from this mark runs into a wall or off the map",
+        "a patrol going right from this mark runs into a wall or off the map",
+        "a patrol going down from this mark runs into a wall or off the map",
+        "a patrol going left from this mark runs into a wall or off the map"};
+    for (std::int32_t r = 0; r < map.h; ++r) {
+        for (std::int32_t c = 0; c < map.w; ++c) {
+            const std::int32_t directions = patrolDirections(markCode(map.cell(c, r)[3]));
+            for (std::int32_t i = 0; i < 4; ++i) {
+                if ((directions & (1 << i)) == 0 || patrolArrives(map, c, r, 1 << i)) continue;
+                *at = r * map.w + c;
+                return kPatrolFaults[i];
+            }
         }
     }
     *at = -1;

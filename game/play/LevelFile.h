@@ -25,6 +25,9 @@ inline constexpr std::int32_t kMarkLastGuard = 6;
 inline constexpr std::int32_t kMarkFirstPatrol = 7;
 inline constexpr std::int32_t kMarkLastPatrol = 21;
 
+// The last letter that names a valuable (a kind, a value and a class to tally).
+inline constexpr std::int32_t kLastValuableLetter = 'q';
+
 // Wall/floor codes.
 inline constexpr std::int32_t kFirstFloorCode = 1;
 inline constexpr std::int32_t kLastFloorCode = 16;
@@ -49,7 +52,10 @@ struct LevelSummary {
 };
 
 // nullptr when the chunk is a level the game can play, else what is wrong with it. `at` (when not
-// null) receives the index of the cell at fault, or -1.
+// null) receives the index of the cell at fault, or -1. Besides the bytes and the limits it checks
+// that every guard starts where it can stand (the four cells around its corner inside the map and
+// free of walls) and that every way a patrol mark offers reaches another mark without meeting a
+// wall or the map's edge.
 const char* validateLevel(const std::uint8_t* chunk, std::int32_t length, LevelSummary* summary = nullptr,
                           std::int32_t* at = nullptr);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "game/frame/GameStatics.h"
 #include "game/frame/GameplayStatics.h"
@@ -13,6 +14,9 @@
 #include "game/play/PlayView.h"
 #include "game/play/TileMap.h"
 #include "graphics/Graphics.h"
+#include "host/WinMain.h"
+#include "platform/Paths.h"
+#include "platform/Shell.h"
 
 namespace gild {
 
@@ -377,14 +381,19 @@ bool loadLevel(const LevelRun& run) {
     return loadLevelChunk(run, bytes, length);
 }
 
-void loadLevel() {
+bool loadLevel() {
     LevelRun run;
     run.world = selectedWorld;
     run.level = selectedLevel;
     run.challengeMode = ChallengeMode != 0;
     run.training = isTrainingLevel();
     run.difficulty = levelDifficulty();
-    if (!loadLevel(run)) std::fprintf(stderr, "gild: level %d not played: %s\n", levelNumber(run), levelError);
+    if (loadLevel(run)) return true;
+    std::fprintf(stderr, "gild: level %d not played: %s\n", levelNumber(run), levelError);
+    // The player is told here; the load then leads back to the menus (kLevelRefusedEvent).
+    const std::string text = "Level " + std::to_string(levelNumber(run)) + " cannot be played: " + levelError + ".";
+    ce::MessageBoxW(nullptr, ce::fromUtf8(text).c_str(), kStartFailureCaption, ce::MB_ICONWARNING);
+    return false;
 }
 
 }  // namespace gild

@@ -14,8 +14,9 @@ namespace gild {
 // Level number 0..12 (12 the training level), its resource "/levels<n / 3>" and chunk n mod 3.
 std::int32_t levelNumber(const LevelRun& run);
 
-// The load of the level the campaign has chosen.
-void loadLevel();
+// The load of the level the campaign has chosen. False when the level is not played: the player
+// has been shown why in the error box, and standard error says which level.
+bool loadLevel();
 // Loads the level of the run. False, with the map left empty and no objects, when the chunk is
 // missing or fails the level check: the caller reports it and does not play.
 bool loadLevel(const LevelRun& run);

@@ -74,7 +74,7 @@ void setLanguage(std::int32_t n) {
     textsDone = countTextsToLoad() == 0 ? 1 : 0;
 }
 
-void buildOfferedLanguages() {
+StringRef offeredLanguageCodes() {
     StringRef value = appProperty(languageOptionsKey.ref());
     StringRef offered;
     if (value) {
@@ -90,8 +90,10 @@ void buildOfferedLanguages() {
         if (result->length() > 0) offered = result->toString();
     }
     // Nothing usable named: every built-in language, as without the property.
-    languageCodes = offered ? offered : builtInLanguageCodes.ref();
+    return offered ? offered : builtInLanguageCodes.ref();
 }
+
+void buildOfferedLanguages() { languageCodes = offeredLanguageCodes(); }
 
 std::int32_t initLanguage() {
     buildOfferedLanguages();

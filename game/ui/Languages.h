@@ -36,8 +36,10 @@ bool isLanguageScreen();
 // Makes offered language n current, wrapping below 0 to the last and past the last to 0.
 void selectLanguage(std::int32_t n);
 
-// Fills the offered list from "Multi-Language-Options": the built-in codes it names, in its
-// order. No property, or one that names none of them, offers all five.
+// The offered codes as a comma list from "Multi-Language-Options": the built-in codes it names,
+// in its order. No property, or one that names none of them, offers all five.
+StringRef offeredLanguageCodes();
+// Makes that list the offered one.
 void buildOfferedLanguages();
 // 1 when the player must choose on the language screen (the device's language, or the first,
 // preselected); 0 when the only offered language or the saved choice was taken.

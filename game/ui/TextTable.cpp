@@ -74,8 +74,9 @@ StringRef getUiText(std::int32_t n) {
     return builtInText(n - 45);
 }
 
-StringRef textFileName() {
-    StringRef code = getLanguageCode();
+StringRef textFileName() { return textFileNameFor(getLanguageCode()); }
+
+StringRef textFileNameFor(StringRef code) {
     if (!code || code->length() == 0 || !codeName.ref()) return nullptr;
     return String::prefixSlash(String::concat(codeName.ref(), code));
 }

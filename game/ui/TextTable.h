@@ -24,6 +24,8 @@ StringRef getUiText(std::int32_t n);
 
 // "/gild" + the current language code; empty while no language is current.
 StringRef textFileName();
+// "/gild" + the code: the text file of that language.
+StringRef textFileNameFor(StringRef code);
 
 // Reads the index of the current language's text file into textOffsets. A file that the steps
 // could not read to its end (ids not ascending, a size field that does not hold its string, an

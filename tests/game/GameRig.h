@@ -209,6 +209,12 @@ public:
         h.listQueries[16].number = [](std::int32_t) { return 0; };
         h.listQueries[15].text = [](std::int32_t i) { return String::fromLiteral(i == 0 ? u"level 0" : u"level n"); };
         h.listQueries[1].number = [](std::int32_t) { return 0; };
+        // The pack this rig writes holds only the database: everything else is read by stand-ins.
+        MIDletEnvironment::install({initClassesOnce, releaseClasses, [] { return Ref<MIDlet>(new GameMidlet()); },
+                                    [] { return codeName.ref(); }, [] {
+                                        return std::vector<StringRef>{schemaResourceName.ref(), baseTablesResourceName.ref(),
+                                                                      gameTablesResourceName.ref()};
+                                    }});
     }
 
     void note(const std::string& what) { log.push_back(what); }

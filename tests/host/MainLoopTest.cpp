@@ -16,11 +16,11 @@ constexpr const char16_t* kAppKey = u"Software\\Apps\\Zelthawave Gildmoor Run";
 
 // A running start: the install folder is a folder of the test, given through the registry.
 class MainLoopTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         installDir = (rig.root / "inst").string();
         std::filesystem::create_directories(installDir);
-        std::ofstream(std::filesystem::path(installDir) / "gild.res").put('\0');  // start-up only looks for the pack
+        hostrig::writeEmptyPack(installDir);  // start-up only checks the pack
         ce::setRegistryString(ce::HKEY_LOCAL_MACHINE, kAppKey, u"InstallDir", ce::fromUtf8(installDir));
         rig.backend.setQuitWhenIdle(true);
     }
@@ -114,6 +114,41 @@ TEST_F(MainLoopTest, AnInstallFolderWithoutItsPackFailsAsAMissingFolderDoes) {
     expectFailedStart(rig, code, testing::internal::GetCapturedStderr(), installDir + ".");
     EXPECT_EQ(rig.traceOf({"startApp", "CreateThread", "releaseClasses", "application deleted"}),
               (std::vector<std::string>{"releaseClasses", "application deleted"}));
+}
+
+// A pack cut short, or without a resource the game names, fails as a missing one does; standard
+// error names the file and what is damaged.
+void expectDamagedPackRefused(MainLoopTest& test, Rig& rig, const gild::tools::Bytes& bytes, const std::u16string& wanted,
+                              const std::string& damage) {
+    const std::filesystem::path pack = std::filesystem::path(test.installDir) / "gild.res";
+    hostrig::notingGameResources() = {wanted};
+    ASSERT_TRUE(gild::tools::writeFile(pack, bytes));
+    testing::internal::CaptureStderr();
+    int code = test.run();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 1);
+    ASSERT_EQ(rig.backend.messages().size(), 1u);
+    EXPECT_EQ(rig.backend.messages()[0].caption, "An error has occured.");
+    EXPECT_NE(said.find("the game pack " + pack.string() + " is damaged: " + damage), std::string::npos) << said;
+    EXPECT_FALSE(gild::application());
+    EXPECT_EQ(rig.traceOf({"startApp", "CreateThread", "releaseClasses", "application deleted"}),
+              (std::vector<std::string>{"releaseClasses", "application deleted"}));
+}
+
+gild::tools::Bytes packOfOneEntry() {
+    gild::tools::ResourcePackWriter pack;
+    pack.add("dbmeta", gild::tools::Bytes(100, 7));
+    return pack.bytes();
+}
+
+TEST_F(MainLoopTest, APackCutShortFailsAsAMissingOneDoes) {
+    const gild::tools::Bytes whole = packOfOneEntry();
+    expectDamagedPackRefused(*this, rig, gild::tools::Bytes(whole.begin(), whole.end() - 50), u"/dbmeta",
+                             "entry 1 (\"dbmeta\") runs past the end of the file");
+}
+
+TEST_F(MainLoopTest, APackWithoutAResourceTheGameReadsFailsAsAMissingOneDoes) {
+    expectDamagedPackRefused(*this, rig, packOfOneEntry(), u"/levels4", "resources the game reads are not in it: \"levels4\"");
 }
 
 // The registry's install-folder value: only a string counts, it is cut at the length the registry

@@ -124,7 +124,7 @@ TEST(PowerThreadShutDownTest, WinMainReturnsOnlyOnceThePowerThreadHasEnded) {
     ce::installBackend(&backend);
     const std::string installDir = (rig.root / "inst").string();
     std::filesystem::create_directories(installDir);
-    std::ofstream(std::filesystem::path(installDir) / "gild.res").put('\0');  // start-up only looks for the pack
+    hostrig::writeEmptyPack(installDir);  // start-up only checks the pack
     ce::setRegistryString(ce::HKEY_LOCAL_MACHINE, u"Software\\Apps\\Zelthawave Gildmoor Run", u"InstallDir",
                           ce::fromUtf8(installDir));
 

@@ -146,7 +146,8 @@ TEST_F(PropertiesTest, TheApplicationIsMadeAndEndedAroundTheGameClasses) {
     // The code name is handed over once the classes are ready: the properties file bears it.
     setAppCodeName(nullptr);
     MIDletEnvironment::install({[] { note("initClasses"); }, [] { note("releaseClasses"); },
-                                [] { return Ref<MIDlet>(new TestMidlet()); }, [] { return String::fromLiteral(u"gild"); }});
+                                [] { return Ref<MIDlet>(new TestMidlet()); }, [] { return String::fromLiteral(u"gild"); },
+                                nullptr});
     setAudioDeviceRelease([] { note("audio device deleted"); });
     Ref<Display> display = Display::getDisplay(nullptr);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "host/RecordStore.h"
 #include "tests/host/FileStreamFolder.h"
 
@@ -147,7 +149,7 @@ TEST_F(RecordStoreTest, RecordsBeyondTheFormatAreRefused) {
     EXPECT_EQ(store()[0], 127);
 }
 
-TEST_F(RecordStoreTest, AFailedSaveKeepsTheOldStore) {
+TEST_F(RecordStoreTest, AFailedSaveKeepsTheOldStoreAndSaysWhy) {
     Ref<RecordStore> rs = open(true);
     rs->addRecord(byteArray({1, 2, 3}), 0, 3);
     const Bytes saved = store();
@@ -155,10 +157,11 @@ TEST_F(RecordStoreTest, AFailedSaveKeepsTheOldStore) {
     const struct {
         const char* name;
         ce::FileCall failing;
-    } faults[] = {{"write", ce::FileCall::Write},
-                  {"create", ce::FileCall::Create},
-                  {"sync of the new copy", ce::FileCall::Sync},
-                  {"rename", ce::FileCall::Move}};
+        StoreError error;
+    } faults[] = {{"write (a full disk)", ce::FileCall::Write, StoreError::WriteFailed},
+                  {"create (a folder that takes no files)", ce::FileCall::Create, StoreError::CannotCreate},
+                  {"sync of the new copy", ce::FileCall::Sync, StoreError::SyncFailed},
+                  {"rename", ce::FileCall::Move, StoreError::ReplaceFailed}};
     for (const auto& f : faults) {
         SCOPED_TRACE(f.name);
         // Only the new copy's call fails (a rename is asked with its target); reading goes on.
@@ -167,15 +170,51 @@ TEST_F(RecordStoreTest, AFailedSaveKeepsTheOldStore) {
             bool newCopy = failing == ce::FileCall::Move || host.find(".new") != std::string::npos;
             return !(call == failing && newCopy);
         });
-        rs->setRecord(1, byteArray({9, 9, 9, 9}), 0, 4);
+        EXPECT_EQ(rs->setRecord(1, byteArray({9, 9, 9, 9}), 0, 4), f.error);
         EXPECT_EQ(rs->addRecord(byteArray({8}), 0, 1), -1);
+        EXPECT_EQ(rs->lastError(), f.error);
         ce::setFileFault(nullptr);
         EXPECT_EQ(store(), saved);
         EXPECT_EQ(rs->count, 1);
         EXPECT_FALSE(exists("gildgd.rs.new"));
+        EXPECT_STRNE(storeErrorText(f.error), storeErrorText(StoreError::None));
     }
-    rs->setRecord(1, byteArray({4}), 0, 1);
+    EXPECT_EQ(rs->setRecord(1, byteArray({4}), 0, 1), StoreError::None);
+    EXPECT_EQ(rs->lastError(), StoreError::None);
     EXPECT_EQ(store(), (Bytes{0x01, 0x00, 0x01, 0x04}));
+
+    // Refused before any file is touched.
+    EXPECT_EQ(rs->setRecord(1, byteArray(Bytes(32768, 1)), 0, 32768), StoreError::RecordTooLong);
+    EXPECT_EQ(store(), (Bytes{0x01, 0x00, 0x01, 0x04}));
+}
+
+// The first save of a store that is not there yet writes its file once: one write of the whole
+// file, one sync, one rename. A store opened to save creates nothing until then.
+TEST_F(RecordStoreTest, TheFirstSaveOfAMissingStoreWritesAndSyncsOnce) {
+    std::map<ce::FileCall, int> calls;
+    ce::setFileFault([&](ce::FileCall call, const std::string& host) {
+        if (host.find("gildgd") != std::string::npos || call == ce::FileCall::SyncFolder) ++calls[call];
+        return true;
+    });
+    Ref<RecordStore> rs = RecordStore::openForSave(text(u"gildgd"));
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->count, 0);
+    EXPECT_FALSE(exists("gildgd.rs"));
+    EXPECT_EQ(calls[ce::FileCall::Write], 0);
+
+    EXPECT_EQ(rs->addRecord(byteArray({0x0A, 0x0B, 0x0C}), 0, 3), 1);
+    ce::setFileFault(nullptr);
+    EXPECT_EQ(store(), (Bytes{0x01, 0x00, 0x03, 0x0A, 0x0B, 0x0C}));
+    EXPECT_EQ(calls[ce::FileCall::Write], 1) << "the count, the length and the bytes go out together";
+    EXPECT_EQ(calls[ce::FileCall::Sync], 1);
+    EXPECT_EQ(calls[ce::FileCall::Move], 1);
+    EXPECT_EQ(calls[ce::FileCall::SyncFolder], 1);
+
+    // Opened to save again, it is the store on the disk.
+    Ref<RecordStore> again = RecordStore::openForSave(text(u"gildgd"));
+    EXPECT_EQ(again->count, 1);
+    EXPECT_EQ(again->setRecord(1, byteArray({7}), 0, 1), StoreError::None);
+    EXPECT_EQ(store(), (Bytes{0x01, 0x00, 0x01, 0x07}));
 }
 
 // A power loss keeps the old store or the new one: the new copy is on the disk before it
@@ -196,6 +235,7 @@ TEST_F(RecordStoreTest, ASaveSyncsTheNewCopyBeforeTheRenameAndTheFolderAfterIt) 
     // A folder that cannot be synced fails the save; the old store object keeps its count.
     ce::setFileFault([](ce::FileCall call, const std::string&) { return call != ce::FileCall::SyncFolder; });
     EXPECT_EQ(rs->addRecord(byteArray({3}), 0, 1), -1);
+    EXPECT_EQ(rs->lastError(), StoreError::FolderSyncFailed);
     EXPECT_EQ(rs->count, 1);
     ce::setFileFault(nullptr);
     EXPECT_FALSE(exists("gildgd.rs.new"));

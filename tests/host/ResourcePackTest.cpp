@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "host/FileInputStream.h"
+#include "host/ResourcePack.h"
 #include "host/ResourceLocator.h"
 #include "runtime/Class.h"
 #include "runtime/DataStreams.h"
@@ -112,6 +113,8 @@ TEST_F(ResourcePackTest, WithoutThePackFlagTheFileIsOpened) {
     EXPECT_FALSE(getClass()->getResourceAsStreamFlag(text(u"y.rs"), 0));
 }
 
+// The lookups and the start-up check see the same damage: what ends the walk is what checkPack
+// names.
 TEST_F(ResourcePackTest, MalformedPacksEndTheWalk) {
     auto entry = [](tools::ResourcePackWriter& p, const char16_t* name, std::int32_t size, const Bytes& data) {
         p.addRaw(name, size, data);
@@ -121,10 +124,11 @@ TEST_F(ResourcePackTest, MalformedPacksEndTheWalk) {
         std::function<Bytes()> build;
         const char* wantedA;  // what "/a" gives
         const char* wantedB;  // what "/b" gives
+        const char* check;    // what checkPack says when "/b" is wanted
     } cases[] = {
-        {"no pack at all", [] { return Bytes{0xDE, 0xAD}; }, "<empty>", "<empty>"},
-        {"header only", [] { return Bytes{'G', 'R', 'E', 'S', 1}; }, "<empty>", "<empty>"},
-        {"shorter than the header", [] { return Bytes{'G', 'R'}; }, "<empty>", "<empty>"},
+        {"no pack at all", [] { return Bytes{0xDE, 0xAD}; }, "<empty>", "<empty>", "cannot be opened"},
+        {"header only", [] { return Bytes{'G', 'R', 'E', 'S', 1}; }, "<empty>", "<empty>", "not in it: \"b\""},
+        {"shorter than the header", [] { return Bytes{'G', 'R'}; }, "<empty>", "<empty>", "shorter than its header"},
         {"negative size before the wanted entry",
          [&] {
              tools::ResourcePackWriter p;
@@ -132,7 +136,7 @@ TEST_F(ResourcePackTest, MalformedPacksEndTheWalk) {
              entry(p, u"b", 1, of("B"));
              return p.bytes();
          },
-         "<empty>", "<empty>"},
+         "<empty>", "<empty>", "entry 1 (\"a\") runs past the end"},
         {"size past the end of the file",
          [&] {
              tools::ResourcePackWriter p;
@@ -140,7 +144,7 @@ TEST_F(ResourcePackTest, MalformedPacksEndTheWalk) {
              entry(p, u"a", 100, of("AAAA"));
              return p.bytes();
          },
-         "<empty>", "B"},
+         "<empty>", "B", "entry 2 (\"a\") runs past the end of the file, which holds only 11 more bytes"},
         {"name cut off",
          [&] {
              tools::ResourcePackWriter p;
@@ -149,7 +153,7 @@ TEST_F(ResourcePackTest, MalformedPacksEndTheWalk) {
              bytes.insert(bytes.end(), {0x00, 0x09, 'a'});
              return bytes;
          },
-         "<empty>", "B"},
+         "<empty>", "B", "entry 2 "},
         {"size cut off",
          [&] {
              tools::ResourcePackWriter p;
@@ -158,7 +162,7 @@ TEST_F(ResourcePackTest, MalformedPacksEndTheWalk) {
              bytes.insert(bytes.end(), {0x00, 0x01, 'a', 0x00, 0x00});
              return bytes;
          },
-         "<empty>", "B"},
+         "<empty>", "B", "entry 2 (\"a\") runs past the end"},
         {"huge size",
          [&] {
              tools::ResourcePackWriter p;
@@ -166,7 +170,7 @@ TEST_F(ResourcePackTest, MalformedPacksEndTheWalk) {
              entry(p, u"a", 1, of("A"));
              return p.bytes();
          },
-         "<empty>", "<empty>"},
+         "<empty>", "<empty>", "entry 1 (\"x\") runs past the end"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,6 +179,29 @@ TEST_F(ResourcePackTest, MalformedPacksEndTheWalk) {
         else put("gild.res", bytes);
         EXPECT_EQ(contents(u"/a"), c.wantedA);
         EXPECT_EQ(contents(u"/b"), c.wantedB);
+        const std::string said = checkPack({text(u"/b")});
+        EXPECT_NE(said.find(c.check), std::string::npos) << said;
+    }
+}
+
+// A pack cut anywhere, or missing a wanted name, is refused; a whole one with every name passes.
+TEST_F(ResourcePackTest, TheCheckWantsEveryEntryWholeAndEveryNameThere) {
+    tools::ResourcePackWriter pack;
+    pack.add("dbmeta", of("schema"));
+    pack.add("levels0", of("level"));
+    pack.add("gilden", {});
+    const Bytes whole = pack.bytes();
+    const std::vector<StringRef> wanted = {text(u"/dbmeta"), text(u"levels0"), text(u"/gilden")};
+    put("gild.res", whole);
+    EXPECT_EQ(checkPack(wanted), "");
+    EXPECT_EQ(checkPack({}), "");
+    EXPECT_EQ(checkPack({text(u"/fnt"), text(u"/dbmeta"), text(u"/levels4")}),
+              "resources the game reads are not in it: \"fnt\", \"levels4\"");
+    EXPECT_NE(checkPack({text(u"/DBMETA")}), "") << "names are matched exactly";
+
+    for (std::size_t n = 0; n < whole.size(); ++n) {
+        put("gild.res", Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n)));
+        EXPECT_NE(checkPack(wanted), "") << "cut to " << n << " bytes";
     }
 }
 

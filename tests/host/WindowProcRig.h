@@ -26,6 +26,7 @@
 #include "platform/Window.h"
 #include "runtime/Timer.h"
 #include "sound/AudioDevice.h"
+#include "tools/PackWriter.h"
 
 namespace hostrig {
 
@@ -77,10 +78,29 @@ private:
     gild::Ref<gild::Timer> timer_;
 };
 
+// A pack without entries: sound as long as the game reads nothing from it.
+inline void writeEmptyPack(const std::filesystem::path& folder) {
+    gild::tools::ResourcePackWriter pack;
+    ASSERT_TRUE(gild::tools::writeFile(folder / "gild.res", pack.bytes()));
+}
+
+// The resources the noting game says it reads from its pack.
+inline std::vector<std::u16string>& notingGameResources() {
+    static std::vector<std::u16string> names;
+    return names;
+}
+
 inline void installNotingGame() {
+    notingGameResources().clear();
     gild::MIDletEnvironment::install({[] { note("initClasses"); }, [] { note("releaseClasses"); },
                                       [] { return gild::Ref<gild::MIDlet>(new NotingApplication()); },
-                                      [] { return gild::String::fromLiteral(u"gild"); }});
+                                      [] { return gild::String::fromLiteral(u"gild"); },
+                                      [] {
+                                          std::vector<gild::StringRef> names;
+                                          for (const std::u16string& n : notingGameResources())
+                                              names.push_back(gild::String::fromUnits(n.data(), static_cast<std::int32_t>(n.size())));
+                                          return names;
+                                      }});
 }
 
 // A clean host for each test; the device root is a fresh folder.
@@ -114,12 +134,12 @@ public:
         std::filesystem::remove_all(root, ignored);
     }
 
-    // The default install folder exists under the device root, with a pack (an empty file will do
-    // for start-up, which only looks for it).
+    // The default install folder exists under the device root, with a pack (one without entries
+    // will do for start-up, which only checks it).
     void makeDefaultFolder() {
         std::filesystem::path folder = ce::hostPath(ce::kDefaultInstallDir);
         std::filesystem::create_directories(folder);
-        std::ofstream(folder / "gild.res").put('\0');
+        writeEmptyPack(folder);
     }
 
     // The application made and its screen current, the window made, shown in front and full screen.

@@ -59,6 +59,17 @@ TEST(LevelWriterTest, RefusesMalformedSourcesWithWhereAndWhy) {
         {"level a\nplane code\nfg\nlegend code\nf 1\ng 40\nplane marker\nP.\nlegend marker\nP 1\nend\n",
          "not defined (column 1, row 0)"},
         {"level a\nplane code\nff\nlegend code\nf 1\nend\n", "exactly one player start"},
+        // What the game could not play: a guard spawned on the border wall stands outside the map,
+        // a patrol that meets a wall stops there for good, a letter past 'q' is worth nothing.
+        {"level a\nplane code\n####\n#ff#\n####\nlegend code\n# 17\nf 1\n"
+         "plane marker\n....\n.P..\n.G..\nlegend marker\nP 1\nG 3\nend\n",
+         "level a: a guard starts in a wall or off the map (column 1, row 2)"},
+        {"level a\nplane code\n######\n#ffff#\n#ffff#\n#ffff#\n######\nlegend code\n# 17\nf 1\n"
+         "plane marker\n......\n.P....\n..R...\n......\n......\nlegend marker\nP 1\nR 8\nend\n",
+         "level a: a patrol going right from this mark runs into a wall or off the map (column 2, row 2)"},
+        {"level a\nplane code\n###\n#f#\n###\nlegend code\n# 17\nf 1\nplane object\n.s.\n...\n...\n"
+         "plane marker\n...\n.P.\n...\nlegend marker\nP 1\nend\n",
+         "level a: a wall valuable's letter is past the last valuable, 'q' (column 1, row 0)"},
     };
     for (const Case& c : cases) {
         std::vector<LevelChunk> levels;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "CampaignFixture.h"
 #include "runtime/String.h"
 
@@ -309,6 +312,46 @@ TEST_F(SavedRecordsDiskTest, AKillDuringASaveLeavesThePreviousSave) {
     saveRecord(suffix(u"gf"));
     EXPECT_EQ(slice(get("gildgf.rs"), 3 + 1073, 4), (Bytes{0x00, 0x00, 0x0B, 0xB8}));
     EXPECT_FALSE(exists("gildgf.rs.new"));
+}
+
+// A save the folder refuses leaves the last save as it was, says on standard error which store
+// and why, and the game goes on with what it holds.
+TEST_F(SavedRecordsDiskTest, ARefusedSaveIsReportedAndKeepsTheLastSave) {
+    resetProgressRecord();
+    campaignTotal = 1000;
+    ASSERT_TRUE(saveRecord(suffix(u"gf")));
+    const Bytes before = get("gildgf.rs");
+    const std::filesystem::path squatter = std::filesystem::path(folder_->path()) / "gildgf.rs.new";
+
+    const struct {
+        const char* name;
+        std::function<void()> refuse;
+        const char* reason;
+    } refusals[] = {
+        {"a full disk",
+         [] { ce::setFileFault([](ce::FileCall call, const std::string&) { return call != ce::FileCall::Write; }); },
+         "is the disk full?"},
+        // What root cannot be kept from by a mode: the new copy's name is taken by a folder.
+        {"a folder where the new copy goes", [&] { std::filesystem::create_directory(squatter); }, "could not be created"},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.name);
+        r.refuse();
+        campaignTotal = 2000;
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(saveRecord(suffix(u"gf")));
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        ce::setFileFault(nullptr);
+        std::filesystem::remove(squatter);
+        EXPECT_NE(said.find("gildgf"), std::string::npos) << said;
+        EXPECT_NE(said.find(r.reason), std::string::npos) << said;
+        EXPECT_EQ(get("gildgf.rs"), before);
+        EXPECT_EQ(campaignTotal, 2000) << "the game keeps what it holds";
+    }
+    ASSERT_TRUE(saveRecord(suffix(u"gf")));
+    campaignTotal = 5;
+    loadRecord(suffix(u"gf"));
+    EXPECT_EQ(campaignTotal, 2000);
 }
 
 }  // namespace

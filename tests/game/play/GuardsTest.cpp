@@ -172,7 +172,7 @@ TEST_F(GuardsTest, WatcherThatWalksIntoAWallStandsEightyOneFrames) {
 }
 
 TEST_F(GuardsTest, AlarmNoiseReachesTwelveCellsWhateverTheFacing) {
-    startHall({{{10, 11}, {17, 0, 0, 0}}});
+    startHall({{{10, 12}, {17, 0, 0, 0}}});
     setFacing(guard, kUp);
     play.noiseDeadline = playFrame + 10;
     playerAt(0, 8 * C);  // behind the guard, behind a wall, out of range

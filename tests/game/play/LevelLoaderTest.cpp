@@ -90,8 +90,19 @@ TEST(LevelCheckTest, RefusesWhatTheLoaderCannotBuild) {
         {"something outside the map", [](RawLevel& l) { l.set(2, 2, 0, 0, 0, 3); }, "outside the map"},
         {"two bonuses", [](RawLevel& l) { l.set(2, 2, 1, 0, 'r'); l.set(3, 2, 1, 0, 'r'); }, "one level bonus"},
         {"17 watcher spots", [](RawLevel& l) { for (int i = 0; i < 17; ++i) l.set(i % 8, 1 + i / 8, 1, 0, 0, 2); }, "watcher spots"},
-        {"17 guards", [](RawLevel& l) { for (int i = 0; i < 17; ++i) l.set(i % 8, 1 + i / 8, 1, 0, 0, 3); }, "guards"},
+        {"17 guards", [](RawLevel& l) { for (int i = 0; i < 17; ++i) l.set(1 + i % 7, 1 + i / 7, 1, 0, 0, 3); }, "guards"},
         {"numbers past 510", [](RawLevel& l) { for (int i = 0; i < 128; ++i) l.set(i % 8, 1 + i / 8, 1, '<'); }, "510"},
+        {"wall valuable past 'q'", [](RawLevel& l) { l.set(2, 2, 17, 'r'); }, "past the last valuable"},
+        {"wall valuable 'z'", [](RawLevel& l) { l.set(2, 2, 17, 'z'); }, "past the last valuable"},
+        // A guard stands on its cell's lower-left corner, touching the four cells around it.
+        {"guard on the bottom border wall", [](RawLevel& l) { l.set(3, 19, 17, 0, 0, 3); }, "guard starts in a wall or off"},
+        {"guard on the bottom row's floor", [](RawLevel& l) { l.set(3, 19, 1, 0, 0, 4); }, "guard starts in a wall or off"},
+        {"guard in the left column", [](RawLevel& l) { l.set(0, 5, 1, 0, 0, 3); }, "guard starts in a wall or off"},
+        {"guard beside a wall", [](RawLevel& l) { l.set(3, 5, 1, 0, 0, 3); l.set(2, 6, 17); }, "guard starts in a wall or off"},
+        {"patrol into a wall", [](RawLevel& l) { l.set(2, 5, 1, 0, 0, 8); l.set(6, 5, 17); }, "going right from this mark"},
+        {"patrol off the map", [](RawLevel& l) { l.set(2, 5, 1, 0, 0, 7); }, "going up from this mark"},
+        {"a junction's one bad way", [](RawLevel& l) { l.set(2, 5, 1, 0, 0, 11); l.set(2, 8, 1, 0, 0, 7); }, "going up"},
+        {"patrol along a wall", [](RawLevel& l) { l.set(2, 5, 1, 0, 0, 9); l.set(2, 9, 1, 0, 0, 7); l.set(1, 7, 17); }, "going down"},
     };
     for (const Case& c : cases) {
         RawLevel level(8, 20);
@@ -101,6 +112,36 @@ TEST(LevelCheckTest, RefusesWhatTheLoaderCannotBuild) {
         EXPECT_NE(std::string(message).find(c.message), std::string::npos) << c.name << ": " << message;
     }
     EXPECT_EQ(RawLevel(8, 20).check(), nullptr);
+}
+
+// What the check lets through of walls, guards and patrols: a level the game can play.
+TEST(LevelCheckTest, PlayableGuardsPatrolsAndWallValuablesPass) {
+    RawLevel level(8, 20);
+    level.set(6, 0, 17, 'n');
+    level.set(7, 0, 17, 'q');
+    level.set(4, 19, 17);
+    level.set(4, 4, 1, 0, 0, 3);  // its corner (4, 5) touches floor only
+    // A loop: right, down, left, up; the mark half way down (mode 1) stops the guard and sends it on.
+    level.set(2, 5, 1, 0, 0, 8);
+    level.set(6, 5, 1, 0, 0, 9);
+    level.set(6, 8, 1, 0, 0, 0x20 | 9);
+    level.set(6, 12, 1, 0, 0, 10);
+    level.set(2, 12, 1, 0, 0, 7);
+    // Each of the junction's four ways reaches a mark, which sends the guard back.
+    level.set(4, 14, 1, 0, 0, 21);
+    level.set(1, 14, 1, 0, 0, 8);
+    level.set(7, 14, 1, 0, 0, 10);
+    level.set(4, 1, 1, 0, 0, 9);
+    level.set(4, 18, 1, 0, 0, 7);
+    EXPECT_EQ(level.check(), nullptr);
+
+    // Without the mark below it, the way down runs into the bottom wall.
+    std::int32_t at = -1;
+    level.set(4, 18, 1);
+    const char* refused = validateLevel(level.bytes.data(), static_cast<std::int32_t>(level.bytes.size()), nullptr, &at);
+    ASSERT_NE(refused, nullptr);
+    EXPECT_NE(std::string(refused).find("going down"), std::string::npos) << refused;
+    EXPECT_EQ(at, 14 * 8 + 4) << "the junction's cell is named";
 }
 
 TEST(LevelCheckTest, RefusesBadSizesAndLengths) {
@@ -258,9 +299,10 @@ namespace gild {
 namespace {
 
 
+// A marker at (2, 1) of a 6 × 3 floor: a guard there stands on the corner (2, 2), inside the map.
 std::string markerLevel(char marker, std::int32_t value) {
-    return "level m\nplane code\nffffff\nffffff\n" + test::codeLegend() + "plane marker\nP.....\n.." + marker +
-           "...\nlegend marker\nP 1\n" + marker + " " + std::to_string(value) + "\nend\n";
+    return "level m\nplane code\nffffff\nffffff\nffffff\n" + test::codeLegend() + "plane marker\nP.....\n.." + marker +
+           "...\n......\nlegend marker\nP 1\n" + marker + " " + std::to_string(value) + "\nend\n";
 }
 
 TEST_F(LevelLoaderTest, GuardStartsFollowTheDifficulty) {
@@ -289,8 +331,12 @@ TEST_F(LevelLoaderTest, GuardStartsFollowTheDifficulty) {
 }
 
 TEST_F(LevelLoaderTest, PatrolMarksKeepTheWholeMarkerByte) {
-    ASSERT_TRUE(loadChunk(compileLevel(markerLevel('k', 0x67)), regularRun()));
-    EXPECT_EQ(cellMarkAt(2, 1), 0x67);
+    // Up (code 7, mode 3) to a mark that sends the guard back down (code 9).
+    ASSERT_TRUE(loadChunk(compileLevel("level m\nplane code\nffffff\nffffff\nffffff\n" + test::codeLegend() +
+                                       "plane marker\nP.....\n..d...\n..k...\nlegend marker\nP 1\nk 103\nd 9\nend\n"),
+                          regularRun()));
+    EXPECT_EQ(cellMarkAt(2, 2), 0x67);
+    EXPECT_EQ(cellMarkAt(2, 1), 9);
     ASSERT_TRUE(loadChunk(compileLevel(markerLevel('k', 2)), regularRun()));
     EXPECT_EQ(cellMarkAt(2, 1), 0);
     EXPECT_EQ(cellMarkAt(0, 0), 0);  // the player start
