@@ -154,7 +154,9 @@ StringRef hintNoteText() {
 
 StringRef modeScreenText() { return text(127 + ChallengeMode); }
 
-StringRef pageText() { return infoPageText(pageIndex); }
+// The paged text is the story's: the about pages (screen 6) carry their own text in the screen's
+// panel, and the story's lines above it would be read as part of them.
+StringRef pageText() { return currentScreen == 5 ? infoPageText(pageIndex) : StringRef(); }
 
 StringRef providedScreenText(std::int32_t operation) {
     switch (operation) {
