@@ -1,6 +1,10 @@
 // The pages a player meets, played by the whole game on the demo pack with the keys and the
 // pointer a player uses.
 
+#include <cstdlib>
+#include <map>
+#include <set>
+
 #include "game/frame/FrameStatics.h"
 #include "game/frame/GameStatics.h"
 #include "game/frame/CampaignProgress.h"
@@ -9,9 +13,16 @@
 #include "game/play/PlayState.h"
 #include "game/screens/ScreenEngine.h"
 #include "game/screens/ListModels.h"
+#include "game/frame/GameplayStatics.h"
+#include "game/frame/SavedRecords.h"
+#include "game/frame/ScreenLayout.h"
+#include "game/screens/ScreenTexts.h"
+#include "game/ui/TextHelpers.h"
+#include "game/ui/TextTable.h"
 #include "sound/AudioDevice.h"
 #include "tests/game/GameRig.h"
 #include "tools/DemoBuilder.h"
+#include "tools/PngWriter.h"
 
 namespace gild::test {
 namespace {
@@ -19,6 +30,63 @@ namespace {
 using Strings = std::vector<std::string>;
 
 constexpr ce::WPARAM kLeft = 0x25, kUp = 0x26, kRight = 0x27, kDown = 0x28, kFire = 0x0D;
+
+// The headless screen that keeps only the last frame, as 0xRRGGBB pixels.
+class LastFrame : public ce::HeadlessBackend {
+public:
+    void presentFrame(const std::uint8_t* pixels, int w, int h, int pitchBytes, int depth) override {
+        width = w;
+        height = h;
+        rgb.assign(static_cast<std::size_t>(w) * h, 0);
+        for (int y = 0; y < h; ++y) {
+            const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitchBytes;
+            for (int x = 0; x < w; ++x) {
+                std::uint32_t v;
+                if (depth == 16) {
+                    std::uint32_t p = row[2 * x] | (row[2 * x + 1] << 8);
+                    v = ((p >> 11 & 31) << 19) | ((p >> 5 & 63) << 10) | ((p & 31) << 3);
+                } else {
+                    v = static_cast<std::uint32_t>(row[4 * x] | row[4 * x + 1] << 8 | row[4 * x + 2] << 16);
+                }
+                rgb[static_cast<std::size_t>(y) * w + x] = v;
+            }
+        }
+    }
+    std::uint32_t at(int x, int y) const { return rgb[static_cast<std::size_t>(y) * width + x]; }
+    // The number of colours in a rectangle: a flat fill has one.
+    std::size_t colours(int x, int y, int w, int h) const {
+        std::set<std::uint32_t> seen;
+        for (int j = y; j < y + h; ++j)
+            for (int i = x; i < x + w; ++i) seen.insert(at(i, j));
+        return seen.size();
+    }
+    // Pixels of a rectangle that differ from its most common colour (its background).
+    std::size_t ink(int x, int y, int w, int h) const {
+        std::map<std::uint32_t, std::size_t> count;
+        for (int j = y; j < y + h; ++j)
+            for (int i = x; i < x + w; ++i) ++count[at(i, j)];
+        std::size_t most = 0;
+        for (const auto& [c, n] : count) most = std::max(most, n);
+        return static_cast<std::size_t>(w) * h - most;
+    }
+    // With GILD_PAGES_SHOTS set, the frame goes to that folder as a PNG, to be looked at.
+    void shoot(const std::string& name) const {
+        const char* folder = std::getenv("GILD_PAGES_SHOTS");
+        if (folder == nullptr || rgb.empty()) return;
+        std::vector<std::uint8_t> rgba(rgb.size() * 4);
+        for (std::size_t i = 0; i < rgb.size(); ++i) {
+            rgba[4 * i] = rgb[i] >> 16 & 0xFF;
+            rgba[4 * i + 1] = rgb[i] >> 8 & 0xFF;
+            rgba[4 * i + 2] = rgb[i] & 0xFF;
+            rgba[4 * i + 3] = 0xFF;
+        }
+        tools::writeFile(std::filesystem::path(folder) / (name + ".png"), tools::encodeRgbaPng(width, height, rgba));
+    }
+
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> rgb;
+};
 
 class PlayerPagesTest : public ::testing::Test {
 protected:
@@ -88,26 +156,173 @@ protected:
 
     std::int32_t fixed(int slot) const { return (*fixedElementSlots.get())[slot]; }
     ce::ManualTicks ticks{10000};
-    ce::HeadlessBackend backend;
+    LastFrame backend;
     std::unique_ptr<Device> device;
 };
 
-TEST_F(PlayerPagesTest, StoryPagesTurn) {
+// The story turns with the arrow keys and with its arrows, and shows each page at once; its back
+// key is labelled. The about pages show their own text, not the story's above it.
+TEST_F(PlayerPagesTest, StoryAndAboutPagesTurnAndShowTheirOwnText) {
     toMainMenu();
-    menuEntry(3);
-    ASSERT_EQ(runTo(12, 100).back(), "12");
-    frames(5);
-    soft(ce::VK_F2);
-    ASSERT_EQ(runTo(31, 100).back(), "31");
-    frames(20);
-    menuEntry(3);
+    menuEntry(6);  // story
     ASSERT_EQ(runTo(5, 100).back(), "5");
     frames(5);
     EXPECT_EQ(pageIndex, 0);
+    EXPECT_EQ(utf8(rightSoftKeyLabel()), "Back") << "a page the pointer alone could not leave";
+    const std::vector<std::uint32_t> first = backend.rgb;
     tap(kRight);
     EXPECT_EQ(pageIndex, 1);
-    EXPECT_EQ(utf8(rightSoftKeyLabel()), "Back");
-    EXPECT_EQ(fixed(1), 8);
+    EXPECT_NE(backend.rgb, first) << "the turned page was not shown";
+    LayoutPair arrow = pageRightArrow;
+    touch(arrow.x() + arrow.width() / 2, arrow.y() + arrow.height() / 2);
+    frames(2);
+    EXPECT_EQ(pageIndex, 2) << "the arrow did not turn the page";
+    tap(kLeft);
+    EXPECT_EQ(pageIndex, 1);
+    soft(ce::VK_F2);
+    EXPECT_EQ(runTo(31, 100), (Strings{"80", "31"}));
+
+    frames(10);
+    tap(kUp);  // about
+    soft(ce::VK_F1);
+    ASSERT_EQ(runTo(6, 200).back(), "6");
+    for (int page = 0; page < 3; ++page) {
+        EXPECT_EQ(pageIndex, page);
+        EXPECT_EQ(utf8(pageText()), "null") << "the story's text above the about text";
+        EXPECT_NE(utf8(aboutScreenText()), "null");
+        tap(kRight);
+    }
+}
+
+// Left and right step the worlds (the chooser's arrows take the keys), play the chosen level
+// from the list; the level's goal shows on the level's intro, with its clock dropping in.
+TEST_F(PlayerPagesTest, TheWorldsStepWithTheKeysAndTheGoalShowsOnTheLevelIntro) {
+    toMainMenu();
+    campaignStage = 2;  // the training was played
+    hintCounter = 1;
+    soft(ce::VK_F1);  // play
+    ASSERT_EQ(runTo(54, 60).back(), "54");
+    soft(ce::VK_F1);  // the mode
+    ASSERT_EQ(runTo(120, 60).back(), "120");
+    soft(ce::VK_F1);  // campaign
+    for (int i = 0; i < 10 && currentScreen != 9; ++i) {
+        soft(ce::VK_F1);
+        frames(30);
+    }
+    ASSERT_EQ(currentScreen, 9);
+    frames(30);
+    const std::int32_t first = selectedWorld;
+    tap(kRight);
+    frames(30);
+    EXPECT_NE(selectedWorld, first) << "right did not step the world";
+    tap(kLeft);
+    frames(30);
+    EXPECT_EQ(selectedWorld, first) << "left did not step back";
+
+    soft(ce::VK_F1);  // choose
+    ASSERT_EQ(runTo(38, 100).back(), "38");
+    frames(5);
+    tap(kRight);  // plays the chosen level
+    Strings passed = runTo(32, 200);
+    EXPECT_EQ(passed.front(), "96") << "the goal page before the loading is the pause's, titled \"Paused\"";
+    ASSERT_EQ(passed.back(), "32");
+    // The clock under the goal drops in letter by letter: the page is drawn again every frame.
+    const int x = backend.width / 2 - 70, y = backend.height / 2 - 29, w = 140, h = 24;
+    frame();
+    const std::size_t early = backend.ink(x, y, w, h);
+    frames(25);
+    ASSERT_EQ(currentScreen, 32);
+    EXPECT_GT(backend.ink(x, y, w, h), early + 60) << "the clock stayed as its first frame drew it";
+    EXPECT_EQ(runTo(26, 100).back(), "26");
+}
+
+// The pause's tools open the tool page, which names the tool in hand (or says how tools are
+// taken before the first); its key goes back to play.
+TEST_F(PlayerPagesTest, ThePausesToolsShowTheToolPageAndGoBackToPlay) {
+    toMainMenu();
+    for (int i = 0; i < 40 && currentScreen != 26; ++i) {
+        soft(ce::VK_F1);
+        frames(30);
+    }
+    ASSERT_EQ(currentScreen, 26);
+    frames(10);
+    for (std::int32_t tool : {-1, 0}) {
+        SCOPED_TRACE(tool);
+        play.selectedTool = tool;
+        soft(ce::VK_F2);
+        ASSERT_EQ(runTo(1, 60).back(), "1");
+        if (tool == -1) tap(kUp);  // from resume round to the last entry, the tools; the menu keeps it
+        soft(ce::VK_F1);
+        ASSERT_EQ(runTo(16, 60).back(), "16");
+        frames(3);
+        EXPECT_EQ(utf8(leftSoftKeyLabel()), "Choose");
+        EXPECT_GT(backend.ink(toolInfoLeft, toolInfoTop, toolInfoWidth, 2 * toolInfoHalfHeight), 100u) << "the tool's text";
+        soft(ce::VK_F1);
+        for (int i = 0; i < 5 && currentScreen != 26; ++i) soft(ce::VK_F1);  // the guide's instruction again
+        EXPECT_EQ(currentScreen, 26) << "the tool page leads back to play";
+    }
+}
+
+// The sound prompt shows its loudspeaker above the question, not a small grey square.
+TEST_F(PlayerPagesTest, TheSoundPromptShowsItsPicture) {
+    Device::start();
+    runTo(35);
+    soft(ce::VK_F1);
+    ASSERT_EQ(runTo(35).back(), "35");
+    soft(ce::VK_F1);
+    ASSERT_EQ(runTo(47).back(), "47");
+    frames(2);
+    LayoutPair icon = loadingSpinnerArea;
+    EXPECT_GT(backend.ink(icon.x(), icon.y(), icon.width(), icon.height()), 300u);
+}
+
+// Texts a player reads after a level: the tip lead-in names the hint once, the rank page's heading
+// is not a valuable's name, and the goal line keeps its blank before the goal.
+TEST_F(PlayerPagesTest, TheTextsAfterALevelReadRight) {
+    toMainMenu();
+    hintCounter = 2;
+    const std::string note = utf8(hintNoteText());
+    const std::string hint = utf8(getText(209 + hintCounter % 6));
+    ASSERT_FALSE(hint.empty());
+    EXPECT_EQ(note.find(hint), note.rfind(hint)) << note;
+    EXPECT_NE(note.find("|{h}"), std::string::npos) << "the lead-in runs into the next heading: " << note;
+    for (std::int32_t name = 208; name <= 215; ++name) EXPECT_NE(utf8(getText(264)), utf8(getText(name)));
+
+    StringBufferRef title = startTextFormat(getText(167));
+    insertPlaceholder(title, 0, String::fromLiteral(u"3 silverware"));
+    EXPECT_EQ(utf8(title->toString()), "Goal: 3 silverware");
+    for (const char* language : {"de", "es", "fr", "it"}) {
+        tools::Bytes source;
+        ASSERT_TRUE(tools::readFile(std::string(GILD_CONTENT_DIR) + "/text/" + language + ".txt", source));
+        const std::string text(source.begin(), source.end());
+        const std::size_t line = text.find("\n167 ");
+        ASSERT_NE(line, std::string::npos);
+        const std::size_t slot = text.find("{0}", line);
+        EXPECT_EQ(text[slot - 1], ' ') << language;
+    }
+}
+
+// A challenge's world pages keep the world backdrop (building, skyline, ground), not a flat sky.
+TEST_F(PlayerPagesTest, AChallengesWorldPagesKeepTheirBackdrop) {
+    toMainMenu();
+    soft(ce::VK_F1);  // play
+    ASSERT_EQ(runTo(54, 60).back(), "54");
+    soft(ce::VK_F1);  // the mode
+    ASSERT_EQ(runTo(120, 60).back(), "120");
+    tap(kDown);  // challenge
+    soft(ce::VK_F1);
+    std::set<std::int32_t> seen;
+    for (int i = 0; i < 20 && currentScreen != 96; ++i) {
+        soft(ce::VK_F1);
+        frames(25);
+        if (currentScreen == 89 || currentScreen == 91 || currentScreen == 39) {
+            seen.insert(currentScreen);
+            SCOPED_TRACE(currentScreen);
+            // The band above the soft keys holds the ground, the clouds and the skyline.
+            EXPECT_GT(backend.colours(0, backend.height - 200, backend.width, 120), 12u);
+        }
+    }
+    EXPECT_EQ(seen, (std::set<std::int32_t>{89, 91, 39}));
 }
 
 }  // namespace
