@@ -9,6 +9,7 @@
 #include "game/screens/PageWidgets.h"
 #include "game/screens/ScreenLinks.h"
 #include "game/ui/InterfaceKit.h"
+#include "game/ui/Markup.h"
 #include "game/ui/MenuEffects.h"
 #include "game/ui/TextDrawing.h"
 #include "game/ui/TextTable.h"
@@ -60,7 +61,10 @@ void paintToolPage() {
     } else {
         // No tool in hand yet (the training hands the first one over later): the tool tip says how
         // a tool is taken and used, where a name before the first tool would name the heading.
-        textIn(toolInfoLeft, toolInfoTop, toolInfoWidth, 2 * toolInfoHalfHeight, 1, kToolTipText);
+        LayoutPair area = LayoutPair::at(toolInfoLeft, toolInfoTop, toolInfoWidth, 2 * toolInfoHalfHeight);
+        pushViewportAt(area.size, area.position);
+        drawWrappedText(frameGraphics.ref(), 0, viewportWidth, viewportHeight, getText(kToolTipText), 1, 1, kTopCentre);
+        popViewport();
     }
     if ((allowedToolMask & (allowedToolMask - 1)) != 0) {
         toolArrow(toolLeftArrowArea, worldLeftArrow, -1, 8);

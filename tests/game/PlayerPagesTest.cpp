@@ -256,6 +256,7 @@ TEST_F(PlayerPagesTest, ThePausesToolsShowTheToolPageAndGoBackToPlay) {
         ASSERT_EQ(runTo(16, 60).back(), "16");
         frames(3);
         EXPECT_EQ(utf8(leftSoftKeyLabel()), "Choose");
+        backend.shoot("tool-page" + std::to_string(tool));
         EXPECT_GT(backend.ink(toolInfoLeft, toolInfoTop, toolInfoWidth, 2 * toolInfoHalfHeight), 100u) << "the tool's text";
         soft(ce::VK_F1);
         for (int i = 0; i < 5 && currentScreen != 26; ++i) soft(ce::VK_F1);  // the guide's instruction again
