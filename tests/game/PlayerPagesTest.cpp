@@ -212,5 +212,21 @@ TEST_F(PlayerPagesTest, TheNoteOnTheBonusesStandsOverItsBackdrop) {
     EXPECT_EQ(runTo(9, 100).back(), "9");
 }
 
+// Between levels the hint comes as the guide's note, not on a page titled "Paused"; the first note
+// fits its box whole, so its key goes on to the level list.
+TEST_F(PlayerPagesTest, TheHintBetweenLevelsIsTheGuidesNote) {
+    toMainMenu();
+    campaignStage = 2;
+    hintCounter = 2;
+    navigate(135);  // what follows a level's rank: the new tool first
+    ASSERT_EQ(runTo(15, 60).back(), "15");
+    soft(ce::VK_F1);
+    ASSERT_EQ(runTo(44, 60).back(), "44");
+    frames(5);
+    EXPECT_EQ(utf8(leftSoftKeyLabel()), "Continue") << "the note runs past its box";
+    soft(ce::VK_F1);
+    EXPECT_EQ(runTo(38, 200).back(), "38");
+}
+
 }  // namespace
 }  // namespace gild::test
