@@ -193,17 +193,24 @@ TEST_F(PlayerPagesTest, AChallengesWorldPagesKeepTheirBackdrop) {
     EXPECT_EQ(seen, (std::set<std::int32_t>{89, 91, 39}));
 }
 
-// After the training, the campaign's introduction is followed by the world tip and the note on
-// the worlds' bonuses: the note stands over its backdrop, the skyline and the figures.
+// After the training, the campaign's introduction is followed by the world tip, over the worlds,
+// and the note on the worlds' bonuses, over its skyline and figures.
 TEST_F(PlayerPagesTest, TheNoteOnTheBonusesStandsOverItsBackdrop) {
     toMainMenu();
     campaignStage = 2;  // the training was played: one level
     hintCounter = 1;
     navigate(135);  // what follows a level's rank
+    bool tipShown = false;
     for (int i = 0; i < 20 && currentScreen != 46; ++i) {
         frames(25);
+        if (currentScreen == 49) {
+            tipShown = true;
+            backend.shoot("world-tip");
+            EXPECT_GT(backend.colours(0, backend.height - 200, backend.width, 120), 12u) << "the world tip over an empty screen";
+        }
         if (currentScreen != 46) soft(ce::VK_F1);
     }
+    EXPECT_TRUE(tipShown);
     ASSERT_EQ(currentScreen, 46);
     frames(10);
     backend.shoot("bonus-note");
