@@ -53,6 +53,7 @@ TEST_F(PlayerPagesTest, StoryAndAboutPagesTurnAndShowTheirOwnText) {
     touch(arrow.x() + arrow.width() / 2, arrow.y() + arrow.height() / 2);
     frames(2);
     EXPECT_EQ(pageIndex, 2) << "the arrow did not turn the page";
+    backend.shoot("story");
     tap(kLeft);
     EXPECT_EQ(pageIndex, 1);
     soft(ce::VK_F2);
@@ -65,6 +66,7 @@ TEST_F(PlayerPagesTest, StoryAndAboutPagesTurnAndShowTheirOwnText) {
     for (int page = 0; page < 3; ++page) {
         EXPECT_EQ(pageIndex, page);
         EXPECT_EQ(utf8(pageText()), "null") << "the story's text above the about text";
+        if (page == 0) backend.shoot("about");
         EXPECT_NE(utf8(aboutScreenText()), "null");
         tap(kRight);
     }
@@ -105,6 +107,7 @@ TEST_F(PlayerPagesTest, TheWorldsStepWithTheKeysAndTheGoalShowsOnTheLevelIntro) 
     frames(25);
     ASSERT_EQ(currentScreen, 32);
     EXPECT_GT(backend.ink(x, y, w, h), early + 60) << "the clock stayed as its first frame drew it";
+    backend.shoot("level-intro");
     EXPECT_EQ(runTo(26, 100).back(), "26");
 }
 
@@ -147,6 +150,7 @@ TEST_F(PlayerPagesTest, TheSoundPromptShowsItsPicture) {
     frames(2);
     LayoutPair icon = loadingSpinnerArea;
     EXPECT_GT(backend.ink(icon.x(), icon.y(), icon.width(), icon.height()), 300u);
+    backend.shoot("sound-prompt");
 }
 
 // Texts a player reads after a level: the tip lead-in names the hint once, the rank page's heading
@@ -185,6 +189,7 @@ TEST_F(PlayerPagesTest, AChallengesWorldPagesKeepTheirBackdrop) {
         frames(25);
         if (currentScreen == 89 || currentScreen == 91 || currentScreen == 39) {
             seen.insert(currentScreen);
+            backend.shoot("challenge-" + std::to_string(currentScreen));
             SCOPED_TRACE(currentScreen);
             // The band above the soft keys holds the ground, the clouds and the skyline.
             EXPECT_GT(backend.colours(0, backend.height - 200, backend.width, 120), 12u);
@@ -231,6 +236,7 @@ TEST_F(PlayerPagesTest, TheHintBetweenLevelsIsTheGuidesNote) {
     ASSERT_EQ(runTo(44, 60).back(), "44");
     frames(5);
     EXPECT_EQ(utf8(leftSoftKeyLabel()), "Continue") << "the note runs past its box";
+    backend.shoot("hint-note");
     soft(ce::VK_F1);
     EXPECT_EQ(runTo(38, 200).back(), "38");
 }
