@@ -1064,6 +1064,30 @@ void bubbleCell(Context& c) {
     }
 }
 
+// A loudspeaker with three waves going out to the right: the sound prompt's picture.
+void speakerCell(Context& c) {
+    Sheet& s = c.s;
+    const std::int32_t w = s.w(), h = s.h();
+    const double u = std::min(w, h) / 16.0;
+    auto P = [&](double v) { return static_cast<std::int32_t>(std::lround(v * u)); };
+    const std::int32_t cy = h / 2;
+    // The cone widens from the box at the back to its mouth.
+    for (std::int32_t x = P(3.5); x <= P(7.5); ++x) {
+        const std::int32_t half = P(2) + (x - P(3.5)) * (P(6) - P(2)) / std::max(1, P(7.5) - P(3.5));
+        s.rect(x, cy - half, 1, 2 * half, kBody);
+    }
+    s.rect(P(1), cy - P(2), P(2.5), 2 * P(2), kBody);
+    s.outline(kLine);
+    for (std::int32_t k = 0; k < 3; ++k) {
+        const double r = (2.5 + 2.2 * k) * u;
+        for (double a = -0.9; a <= 0.9; a += 0.02) {
+            const std::int32_t x = P(7.5) + static_cast<std::int32_t>(std::lround(r * std::cos(a)));
+            const std::int32_t y = cy + static_cast<std::int32_t>(std::lround(r * std::sin(a)));
+            s.rect(x, y, std::max(1, P(1)), std::max(1, P(1)), kAccent);
+        }
+    }
+}
+
 void solidCell(Context& c) {  // plain pieces: a stripe per cell in alternating shades
     Sheet& s = c.s;
     s.rect(0, 0, s.w(), s.h(), c.n % 2 ? kLight : kBody);
@@ -1418,6 +1442,7 @@ const std::map<std::string, CellPainter>& painters() {
         {"frame", frameCell},
         {"bubble", bubbleCell},
         {"solid", solidCell},
+        {"speaker", speakerCell},
         {"lock", lockCell},
         {"skyline", skylineCell},
         {"ground", groundCell},

@@ -517,7 +517,9 @@ void paintPagedText(const StringRef& text, std::int32_t page, std::int32_t pageC
     auto arrow = [](LayoutPair pair, std::int32_t step, std::int32_t direction) {
         pushViewportAt(pair.size, pair.position);
         std::int32_t bits = hitTestButton(pair, pair, false, false, false, true, 15);
-        if ((bits & 2) && currentScreen == 6) {
+        // The arrows turn the story's pages too: a drawn arrow that ignores a tap leaves the
+        // player without a way on where there are no keys.
+        if ((bits & 2) && (currentScreen == 5 || currentScreen == 6)) {
             pageIndex += step;
             pendingEvent = 61;
         }

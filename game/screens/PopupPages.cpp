@@ -9,6 +9,7 @@
 #include "game/screens/PageWidgets.h"
 #include "game/screens/ScreenLinks.h"
 #include "game/ui/InterfaceKit.h"
+#include "game/ui/Markup.h"
 #include "game/ui/MenuEffects.h"
 #include "game/ui/TextDrawing.h"
 #include "game/ui/TextTable.h"
@@ -19,6 +20,7 @@ namespace gild {
 namespace {
 
 constexpr std::int32_t kTopCentre = 17, kBottomCentre = 33;
+constexpr std::int32_t kToolTypes = 8;
 
 void textIn(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t font, std::int32_t textId) {
     LayoutPair area = LayoutPair::at(x, y, w, h);
@@ -52,9 +54,18 @@ void paintToolPage() {
     paintPlayBackdrop();
     std::int32_t tool = screenLinks().selectedTool();
     textIn(toolHeadingLeft, toolHeadingTop, toolHeadingWidth, 2 * toolHeadingHalfHeight, 1, kToolPageHeading);
-    std::int32_t nameTop = layoutHeight >= 480 ? toolNameTop : toolNameTop - fontHeight(0) / 8;
-    textIn(toolNameLeft, nameTop, toolNameWidth, 2 * toolNameHalfHeight, 0, kFirstToolName + tool);
-    textIn(toolInfoLeft, toolInfoTop, toolInfoWidth, 2 * toolInfoHalfHeight, 1, kFirstToolInfo + tool);
+    if (tool >= 0 && tool < kToolTypes) {
+        std::int32_t nameTop = layoutHeight >= 480 ? toolNameTop : toolNameTop - fontHeight(0) / 8;
+        textIn(toolNameLeft, nameTop, toolNameWidth, 2 * toolNameHalfHeight, 0, kFirstToolName + tool);
+        textIn(toolInfoLeft, toolInfoTop, toolInfoWidth, 2 * toolInfoHalfHeight, 1, kFirstToolInfo + tool);
+    } else {
+        // No tool in hand yet (the training hands the first one over later): the tool tip says how
+        // a tool is taken and used, where a name before the first tool would name the heading.
+        LayoutPair area = LayoutPair::at(toolInfoLeft, toolInfoTop, toolInfoWidth, 2 * toolInfoHalfHeight);
+        pushViewportAt(area.size, area.position);
+        drawWrappedText(frameGraphics.ref(), 0, viewportWidth, viewportHeight, getText(kToolTipText), 1, 1, kTopCentre);
+        popViewport();
+    }
     if ((allowedToolMask & (allowedToolMask - 1)) != 0) {
         toolArrow(toolLeftArrowArea, worldLeftArrow, -1, 8);
         toolArrow(toolRightArrowArea, worldRightArrow, 1, 2);

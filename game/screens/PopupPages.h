@@ -10,6 +10,7 @@ namespace gild {
 inline constexpr std::int32_t kToolPageHeading = 311;
 inline constexpr std::int32_t kFirstToolName = 312;
 inline constexpr std::int32_t kFirstToolInfo = 320;
+inline constexpr std::int32_t kToolTipText = 169;  // how a tool is chosen and used
 inline constexpr std::int32_t kNewToolTitle = 328;
 
 void paintToolPage();

@@ -25,7 +25,8 @@ struct SetRow {
 // The element sets written at first start; every other screen has none.
 const SetRow kElementSets[] = {
     {{0}, {15, 17, 22, 27, 32, 33, 40, 41, 42, 45, 46, 51, 53, 57, 59, 60, 63, 66, 92, 100, 102, 103, 105, 121}},
-    {{8}, {2, 3, 6, 20}},
+    // The story (5) has its back key too: without it a player with only the pointer cannot leave.
+    {{8}, {2, 3, 5, 6, 20}},
     {{11}, {50}},
     {{16}, {68}},
     {{56}, {124}},

@@ -260,7 +260,10 @@ std::function<void()> screenPainter(std::int32_t screen) {
         case 25: return slide(true, 5);
         case 26: return paintPlayBackdrop;
         case 27: return paintPlayDialog;
-        case 28: case 49: return titled(168, 3);
+        case 28: return titled(168, 3);
+        // The world tip's text is the world pages' own (text slot 16): it stands over the worlds,
+        // not over the play screen of a level that has ended and whose pictures are unloaded.
+        case 49: return titled(168, 5);
         case 29: return [] {
             updateTitleBounce(false, 2);
             drawSplashImage();

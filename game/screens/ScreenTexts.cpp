@@ -8,6 +8,7 @@
 #include "game/frame/LevelTally.h"
 #include "game/frame/PresentationStatics.h"
 #include "game/screens/ListModels.h"
+#include "game/screens/PopupPages.h"
 #include "game/screens/ScreenLinks.h"
 #include "game/frame/GameMidlet.h"
 #include "game/ui/TextHelpers.h"
@@ -24,7 +25,6 @@ constexpr std::int32_t kNoSequence = -1;
 constexpr std::int32_t kFirstHint = 209;
 
 // Texts of the provider operations that show one fixed text.
-constexpr std::int32_t kLevelReadyText = 169;
 constexpr std::int32_t kAllToolsText = 105;
 constexpr std::int32_t kRestartText = 117;
 constexpr std::int32_t kChallengeDoneText = 59;
@@ -154,7 +154,9 @@ StringRef hintNoteText() {
 
 StringRef modeScreenText() { return text(127 + ChallengeMode); }
 
-StringRef pageText() { return infoPageText(pageIndex); }
+// The paged text is the story's: the about pages (screen 6) carry their own text in the screen's
+// panel, and the story's lines above it would be read as part of them.
+StringRef pageText() { return currentScreen == 5 ? infoPageText(pageIndex) : StringRef(); }
 
 StringRef providedScreenText(std::int32_t operation) {
     switch (operation) {
@@ -165,7 +167,7 @@ StringRef providedScreenText(std::int32_t operation) {
         case 4: return unlockScreenText();
         case 5: return topicScreenText();
         case 6: return tutorialScreenText();
-        case 7: return text(kLevelReadyText);
+        case 7: return text(kToolTipText);
         case 8: return ratingText();
         case 9: return sequencePageText();
         case 10: return hintNoteText();

@@ -9,6 +9,7 @@
 
 #include "game/frame/ContentMasks.h"
 #include "tests/game/GameRig.h"
+#include "tools/db/FlowCheck.h"
 
 namespace gild::test {
 namespace {
@@ -16,6 +17,7 @@ namespace {
 // Screens the walk paints with a stand-in because the game has no painter for them yet. A
 // screen leaves the list when its painter lands (the last test says which).
 const std::set<std::int32_t> kScreensWithoutPainter = {};
+
 
 struct DemoTables {
     std::vector<tools::DatabaseTable> tables;
@@ -149,7 +151,9 @@ TEST_F(DemoFlowWalkTest, EveryScreenOfTheDemoIsReachedAndPainted) {
     for (std::int32_t s : demo().definedScreens())
         if (!reached.count(s)) missed.insert(s);
     EXPECT_TRUE(missed.empty()) << "first unreached screen: " << *missed.begin();
-    EXPECT_EQ(reached.size(), static_cast<std::size_t>(kPaintedScreens)) << "every screen from 1 to 125 is in the flow";
+    for (std::int32_t s : tools::demoScreensOutOfFlow()) EXPECT_FALSE(reached.count(s)) << "screen " << s << " is in the flow: take it off the list";
+    EXPECT_EQ(reached.size() + tools::demoScreensOutOfFlow().size(), static_cast<std::size_t>(kPaintedScreens))
+        << "every other screen from 1 to 125 is in the flow";
 }
 
 // The list is exactly the screens of the demo that the game cannot paint yet.

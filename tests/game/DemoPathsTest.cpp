@@ -14,83 +14,16 @@
 #include "game/frame/SavedRecords.h"
 #include "game/play/PlayState.h"
 #include "host/ResourcePack.h"
-#include "sound/AudioDevice.h"
-#include "tests/game/GameRig.h"
-#include "tools/DemoBuilder.h"
+#include "tests/game/DemoRig.h"
 
 namespace gild::test {
 namespace {
 
-using Strings = std::vector<std::string>;
-
 constexpr ce::WPARAM kDown = 0x28;
 constexpr ce::WPARAM kFire = 0x0D;
 
-class DemoPathsTest : public ::testing::Test {
+class DemoPathsTest : public DemoGameTest {
 protected:
-    void SetUp() override {
-        device = std::make_unique<Device>(backend);
-        resetGameHooks();
-        wireGame();
-        std::string error;
-        ASSERT_TRUE(tools::buildDemo(GILD_CONTENT_DIR, device->installFolder(), error)) << error;
-    }
-    void TearDown() override {
-        device.reset();
-        AudioDevice::deleteInstance();
-    }
-
-    void frame() {
-        ticks.advance(61);
-        runDueTimerTasks();
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
-    }
-    // Frames until the screen is shown (at most limit frames); the screens passed on the way.
-    Strings runTo(std::int32_t screen, int limit = 400) {
-        Strings passed;
-        auto note = [&] {
-            if (passed.empty() || passed.back() != std::to_string(currentScreen)) passed.push_back(std::to_string(currentScreen));
-        };
-        for (int i = 0; i < limit && currentScreen != screen; ++i) {
-            note();
-            frame();
-        }
-        note();
-        return passed;
-    }
-    void soft(ce::WPARAM key) {
-        ce::SendMessageW(mainWindow, ce::WM_KEYUP, key, 0);
-        frame();
-    }
-    void tap(ce::WPARAM key) {
-        ce::SendMessageW(mainWindow, ce::WM_KEYDOWN, key, 0);
-        frame();
-        ce::SendMessageW(mainWindow, ce::WM_KEYUP, key, 0);
-        frame();
-    }
-    // The first start up to the main menu: the language the splash leads to, then sound off.
-    void toMainMenu() {
-        Device::start();
-        runTo(35);
-        soft(ce::VK_F1);  // splash: Start
-        ASSERT_EQ(runTo(35).back(), "35");
-        soft(ce::VK_F1);  // the first language
-        ASSERT_EQ(runTo(47).back(), "47");
-        soft(ce::VK_F2);  // no sound
-        ASSERT_EQ(runTo(31).back(), "31");
-        frames(30);
-    }
-    // From the start through the main menu's play and the mode list to the challenge, chosen.
-    void toChallenge() {
-        toMainMenu();
-        soft(ce::VK_F1);  // play
-        ASSERT_EQ(runTo(54, 60).back(), "54");
-        soft(ce::VK_F1);  // the mode
-        ASSERT_EQ(runTo(120, 60).back(), "120");
-        tap(kDown);  // challenge
-    }
     // The left soft key through the new campaign's pages to the training.
     void toTraining() {
         for (int i = 0; i < 40 && currentScreen != 26; ++i) {
@@ -127,10 +60,6 @@ protected:
         for (int i = 0; i < n; ++i) tap(kDown);
         soft(ce::VK_F1);
     }
-
-    ce::ManualTicks ticks{10000};
-    ce::HeadlessBackend backend;
-    std::unique_ptr<Device> device;
 };
 
 TEST_F(DemoPathsTest, LeavingFromTheLanguageScreenShowsTheGameOnceMoreAndEnds) {
@@ -190,8 +119,8 @@ TEST_F(DemoPathsTest, ANewGameOverProgressIsConfirmedSavedAndOpensTheCampaignAga
 }
 
 TEST_F(DemoPathsTest, AChallengeBeforeTheTrainingIsNotedAndItsQuitLevelReturnsToItsWorld) {
-    toChallenge();
-    soft(ce::VK_F1);
+    toMainMenu();
+    chooseMode(true);
     EXPECT_EQ(runTo(100, 60), (Strings{"100"})) << "the training is not done yet";
     soft(ce::VK_F1);
     EXPECT_EQ(ChallengeMode, 1) << "the challenge starts all the same";
@@ -315,7 +244,8 @@ TEST_F(RefusedLevelTest, TheTrainingLeadsBackToTheMainMenu) {
 
 TEST_F(RefusedLevelTest, AChallengeLevelLeadsBackToItsWorldsLevels) {
     buildEditedDemo({{"levels0", "raw levels0 res/readme.txt"}});
-    toChallenge();
+    toMainMenu();
+    chooseMode(true);
     enter(96, 91);  // what the mode is, the world, its first level, its first goal
     EXPECT_EQ(passed, (Strings{"96", "99", "85", "91"})) << "the level's load, then the challenge world's levels";
     expectRefused(0);

@@ -84,15 +84,17 @@ TEST_F(DemoDatabaseTest, EveryScreenTheFlowReachesHasAWayOn) {
     for (std::int32_t s : reached) EXPECT_TRUE(leaving.count(s)) << "screen " << s << " is a dead end";
     // The main stations of the game are all on the way.
     for (std::int32_t s : {24, 124, 35, 47, 31, 12, 18, 20, 36, 5, 6, 8, 120, 121, 43, 104, 9, 38, 39, 96, 32, 26,
-                           1, 16, 50, 42, 59, 52, 51, 66, 33, 68, 37, 101, 114, 117, 118, 94, 2, 3, 11, 15, 105, 28, 49, 106, 116, 119})
+                           1, 16, 50, 42, 59, 52, 51, 66, 33, 68, 37, 101, 114, 117, 118, 94, 44, 41, 11, 15, 105, 49, 106, 116, 119})
         EXPECT_TRUE(reached.count(s)) << "screen " << s << " is never reached";
 }
 
-// Every screen from 1 to 125 has its place in the flow: some transition or branch row leads to it.
+// Every screen from 1 to 125 but those the demo leaves out has its place in the flow: some
+// transition or branch row leads to it.
 TEST_F(DemoDatabaseTest, EveryScreenIsReached) {
     std::set<std::int32_t> reached = {107};
     for (std::int32_t t = 0; t < rows(4); ++t) targets(value(4, t, 1) >> 16, reached);
-    for (std::int32_t s = 1; s <= kLastScreen; ++s) EXPECT_TRUE(reached.count(s)) << "screen " << s << " is reached by no transition";
+    for (std::int32_t s = 1; s <= kLastScreen; ++s)
+        EXPECT_EQ(reached.count(s) == 1, demoScreensOutOfFlow().count(s) == 0) << "screen " << s;
 }
 
 // A screen painted with a text box is a page with a text to put in it: its own fixed text, or the
@@ -103,6 +105,7 @@ TEST_F(DemoDatabaseTest, EveryTextBoxHasItsText) {
     const std::set<std::int32_t> textBoxes = {2,  3,  4,  8,  15,  19,  20,  21,  22,  23,  27,  28,  40,  41,  42, 43, 44,
                                               45, 46, 49, 53, 57, 63, 92, 100, 102, 103, 105, 106, 109, 112, 116, 121};
     for (std::int32_t s = 1; s <= kLastScreen; ++s) {
+        if (demoScreensOutOfFlow().count(s)) continue;
         SCOPED_TRACE("screen " + std::to_string(s));
         const std::int32_t c2 = value(0, s, 2);
         const bool page = (c2 & 0xFF) == 1;

@@ -9,6 +9,8 @@
 // chain of transitions from the first screen reaches; screens so reached that no transition
 // leaves; screens typed as list-model lists whose list is their element list.
 
+#include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,5 +19,14 @@
 namespace gild::tools {
 
 std::vector<std::string> checkFlow(const std::vector<DatabaseTable>& tables);
+
+// Screens the demo database leaves out of its flow: the pause's pages 2 to 4 (their painter titles
+// them "Paused", so the hint between levels, the level's goal and a locked level show on pages of
+// their own), the new-tool popup of the pause and the tool tip (the tool page shows the tool), and
+// the slide back from the goal page.
+inline const std::set<std::int32_t>& demoScreensOutOfFlow() {
+    static const std::set<std::int32_t> screens = {2, 3, 4, 17, 28, 75};
+    return screens;
+}
 
 }  // namespace gild::tools

@@ -191,9 +191,9 @@ TEST_F(ScreenPaintersTest, TopicSideWaitsForTheFiguresOrStepsOn) {
     EXPECT_EQ(pendingEvent, kTimedStepDone);
 }
 
-// The page arrows of the information pages turn the page on screen 6; on screen 5 they are only
-// drawn (action 3 turns the page there).
-TEST_F(ScreenPaintersTest, PageArrowsTurnThePageOnlyOnScreenSix) {
+// The page arrows of the information pages turn the page on both: the about pages (6) and the
+// story (5), where the keys turn it through action 3 as well.
+TEST_F(ScreenPaintersTest, PageArrowsTurnThePageOfStoryAndAbout) {
     ASSERT_GE(infoPageCount(), 2);
     LayoutPair right = pageRightArrow;
     for (std::int32_t screen : {5, 6}) {
@@ -204,8 +204,8 @@ TEST_F(ScreenPaintersTest, PageArrowsTurnThePageOnlyOnScreenSix) {
         pointer(right.x() + 4, right.y() + 4, 3);
         paint(screen, 200);
         pointer(0, 0, 0);
-        EXPECT_EQ(pageIndex, screen == 6 ? 1 : 0) << screen;
-        EXPECT_EQ(pendingEvent, screen == 6 ? 61 : -1) << screen;
+        EXPECT_EQ(pageIndex, 1) << screen;
+        EXPECT_EQ(pendingEvent, 61) << screen;
     }
     // The counter names the page out of the count; the last page has no forward arrow.
     pageIndex = infoPageCount() - 1;

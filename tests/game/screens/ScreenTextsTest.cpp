@@ -61,8 +61,13 @@ TEST_F(ScreenTextsTest, TextsThatFollowTheCampaign) {
     EXPECT_EQ(utf8(hintNoteText()), "hint t212");
     for (int t = 0; t < 7; ++t) setCompletedBit(t / 9, t / 3 % 3, t % 3);
     EXPECT_EQ(utf8(awardsScreenText()), "awards 7/36");
+    // The paged text is the story's; the about pages carry theirs in the panel alone.
     pageIndex = 1;
+    currentScreen = 5;
     EXPECT_EQ(utf8(pageText()), "t1");
+    currentScreen = 6;
+    EXPECT_EQ(utf8(pageText()), "null");
+    currentScreen = 0;
 }
 
 TEST_F(ScreenTextsTest, MissingPropertiesAreNotAvailable) {
