@@ -91,7 +91,7 @@ std::int32_t drawTextRange(std::int32_t slot, Ref<Graphics> g, const StringRef& 
     if (!g || !inRange(text, start, length)) return 0;
     if (runWatcher())
         runWatcher()(slot, text->view().substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length)),
-                     x + g->getTranslateX(), y + g->getTranslateY());
+                     x + g->getTranslateX(), y + g->getTranslateY(), anchor);
     switch (fontType(slot)) {
     case 0:
         return drawSystemText(slot, std::move(g), text, start, length, x, y, anchor);

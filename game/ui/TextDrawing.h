@@ -15,9 +15,10 @@ namespace gild {
 
 class Graphics;
 
-// Sees every run of text drawn, with its font slot and its point on the screen (the tests read what
-// a screen says through it); empty: nobody watches.
-using TextRunWatcher = std::function<void(std::int32_t slot, std::u16string_view run, std::int32_t x, std::int32_t y)>;
+// Sees every run of text drawn, with its font slot, its anchor point on the screen and the anchor
+// (the tests read what a screen says through it); empty: nobody watches.
+using TextRunWatcher =
+    std::function<void(std::int32_t slot, std::u16string_view run, std::int32_t x, std::int32_t y, std::int32_t anchor)>;
 void watchTextRuns(TextRunWatcher watcher);
 
 // An empty text reference draws and measures as the empty text.

@@ -40,9 +40,9 @@ const std::map<std::string, int> kAwaitingMends = {
     {"arrow keys change the world", 8},       {"the pointer turns pages", 8},
     {"about pages hold only their text", 9},  {"the goal page before a level", 2},
     {"the level clock starts full", 1},       {"the level clock counts down", 1},
-    {"tally lines name the class", 3},        {"the levels played show their number", 5},
+    {"tally lines name the class", 3},        {"texts fit the screen on screen 50", 3},        {"the levels played show their number", 5},
     {"the goal page shows the full clock", 1}, {"the records page has its text", 19},
-    {"the play menu's Select takes the chosen entry", 0},
+    {"the play menu's Select takes the chosen entry", 0}, {"the menu backdrop stays", 17},
     {"title on screen 17", 7},                {"the tool page", 7},
     {"the tool page leads back to play", 7},  {"the last page's label goes with the last page", 10},
 };
@@ -70,7 +70,8 @@ std::u16string u16(const StringRef& s) { return s ? std::u16string(s->view()) : 
 
 struct Run {
     std::u16string text;
-    std::int32_t x, y;
+    std::int32_t x, y;  // its left edge and anchor line
+    std::int32_t right;
 };
 
 // One picture of the walk for the contact sheet, at half size.
@@ -89,8 +90,12 @@ struct Variant {
 class Walker : public Player {
 public:
     Walker(ce::Backend& backend, Variant variant) : Player(backend), variant_(variant) {
-        watchTextRuns([this](std::int32_t, std::u16string_view run, std::int32_t x, std::int32_t y) {
-            painting_.push_back({std::u16string(run), x, y});
+        watchTextRuns([this](std::int32_t slot, std::u16string_view run, std::int32_t x, std::int32_t y, std::int32_t anchor) {
+            // Where the run reaches across the screen, as the anchor places it.
+            const std::int32_t w = textRangeWidth(slot, String::fromUnits(run.data(), static_cast<std::int32_t>(run.size())), 0,
+                                                  static_cast<std::int32_t>(run.size()));
+            const std::int32_t left = x - ((anchor & 8) ? w : (anchor & 1) ? w / 2 : 0);
+            painting_.push_back({std::u16string(run), left, y, left + w});
         });
         trace_ = std::getenv("GILD_WALK_TRACE") != nullptr;
     }
@@ -178,11 +183,26 @@ private:
     // What every stop must show: its title, its soft-key labels, and its text.
     void checkPage() {
         const std::int32_t screen = currentScreen;
+        if (screen == 31 || screen == 54 || screen == 120 || screen == 121) {
+            // The menu backdrop (skyline, clouds, ground) fills the lower third on every visit as on
+            // the first: its colours stay.
+            std::set<std::uint32_t> colours;
+            for (std::size_t i = keeper_.last.size() * 2 / 3; i < keeper_.last.size(); ++i) colours.insert(keeper_.last[i]);
+            auto first = backdropColours_.emplace(screen * 10000 + keeper_.lastWidth, colours.size()).first;
+            expect("the menu backdrop stays", colours.size() * 2 >= first->second,
+                   std::to_string(colours.size()) + " colours in its lower third, " + std::to_string(first->second) + " on the first visit");
+        }
         auto title = kTitles.find(screen);
         if (title != kTitles.end()) expect("title on screen " + std::to_string(screen), said(u16(getText(title->second))), "title text " + std::to_string(title->second) + " not drawn");
         std::u16string left = u16(leftSoftKeyLabel()), right = u16(rightSoftKeyLabel());
         if (!left.empty()) expect("soft-key labels drawn", said(left), "left label " + u8(left));
         if (!right.empty()) expect("soft-key labels drawn", said(right), "right label " + u8(right));
+        // No text is cut by the screen's edge (but on the play screen, whose map scrolls its texts).
+        if (screen != 26)
+            for (const Run& r : shown_)
+                expect("texts fit the screen on screen " + std::to_string(screen),
+                       !((r.x < 0 && r.right > 0) || (r.x < layoutWidth && r.right > layoutWidth)),
+                       "\"" + u8(r.text) + "\" from " + std::to_string(r.x) + " to " + std::to_string(r.right));
         if (kTextPages.count(screen)) {
             std::size_t other = 0;
             for (const Run& r : shown_)
@@ -267,6 +287,7 @@ private:
 
     Variant variant_;
     bool trace_ = false;
+    std::map<std::int32_t, std::size_t> backdropColours_;  // by screen and width, on the first visit
     bool levelsPlayedShown_ = false;
     bool levelsPlayedCounted_ = false;
     std::string trail_;
@@ -313,15 +334,14 @@ void Walker::pages(const std::string& entry) {
         look("menu " + entry + " right " + std::to_string(i));
     }
     expect("arrow keys turn pages", seen.size() >= 3, entry + ": " + std::to_string(seen.size()) + " pages seen with the right arrow");
-    // Back with the left arrow; then the pointer on the right arrow (the page's "next" arrow sits
-    // where the world arrows do).
+    // Back with the left arrow; then the pointer on the page's right arrow.
     if (currentScreen == screen) {
         const std::int32_t last = page();
         tap(kLeft);
         frames(10);
         expect("arrow keys turn pages", currentScreen == screen && page() != last, entry + " left");
         const std::int32_t before = page();
-        const LayoutPair r = worldRightArrow;
+        const LayoutPair r = pageRightArrow;
         touch(r.x() + r.width() / 2, r.y() + r.height() / 2);
         frames(10);
         expect("the pointer turns pages", currentScreen != screen || page() != before, entry);
@@ -689,16 +709,20 @@ void Walker::quitAndStartAgain() {
     look("second start worlds");
 }
 
+// The stops side by side, eight a row, in the order walked; the text file beside it names them.
 void Walker::writeSheet(const std::filesystem::path& file) const {
     if (shots.empty()) return;
-    const int w = shots[0].width > shots[0].height ? shots[0].width : shots[0].height;
+    int w = 0, h = 0;
+    for (const Shot& s : shots) w = std::max(w, s.width), h = std::max(h, s.height);
     const int columns = 8;
     const int rows = static_cast<int>((shots.size() + columns - 1) / columns);
-    const int sheetW = columns * w, sheetH = rows * w;
+    const int sheetW = columns * w, sheetH = rows * h;
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(sheetW) * sheetH * 4, 40);
+    std::string names;
     for (std::size_t i = 0; i < shots.size(); ++i) {
         const Shot& s = shots[i];
-        const int ox = static_cast<int>(i % columns) * w, oy = static_cast<int>(i / columns) * w;
+        names += std::to_string(i / columns + 1) + "." + std::to_string(i % columns + 1) + " " + s.name + "\n";
+        const int ox = static_cast<int>(i % columns) * w, oy = static_cast<int>(i / columns) * h;
         for (int y = 0; y < s.height; ++y)
             for (int x = 0; x < s.width; ++x) {
                 const std::uint32_t c = s.pixels[static_cast<std::size_t>(y) * s.width + x];
@@ -707,6 +731,8 @@ void Walker::writeSheet(const std::filesystem::path& file) const {
             }
     }
     EXPECT_TRUE(tools::writeFile(file, tools::encodeRgbaPng(sheetW, sheetH, rgba))) << file;
+    std::filesystem::path list = file;
+    EXPECT_TRUE(tools::writeFile(list.replace_extension(".txt"), tools::Bytes(names.begin(), names.end())));
 }
 
 class PlayerWalk : public ::testing::TestWithParam<Variant> {};
