@@ -56,7 +56,7 @@ public:
             for (int x = 0; x < width; ++x) last[static_cast<std::size_t>(y) * width + x] = pixelAt(row, x, depth);
         }
         ++presented;
-        inner_.presentFrame(pixels, width, height, pitchBytes, depth);
+        if (forwardFrames) inner_.presentFrame(pixels, width, height, pitchBytes, depth);
     }
     void pollEvents(bool wait) override { inner_.pollEvents(wait); }
     void showWindow(bool shown) override { inner_.showWindow(shown); }
@@ -82,6 +82,8 @@ public:
     void note(const std::string& event) override { inner_.note(event); }
     ce::Backend& inner() { return inner_; }
 
+    // False: the frames stop here (the headless backend would keep every one).
+    bool forwardFrames = true;
     Image last;
     int lastWidth = 0;
     int lastHeight = 0;

@@ -43,6 +43,7 @@ const std::map<std::string, int> kAwaitingMends = {
     {"tally lines name the class", 3},        {"texts fit the screen on screen 50", 3},        {"the levels played show their number", 5},
     {"the goal page shows the full clock", 1}, {"the records page has its text", 19},
     {"the play menu's Select takes the chosen entry", 0}, {"the menu backdrop stays", 17},
+    {"a label's colon is followed by a space", 18}, {"pages without soft keys go on by themselves on screen 10", 0},
     {"title on screen 17", 7},                {"the tool page", 7},
     {"the tool page leads back to play", 7},  {"the last page's label goes with the last page", 10},
 };
@@ -98,6 +99,7 @@ public:
             painting_.push_back({std::u16string(run), left, y, left + w});
         });
         trace_ = std::getenv("GILD_WALK_TRACE") != nullptr;
+        keeper_.forwardFrames = false;
     }
     ~Walker() override { watchTextRuns(nullptr); }
 
@@ -183,7 +185,7 @@ private:
     // What every stop must show: its title, its soft-key labels, and its text.
     void checkPage() {
         const std::int32_t screen = currentScreen;
-        if (screen == 31 || screen == 54 || screen == 120 || screen == 121) {
+        if (screen == 31 || screen == 54 || screen == 120 || screen == 121 || screen == 9 || screen == 38) {
             // The menu backdrop (skyline, clouds, ground) fills the lower third on every visit as on
             // the first: its colours stay.
             std::set<std::uint32_t> colours;
@@ -197,6 +199,13 @@ private:
         std::u16string left = u16(leftSoftKeyLabel()), right = u16(rightSoftKeyLabel());
         if (!left.empty()) expect("soft-key labels drawn", said(left), "left label " + u8(left));
         if (!right.empty()) expect("soft-key labels drawn", said(right), "right label " + u8(right));
+        for (const Run& r : shown_) {
+            const std::size_t colon = r.text.find(u':');
+            const bool glued = colon != std::u16string::npos && colon > 0 && colon + 1 < r.text.size() &&
+                               std::u16string_view(u"0123456789-").find(r.text[colon - 1]) == std::u16string_view::npos &&
+                               r.text[colon + 1] != u' ';
+            expect("a label's colon is followed by a space", !glued, "\"" + u8(r.text) + "\"");
+        }
         // No text is cut by the screen's edge (but on the play screen, whose map scrolls its texts).
         if (screen != 26)
             for (const Run& r : shown_)
@@ -283,6 +292,7 @@ private:
     void worlds();
     void campaignLevel();
     void quitAndStartAgain();
+    void challenge();
     void turnIfLandscape();
 
     Variant variant_;
@@ -509,7 +519,18 @@ std::set<std::int32_t> Walker::sequence(const std::string& name, std::int32_t un
             frame();
             expect("the goal page shows the full clock", said(u16(formatTime(kLevelTime))), name);
         }
-        expect("every page has a labelled way on", leftSoftKeyLabel() || rightSoftKeyLabel(), name);
+        if (!leftSoftKeyLabel() && !rightSoftKeyLabel()) {
+            // A page without soft keys (a slide, a loading page) goes on by itself within seconds.
+            const std::int32_t still = currentScreen;
+            int waited = 0;
+            while (waited < 3000 && currentScreen == still) {
+                frame();
+                ++waited;
+            }
+            expect("pages without soft keys go on by themselves on screen " + std::to_string(still), waited < 200,
+                   name + ": screen " + std::to_string(still) + " stayed " + std::to_string(waited) + " frames");
+            continue;
+        }
         // The left soft key plays on (also where it is not labelled, as on the level's goal); the
         // right one where only it is labelled and the left one does nothing.
         const bool left = static_cast<bool>(leftSoftKeyLabel());
@@ -653,6 +674,7 @@ void Walker::quitAndStartAgain() {
     if (trace_)
         for (std::int32_t e : entries()) std::printf("play menu entry %d %s\n", e, utf8(getUiText(e)).c_str());
     // Records is the second entry: its soft key "Select" must take it as fire does.
+    ASSERT_EQ(entries().size(), 2u) << variant_.name << ": the play menu's entries";
     const std::int32_t records = entries()[1];
     choose(records);
     settle();
@@ -707,6 +729,47 @@ void Walker::quitAndStartAgain() {
     expect("the second start goes on at the worlds", currentScreen == 9 && !passed.count(43) && !passed.count(105));
     settle();
     look("second start worlds");
+    challenge();
+}
+
+// A challenge: the mode page, the challenge's pages to its level, its clock running, and out
+// again to the main menu; every menu page on the way keeps the menu backdrop.
+void Walker::challenge() {
+    for (int i = 0; i < 4 && currentScreen != 31; ++i) {
+        soft(ce::VK_F2);
+        settle();
+    }
+    reach(31, "back on the main menu");
+    choose(30);
+    reach(54, "the play menu");
+    settle();
+    ASSERT_FALSE(entries().empty()) << variant_.name << ": the play menu has no entries";
+    choose(entries()[0]);
+    reach(120, "the mode page");
+    settle();
+    look("mode");
+    // Challenge is the second entry of the mode list.
+    for (int i = 0; i < 4 && selection() != 1; ++i) tap(kDown);
+    soft(ce::VK_F1);
+    sequence("challenge");
+    if (currentScreen != 26) return;
+    const std::int32_t start = levelClock;
+    frames(30);
+    look("challenge level");
+    expect("the level clock runs", levelClock != start, "in a challenge: " + std::to_string(start) + " to " + std::to_string(levelClock));
+    soft(ce::VK_F2);
+    reach(1, "the pause menu");
+    const std::vector<std::int32_t> pause = entries();
+    if (pause.size() == 7) choose(pause[3]);
+    for (int i = 0; i < 12 && currentScreen != 31; ++i) {
+        settle();
+        if (currentScreen == 31) break;
+        look("out of the challenge " + std::to_string(i));
+        soft(rightSoftKeyLabel() ? ce::VK_F2 : ce::VK_F1);
+    }
+    reach(31, "the challenge leads back to the main menu");
+    settle();
+    look("main menu after the challenge");
 }
 
 // The stops side by side, eight a row, in the order walked; the text file beside it names them.
