@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "game/frame/FrameStatics.h"
+#include "game/frame/GameMidlet.h"
 #include "game/frame/GameStatics.h"
 #include "game/frame/GameplayStatics.h"
 #include "game/frame/PresentationStatics.h"
 #include "game/play/LockGame.h"
 #include "game/play/ObjectFields.h"
 #include "game/play/PlayState.h"
+#include "graphics/DisplaySurface.h"
 #include "platform/Backend.h"
 #include "platform/TickCount.h"
 #include "platform/WaveOut.h"
@@ -214,6 +216,14 @@ public:
     void pump() {
         ce::MSG m;
         while (ce::PeekMessageW(&m, nullptr, 0, 0, ce::PM_REMOVE)) ce::DispatchMessageW(&m);
+    }
+
+    // Ends the application and its window, as the device does when the game has quit.
+    void stop() {
+        exitApplication();
+        DisplaySurface::destroyInstance();
+        ce::resetWindows();
+        mainWindow = nullptr;
     }
 
     // Plays the training level through its lessons to its tally, as a player would.

@@ -126,12 +126,6 @@ private:
         std::string s = std::to_string(currentScreen);
         if (result_.screens.empty() || result_.screens.back() != s) result_.screens.push_back(s);
     }
-    void stop() {
-        exitApplication();
-        DisplaySurface::destroyInstance();
-        ce::resetWindows();
-        mainWindow = nullptr;
-    }
 
     std::filesystem::path pack_;
     std::function<void()> turn_;
@@ -143,9 +137,7 @@ RunResult Session::run() {
     Device device(keeper_);
     resetGameHooks();
     wireGame();
-    std::error_code copied;
-    std::filesystem::copy(pack_, device.installFolder(), std::filesystem::copy_options::recursive, copied);
-    EXPECT_FALSE(copied) << copied.message();
+    device.installFiles(pack_);
 
     Device::start();
     frames(20);

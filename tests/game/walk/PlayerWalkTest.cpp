@@ -15,6 +15,7 @@
 #include <set>
 
 #include "game/frame/CampaignProgress.h"
+#include "game/frame/LevelSession.h"
 #include "game/frame/FrameStatics.h"
 #include "game/frame/PresentationStatics.h"
 #include "game/frame/ScreenLayout.h"
@@ -43,7 +44,8 @@ const std::map<std::string, int> kAwaitingMends = {
     {"tally lines name the class", 3},        {"texts fit the screen on screen 50", 3},        {"the levels played show their number", 5},
     {"the goal page shows the full clock", 1}, {"the records page has its text", 19},
     {"the play menu's Select takes the chosen entry", 0}, {"the menu backdrop stays", 17},
-    {"a label's colon is followed by a space", 18}, {"pages without soft keys go on by themselves on screen 10", 0},
+    {"a label's colon is followed by a space", 18}, {"being caught shows no empty tally", 6},
+    {"the play view fills the screen", 16}, {"pages without soft keys go on by themselves on screen 10", 0},
     {"title on screen 17", 7},                {"the tool page", 7},
     {"the tool page leads back to play", 7},  {"the last page's label goes with the last page", 10},
 };
@@ -206,6 +208,13 @@ private:
                                r.text[colon + 1] != u' ';
             expect("a label's colon is followed by a space", !glued, "\"" + u8(r.text) + "\"");
         }
+        if (screen == 26) {
+            // The map fills the play view: no band of the screen is left black.
+            std::size_t black = 0;
+            for (std::uint32_t p : keeper_.last) black += p == 0 ? 1 : 0;
+            expect("the play view fills the screen", black * 10 < keeper_.last.size(),
+                   std::to_string(black * 100 / std::max<std::size_t>(keeper_.last.size(), 1)) + "% of the screen black");
+        }
         // No text is cut by the screen's edge (but on the play screen, whose map scrolls its texts).
         if (screen != 26)
             for (const Run& r : shown_)
@@ -213,6 +222,17 @@ private:
                        !((r.x < 0 && r.right > 0) || (r.x < layoutWidth && r.right > layoutWidth)),
                        "\"" + u8(r.text) + "\" from " + std::to_string(r.x) + " to " + std::to_string(r.right));
         if (kTextPages.count(screen)) {
+            // A page's lines are said once, and a sentence's full stop is followed by a space.
+            std::set<std::u16string> lines;
+            for (const Run& r : shown_) {
+                if (r.text == left || r.text == right || r.text.size() < 8 || (title != kTitles.end() && r.text == u16(getText(title->second))))
+                    continue;
+                expect("a page's lines do not repeat", lines.insert(r.text).second, "\"" + u8(r.text) + "\"");
+                for (std::size_t i = 1; i + 1 < r.text.size(); ++i)
+                    if (r.text[i] == u'.' && r.text[i - 1] != u'.' && r.text[i + 1] != u'.' && r.text[i + 1] != u' ' &&
+                        !(r.text[i + 1] >= u'0' && r.text[i + 1] <= u'9'))
+                        expect("a full stop is followed by a space", false, "\"" + u8(r.text) + "\"");
+            }
             std::size_t other = 0;
             for (const Run& r : shown_)
                 if (r.text != left && r.text != right && (title == kTitles.end() || r.text != u16(getText(title->second)))) other += r.text.size();
@@ -291,6 +311,7 @@ private:
     std::set<std::int32_t> sequence(const std::string& name, std::int32_t until = 26);
     void worlds();
     void campaignLevel();
+    void caught();
     void quitAndStartAgain();
     void challenge();
     void turnIfLandscape();
@@ -310,6 +331,15 @@ private:
 void Walker::throughList(const std::string& name) {
     const std::int32_t screen = currentScreen;
     const std::int32_t size = listSize();
+    // A key pressed and released between two frames still moves the cursor once.
+    if (size > 1) {
+        const std::int32_t before = selection();
+        press(kDown);
+        frames(2);
+        expect("a press between two frames counts", selection() != before, name);
+        if (selection() != before) tap(kUp);
+        frames(2);
+    }
     std::set<std::int32_t> seen{selection()};
     for (std::int32_t i = 1; i < size; ++i) {
         tap(kDown);
@@ -403,9 +433,7 @@ void Walker::walk(const std::filesystem::path& pack) {
     Device device(keeper_);
     resetGameHooks();
     wireGame();
-    std::error_code copied;
-    std::filesystem::copy(pack, device.installFolder(), std::filesystem::copy_options::recursive, copied);
-    ASSERT_FALSE(copied) << copied.message();
+    device.installFiles(pack);
 
     Device::start();
     runTo(124);
@@ -648,6 +676,7 @@ void Walker::campaignLevel() {
     frames(30);
     look("restarted level");
     expect("the level clock counts down", levelClock < again, "after the restart");
+    caught();
     // Leave the level: back to its world's list, then the worlds and the main menu.
     soft(ce::VK_F2);
     reach(1, "the pause menu");
@@ -656,6 +685,53 @@ void Walker::campaignLevel() {
     reach(38, "leaving a level leads to its list");
     settle();
     look("left the level");
+}
+
+// Walks into the nearest guard until caught; the caught message, then the level again with its
+// clock full.
+void Walker::caught() {
+    if (currentScreen != 26) return;
+    std::int32_t lastX = 0, lastY = 0;
+    int still = 0;
+    bool sideways = false;
+    for (int f = 0; f < 2500 && currentScreen == 26 && !caughtFlag; ++f) {
+        if (play.playMessage != -1) {
+            // The guide's word waits for the left soft key.
+            hold(0);
+            soft(ce::VK_F1);
+            continue;
+        }
+        const std::int32_t ps = level.playerSlot;
+        std::int32_t best = -1;
+        std::int64_t bestDistance = 0;
+        for (std::int32_t i = 0; i < objectTable.guardListCount; ++i) {
+            const std::int32_t g = (*guardSlots.get())[i];
+            const std::int64_t dx = objX(g) - objX(ps), dy = objY(g) - objY(ps);
+            if (best < 0 || dx * dx + dy * dy < bestDistance) best = g, bestDistance = dx * dx + dy * dy;
+        }
+        if (best < 0) break;
+        const std::int32_t dx = objX(best) - objX(ps), dy = objY(best) - objY(ps);
+        // The longer way first; when the player stops moving, the other way for a while.
+        still = objX(ps) == lastX && objY(ps) == lastY ? still + 1 : 0;
+        if (still > 8) sideways = !sideways, still = 0;
+        lastX = objX(ps), lastY = objY(ps);
+        const bool horizontal = (std::abs(dx) >= std::abs(dy)) != sideways;
+        hold(horizontal ? (dx > 0 ? kRight : kLeft) : (dy > 0 ? kDown : kUp));
+        frame();
+    }
+    hold(0);
+    expect("a guard catches the player", caughtFlag || currentScreen != 26, "still free after the walk");
+    look("caught");
+    // What follows being caught, to the level again.
+    for (int i = 0; i < 400 && currentScreen == 26; ++i) frame();
+    std::set<std::int32_t> after = sequence("caught");
+    expect("being caught shows no empty tally", !after.count(50), "the tally came after being caught");
+    if (currentScreen != 26) return;
+    const std::int32_t again = levelClock;
+    expect("the level clock starts full", again == kLevelTime, "after being caught: " + std::to_string(again));
+    frames(30);
+    look("after being caught");
+    expect("the level clock counts down", levelClock < again, "after being caught");
 }
 
 void Walker::quitAndStartAgain() {
@@ -703,10 +779,7 @@ void Walker::quitAndStartAgain() {
     ce::MSG m;
     while (ce::PeekMessageW(&m, nullptr, 0, 0, ce::PM_REMOVE)) quitPosted = quitPosted || m.message == ce::WM_QUIT;
     expect("the right soft key quits", currentScreen == 0 && quitPosted);
-    exitApplication();
-    DisplaySurface::destroyInstance();
-    ce::resetWindows();
-    mainWindow = nullptr;
+    stop();
 
     // The second start: no language page, the sound prompt, the main menu, and a new game goes on
     // at the worlds through the play menu.
