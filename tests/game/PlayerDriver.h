@@ -226,8 +226,12 @@ public:
         mainWindow = nullptr;
     }
 
-    // Plays the training level through its lessons to its tally, as a player would.
-    void finishTraining() {
+    // Plays the training level through its lessons to its tally, as a player would. With tapLock,
+    // the lock's pin is taken with taps of fire (down and up between two frames) for a while before
+    // fire is held; returns whether a tap opened the lock.
+    bool finishTraining(bool tapLock = false) {
+        bool tapped = false;
+        int lockFrames = 0;
         Walk gather{{{2.5, 1.5}, {1.5, 1.5}, {8.5, 1.5}, {8.5, 4.5}, {1.5, 4.5}, {1.5, 3.5}, {7.5, 3.5}}};
         Walk toLock{{{7.5, 3.6}, {13.5, 3.6}}};
         Walk toBonus{{{13.5, 3.6}, {24.0, 3.6}, {24.0, 3.0}, {27.0, 3.0}}};
@@ -251,8 +255,16 @@ public:
                     continue;
                 }
             } else if (lockGameState != -1) {
-                // The pin is read as the lock is drawn, after the frame's keys are done: fire is held.
-                key = lockGame.pinPhase >= 5 && lockGame.pinPhase <= 8 ? kFire : 0;
+                // The pin is read as the lock is drawn, after the frame's keys are done: fire is held
+                // (or tapped, once while the pin is up).
+                const bool up = lockGame.pinPhase >= 5 && lockGame.pinPhase <= 8;
+                if (tapLock && ++lockFrames < 300) {
+                    fire = up && f - lastPress >= 6;
+                    tapped = true;
+                } else {
+                    tapped = false;
+                    key = up ? kFire : 0;
+                }
             } else if (state >= 2 && state <= 4) {
                 key = gather.key();
             } else if (state >= 5 && state <= 9) {
@@ -272,6 +284,7 @@ public:
             frame();
         }
         hold(0);
+        return tapLock && tapped;
     }
 
 protected:

@@ -45,7 +45,7 @@ const std::map<std::string, int> kAwaitingMends = {
     {"the goal page shows the full clock", 1}, {"the records page has its text", 19},
     {"the play menu's Select takes the chosen entry", 0}, {"the menu backdrop stays", 17},
     {"a label's colon is followed by a space", 18}, {"being caught shows no empty tally", 6},
-    {"the play view fills the screen", 16}, {"pages without soft keys go on by themselves on screen 10", 0},
+    {"the play view fills the screen", 16},    {"a tap of fire takes the lock's pin", 4}, {"pages without soft keys go on by themselves on screen 10", 0},
     {"title on screen 17", 7},                {"the tool page", 7},
     {"the tool page leads back to play", 7},  {"the last page's label goes with the last page", 10},
 };
@@ -312,6 +312,7 @@ private:
     void worlds();
     void campaignLevel();
     void caught();
+    void everyWorld();
     void quitAndStartAgain();
     void challenge();
     void turnIfLandscape();
@@ -498,7 +499,8 @@ void Walker::newGameToWorlds() {
     throughList("pause menu");
     soft(ce::VK_F1);
     reach(26, "the pause menu resumes");
-    finishTraining();
+    // The lock is picked with taps of fire (a press shorter than a frame counts once).
+    expect("a tap of fire takes the lock's pin", finishTraining(true), "the taps never opened the lock");
     reach(50, "the training's tally");
     // The tally: each item line names its class, the corner its score.
     std::set<std::u16string> lines;
@@ -734,10 +736,54 @@ void Walker::caught() {
     expect("the level clock counts down", levelClock < again, "after being caught");
 }
 
-void Walker::quitAndStartAgain() {
+// The other worlds, chosen with the pointer on the world page's arrow: each one's first level
+// starts from its list with its clock full and running, and is left through the pause menu.
+void Walker::everyWorld() {
     soft(ce::VK_F2);
     reach(9, "the level list goes back to the worlds");
     settle();
+    for (std::int32_t w = 1; w < 4; ++w) {
+        const std::int32_t before = selectedWorld;
+        const LayoutPair r = worldRightArrow;
+        touch(r.x() + r.width() / 2, r.y() + r.height() / 2);
+        settle();
+        frames(20);
+        look("world " + std::to_string(w));
+        expect("the pointer changes the world", selectedWorld != before && currentScreen == 9, "to world " + std::to_string(w));
+        if (currentScreen != 9) break;
+        soft(ce::VK_F1);
+        settle();
+        if (currentScreen != 38) {
+            look("world " + std::to_string(w) + " closed");
+            expect("every world has a level to play", false, "world " + std::to_string(w));
+            for (int i = 0; i < 4 && currentScreen != 9; ++i) {
+                soft(ce::VK_F2);
+                settle();
+            }
+            continue;
+        }
+        look("world " + std::to_string(w) + " levels");
+        soft(ce::VK_F1);
+        sequence("world " + std::to_string(w) + " level");
+        if (currentScreen != 26) continue;
+        const std::int32_t start = levelClock;
+        expect("the level clock starts full", start == kLevelTime, "world " + std::to_string(w) + ": " + std::to_string(start));
+        frames(30);
+        look("world " + std::to_string(w) + " in play");
+        expect("the level clock counts down", levelClock < start, "world " + std::to_string(w));
+        soft(ce::VK_F2);
+        reach(1, "the pause menu");
+        const std::vector<std::int32_t> pause = entries();
+        if (pause.size() == 7) choose(pause[3]);
+        sequence("world " + std::to_string(w) + " left", 38);
+        soft(ce::VK_F2);
+        reach(9, "the level list goes back to the worlds");
+        settle();
+    }
+}
+
+void Walker::quitAndStartAgain() {
+    everyWorld();
     soft(ce::VK_F2);
     reach(31, "the worlds go back to the main menu");
     settle();
