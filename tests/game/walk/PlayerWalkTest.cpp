@@ -44,6 +44,7 @@ const std::map<std::string, int> kAwaitingMends = {
     {"tally lines name the class", 3},        {"texts fit the screen on screen 50", 3},        {"the levels played show their number", 5},
     {"the goal page shows the full clock", 1}, {"the records page has its text", 19},
     {"the play menu's Select takes the chosen entry", 0}, {"the menu backdrop stays", 17},
+    {"the challenge's pages keep the menu backdrop", 18},
     {"a label's colon is followed by a space", 18}, {"being caught shows no empty tally", 6},
     {"the play view fills the screen", 16},    {"a tap of fire takes the lock's pin", 4}, {"pages without soft keys go on by themselves on screen 10", 0},
     {"title on screen 17", 7},                {"the tool page", 7},
@@ -187,13 +188,14 @@ private:
     // What every stop must show: its title, its soft-key labels, and its text.
     void checkPage() {
         const std::int32_t screen = currentScreen;
-        if (screen == 31 || screen == 54 || screen == 120 || screen == 121 || screen == 9 || screen == 38) {
-            // The menu backdrop (skyline, clouds, ground) fills the lower third on every visit as on
-            // the first: its colours stay.
+        // The menu backdrop (skyline, clouds, ground) fills the lower third on every visit as on the
+        // first, and the challenge's world pages (89, 91) keep the campaign's (9, 38).
+        const std::int32_t campaignPage = screen == 89 ? 9 : screen == 91 ? 38 : screen;
+        if (campaignPage == 31 || campaignPage == 54 || campaignPage == 120 || campaignPage == 121 || campaignPage == 9 || campaignPage == 38) {
             std::set<std::uint32_t> colours;
             for (std::size_t i = keeper_.last.size() * 2 / 3; i < keeper_.last.size(); ++i) colours.insert(keeper_.last[i]);
-            auto first = backdropColours_.emplace(screen * 10000 + keeper_.lastWidth, colours.size()).first;
-            expect("the menu backdrop stays", colours.size() * 2 >= first->second,
+            auto first = backdropColours_.emplace(campaignPage * 10000 + keeper_.lastWidth, colours.size()).first;
+            expect(campaignPage != screen ? "the challenge's pages keep the menu backdrop" : "the menu backdrop stays", colours.size() * 2 >= first->second,
                    std::to_string(colours.size()) + " colours in its lower third, " + std::to_string(first->second) + " on the first visit");
         }
         auto title = kTitles.find(screen);
