@@ -1,13 +1,16 @@
 // A player's walk through the whole game on the demo pack, on the headless backend, as a newcomer
-// meets it: the first start (language, sound, every entry of the main menu and its pages, a new
-// game, its introduction and the training to its tally, the results, the worlds, a level started
-// from the worlds, restarted and left through the pause menu, quit) and a second start. At every
-// stop it checks what a player checks: the screen's title and soft-key labels are drawn, the
-// labelled keys act, the arrow keys and the pointer move through lists, pages and worlds, the
-// level clock starts full and runs, the tally names its classes, no text page is empty. The texts
-// drawn are read from the text drawing itself. Each run writes a contact sheet of its stops to the
-// build folder: walk-<language>-<orientation>-contact-sheet.png.
+// meets it. The first start: language, sound, every entry of the main menu and its pages, a new
+// game with its introduction and the training to its tally, the results, the worlds, a level
+// started from its list, the pause menu's entries, a restart, being caught by a guard, a level of
+// every other world, the records, quitting; then a second start and a challenge. At every stop it
+// checks what a player checks: the screen's title and soft-key labels are drawn and the labelled
+// keys act, the arrow keys and the pointer move through lists, pages and worlds, the level clock
+// starts full and runs, the tally names its classes, no text page is empty and no text is cut by
+// the screen's edge. The texts drawn are read from the text drawing itself. Each run writes a
+// contact sheet of its stops to the build folder (walk-<language>-<orientation>-contact-sheet.png,
+// with a .txt naming its cells), the English runs also the README's pictures (walk-screenshots/).
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,15 +18,14 @@
 #include <set>
 
 #include "game/frame/CampaignProgress.h"
-#include "game/frame/LevelSession.h"
 #include "game/frame/FrameStatics.h"
+#include "game/frame/LevelSession.h"
 #include "game/frame/PresentationStatics.h"
 #include "game/frame/ScreenLayout.h"
 #include "game/play/PlayScreen.h"
 #include "game/screens/ScreenEngine.h"
 #include "game/ui/TextDrawing.h"
 #include "game/ui/TextTable.h"
-#include "graphics/DisplaySurface.h"
 #include "platform/Gdi.h"
 #include "tests/game/GameRig.h"
 #include "tests/game/PlayerDriver.h"
@@ -37,18 +39,31 @@ namespace {
 // (0: a fault found by the walk that no point names). They are run and reported but not counted;
 // the list empties as the mends are merged.
 const std::map<std::string, int> kAwaitingMends = {
-    {"soft-key labels on page sequences", 8}, {"menu pages lead back to the main menu", 8},
-    {"arrow keys change the world", 8},       {"the pointer turns pages", 8},
-    {"about pages hold only their text", 9},  {"the goal page before a level", 2},
-    {"the level clock starts full", 1},       {"the level clock counts down", 1},
-    {"tally lines name the class", 3},        {"texts fit the screen on screen 50", 3},        {"the levels played show their number", 5},
-    {"the goal page shows the full clock", 1}, {"the records page has its text", 19},
-    {"the play menu's Select takes the chosen entry", 0}, {"the menu backdrop stays", 17},
+    {"the level clock starts full", 1},
+    {"the level clock counts down", 1},
+    {"the goal page shows the full clock", 1},
+    {"the goal page before a level", 2},
+    {"tally lines name the class", 3},
+    {"texts fit the screen on screen 50", 3},
+    {"a tap of fire takes the lock's pin", 4},
+    {"the levels played show their number", 5},
+    {"being caught shows no empty tally", 6},
+    {"the tool page", 7},
+    {"title on screen 17", 7},
+    {"the tool page leads back to play", 7},
+    {"soft-key labels on page sequences", 8},
+    {"menu pages lead back to the main menu", 8},
+    {"arrow keys change the world", 8},
+    {"the pointer turns pages", 8},
+    {"about pages hold only their text", 9},
+    {"the last page's label goes with the last page", 10},
+    {"the play view fills the screen", 16},
+    {"the menu backdrop stays", 17},
     {"the challenge's pages keep the menu backdrop", 18},
-    {"a label's colon is followed by a space", 18}, {"being caught shows no empty tally", 6},
-    {"the play view fills the screen", 16},    {"a tap of fire takes the lock's pin", 4}, {"pages without soft keys go on by themselves on screen 10", 0},
-    {"title on screen 17", 7},                {"the tool page", 7},
-    {"the tool page leads back to play", 7},  {"the last page's label goes with the last page", 10},
+    {"a label's colon is followed by a space", 18},
+    {"the records page has its text", 19},
+    {"the play menu's Select takes the chosen entry", 0},
+    {"pages without soft keys go on by themselves on screen 10", 0},
 };
 
 // The title each page draws (its painter's title text).
@@ -62,6 +77,7 @@ const std::map<std::int32_t, std::int32_t> kTitles = {
 const std::set<std::int32_t> kTextPages = {2, 3, 4, 5, 6, 8, 15, 19, 20, 28, 42, 43, 44, 45, 46, 49, 121};
 
 constexpr std::int32_t kLevelTime = 2000;  // ticks on the level clock when a level starts
+constexpr std::int32_t kMusicEntry = 28;   // the settings list's music entry
 
 // The README's pictures: a stop of the English walk by the picture's name.
 const std::map<std::string, std::string> kScreenshots = {
@@ -257,10 +273,18 @@ private:
             if (c != u' ') allSqueezed += c;
         return allSqueezed.find(squeezed) != std::u16string::npos;
     }
-    const Run* run(const std::u16string& text) const {
-        for (const Run& r : shown_)
-            if (r.text == text) return &r;
-        return nullptr;
+    // The number the tally's corner shows under its label (its digits are drawn one by one, the
+    // lowest first), or the given one when none is drawn.
+    std::int32_t cornerScore(std::int32_t otherwise) const {
+        const std::u16string label = u16(getText(288));
+        for (std::size_t i = 0; i < shown_.size(); ++i) {
+            if (shown_[i].text != label) continue;
+            std::u16string digits;
+            for (std::size_t k = i + 1; k < shown_.size() && shown_[k].text.size() == 1 && shown_[k].text[0] >= u'0' && shown_[k].text[0] <= u'9'; ++k)
+                digits.insert(digits.begin(), shown_[k].text[0]);
+            if (!digits.empty()) return std::stoi(u8(digits));
+        }
+        return otherwise;
     }
     // Where the cursor of the screen's list is: its element list's selection, else the list model's.
     std::int32_t selection() const {
@@ -414,7 +438,29 @@ void Walker::mainMenuEntries() {
             expect("every labelled key acts", acts(ce::VK_F2), entry + " topic");
             settle();
         }
-        if (page == 12) throughList("settings");
+        if (page == 12) {
+            throughList("settings");
+            // The pointer on an entry's text takes it: the music entry, twice, leaves the music as it was.
+            for (int k = 0; k < 2; ++k) {
+                requestRepaint(1);
+                frame();
+                const std::vector<std::int32_t> list = entries();
+                const auto at = std::find(list.begin(), list.end(), kMusicEntry);
+                // The entry's drawn line begins with its text ("Music" of "Music: On").
+                const std::u16string name = at == list.end() ? u"" : u16(listElementText(static_cast<std::int32_t>(at - list.begin())));
+                const Run* music = nullptr;
+                for (const Run& r : shown_)
+                    if (!name.empty() && r.text.rfind(name, 0) == 0) music = &r;
+                expect("the pointer takes list entries", music != nullptr, "no music entry drawn");
+                if (!music) break;
+                const std::string before = state();
+                touch((music->x + music->right) / 2, music->y);
+                frames(6);
+                requestRepaint(1);
+                frame();
+                expect("the pointer takes list entries", state() != before, "settings: the music entry");
+            }
+        }
         // Back to the main menu with the right soft key, or the left one where only it is labelled.
         for (int i = 0; i < 8 && currentScreen != 31; ++i) {
             const ce::WPARAM key = rightSoftKeyLabel() ? ce::VK_F2 : ce::VK_F1;
@@ -504,10 +550,14 @@ void Walker::newGameToWorlds() {
     // The lock is picked with taps of fire (a press shorter than a frame counts once).
     expect("a tap of fire takes the lock's pin", finishTraining(true), "the taps never opened the lock");
     reach(50, "the training's tally");
-    // The tally: each item line names its class, the corner its score.
+    // The tally: each item line names its class, the corner its score, and the campaign's total
+    // gains what the corner shows last.
+    const std::int32_t totalBefore = campaignTotal;
+    std::int32_t corner = -1;
     std::set<std::u16string> lines;
     for (int i = 0; i < 120 && currentScreen == 50; ++i) {
         frame();
+        corner = cornerScore(corner);
         for (const Run& r : shown_) {
             std::size_t space = r.text.find(u' ');
             if (space != std::u16string::npos && space > 0 && r.text[0] >= u'0' && r.text[0] <= u'9') lines.insert(r.text);
@@ -522,6 +572,8 @@ void Walker::newGameToWorlds() {
     }
     // On to the worlds: every page labels its way on.
     sequence("results", 9);
+    expect("the total gains the tally's score", campaignTotal - totalBefore == corner,
+           "the tally showed " + std::to_string(corner) + ", the total gained " + std::to_string(campaignTotal - totalBefore));
     expect("the levels played show their number", !levelsPlayedShown_ || levelsPlayedCounted_);
     reach(9, "the worlds after the training");
 }
@@ -938,7 +990,7 @@ TEST_P(PlayerWalk, ThroughTheWholeGame) {
     for (const auto& [check, where] : walker.awaited)
         std::printf("awaiting issue 22 point %d: %s (%zu stops, first: %s)\n", kAwaitingMends.at(check), check.c_str(), where.size(), where[0].c_str());
     for (const std::string& check : walker.awaitedPassed)
-        if (!walker.awaited.count(check)) std::printf("passes now, take it off the awaited list: %s\n", check.c_str());
+        if (!walker.awaited.count(check)) std::printf("passes in %s: take it off the awaited list once every run passes it: %s\n", variant.name, check.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, PlayerWalk,
