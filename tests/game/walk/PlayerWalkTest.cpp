@@ -43,6 +43,7 @@ const std::map<std::string, int> kAwaitingMends = {
     {"the level clock counts down", 1},
     {"the goal page shows the full clock", 1},
     {"the goal page before a level", 2},
+    {"only the pause menu is titled Paused", 2},
     {"tally lines name the class", 3},
     {"texts fit the screen on screen 50", 3},
     {"a tap of fire takes the lock's pin", 4},
@@ -216,6 +217,8 @@ private:
         }
         auto title = kTitles.find(screen);
         if (title != kTitles.end()) expect("title on screen " + std::to_string(screen), said(u16(getText(title->second))), "title text " + std::to_string(title->second) + " not drawn");
+        // Only the pause menu is titled "Paused": a goal or a hint says what it is.
+        if (screen != 1) expect("only the pause menu is titled Paused", !said(u16(getText(171))), "");
         std::u16string left = u16(leftSoftKeyLabel()), right = u16(rightSoftKeyLabel());
         if (!left.empty()) expect("soft-key labels drawn", said(left), "left label " + u8(left));
         if (!right.empty()) expect("soft-key labels drawn", said(right), "right label " + u8(right));
