@@ -37,7 +37,14 @@ std::int32_t cellValue(const ByteArray& d, std::int32_t value) {
 bool inRange(const StringRef& text, std::int32_t start, std::int32_t length) {
     return text && start >= 0 && length > 0 && start <= text->length() - length;
 }
+
+TextRunWatcher& runWatcher() {
+    static TextRunWatcher watcher;
+    return watcher;
+}
 }  // namespace
+
+void watchTextRuns(TextRunWatcher watcher) { runWatcher() = std::move(watcher); }
 
 std::int32_t fontType(std::int32_t slot) {
     ByteArray* d = descriptorOf(slot);
@@ -82,6 +89,9 @@ std::int32_t drawText(std::int32_t slot, const StringRef& text, std::int32_t x, 
 std::int32_t drawTextRange(std::int32_t slot, Ref<Graphics> g, const StringRef& text, std::int32_t start,
                            std::int32_t length, std::int32_t x, std::int32_t y, std::int32_t anchor) {
     if (!g || !inRange(text, start, length)) return 0;
+    if (runWatcher())
+        runWatcher()(slot, text->view().substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length)),
+                     x + g->getTranslateX(), y + g->getTranslateY(), anchor);
     switch (fontType(slot)) {
     case 0:
         return drawSystemText(slot, std::move(g), text, start, length, x, y, anchor);

@@ -3,6 +3,8 @@
 // bitmap fonts glyph by glyph from their glyph sprite. Drawing returns the width drawn.
 
 #include <cstdint>
+#include <functional>
+#include <string_view>
 
 #include "game/ui/FontFile.h"
 #include "runtime/Array.h"
@@ -12,6 +14,12 @@
 namespace gild {
 
 class Graphics;
+
+// Sees every run of text drawn, with its font slot, its anchor point on the screen and the anchor
+// (the tests read what a screen says through it); empty: nobody watches.
+using TextRunWatcher =
+    std::function<void(std::int32_t slot, std::u16string_view run, std::int32_t x, std::int32_t y, std::int32_t anchor)>;
+void watchTextRuns(TextRunWatcher watcher);
 
 // An empty text reference draws and measures as the empty text.
 std::int32_t drawText(std::int32_t slot, const StringRef& text, std::int32_t x, std::int32_t y, std::int32_t anchor);

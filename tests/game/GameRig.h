@@ -294,6 +294,13 @@ public:
 
     std::filesystem::path installFolder() const { return root / "inst"; }
 
+    // Copies the files of a built demo folder into the install folder.
+    void installFiles(const std::filesystem::path& pack) const {
+        std::error_code copied;
+        std::filesystem::copy(pack, installFolder(), std::filesystem::copy_options::recursive, copied);
+        EXPECT_FALSE(copied) << copied.message();
+    }
+
     // The window, the application and its first start, as WinMain does them.
     static void start() {
         ASSERT_EQ(initWindow(nullptr, 1), ce::S_OK);

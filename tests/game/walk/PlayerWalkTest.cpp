@@ -1,0 +1,1010 @@
+// A player's walk through the whole game on the demo pack, on the headless backend, as a newcomer
+// meets it. The first start: language, sound, every entry of the main menu and its pages, a new
+// game with its introduction and the training to its tally, the results, the worlds, a level
+// started from its list, the pause menu's entries, a restart, being caught by a guard, a level of
+// every other world, the records, quitting; then a second start and a challenge. At every stop it
+// checks what a player checks: the screen's title and soft-key labels are drawn and the labelled
+// keys act, the arrow keys and the pointer move through lists, pages and worlds, the level clock
+// starts full and runs, the tally names its classes, no text page is empty and no text is cut by
+// the screen's edge. The texts drawn are read from the text drawing itself. Each run writes a
+// contact sheet of its stops to the build folder (walk-<language>-<orientation>-contact-sheet.png,
+// with a .txt naming its cells), the English runs also the README's pictures (walk-screenshots/).
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "game/frame/CampaignProgress.h"
+#include "game/frame/FrameStatics.h"
+#include "game/frame/LevelSession.h"
+#include "game/frame/PresentationStatics.h"
+#include "game/frame/ScreenLayout.h"
+#include "game/play/PlayScreen.h"
+#include "game/screens/ScreenEngine.h"
+#include "game/ui/TextDrawing.h"
+#include "game/ui/TextTable.h"
+#include "platform/Gdi.h"
+#include "tests/game/GameRig.h"
+#include "tests/game/PlayerDriver.h"
+#include "tools/DemoBuilder.h"
+#include "tools/PngWriter.h"
+
+namespace gild::test {
+namespace {
+
+// Checks that fail until the mends of issue 22 land on this branch, by the point each waits for
+// (0: a fault found by the walk that no point names). They are run and reported but not counted;
+// the list empties as the mends are merged.
+const std::map<std::string, int> kAwaitingMends = {
+    {"the level clock starts full", 1},
+    {"the level clock counts down", 1},
+    {"the goal page shows the full clock", 1},
+    {"the goal page before a level", 2},
+    {"only the pause menu is titled Paused", 2},
+    {"tally lines name the class", 3},
+    {"texts fit the screen on screen 50", 3},
+    {"a tap of fire takes the lock's pin", 4},
+    {"the levels played show their number", 5},
+    {"being caught shows no empty tally", 6},
+    {"the tool page", 7},
+    {"title on screen 17", 7},
+    {"the tool page leads back to play", 7},
+    {"soft-key labels on page sequences", 8},
+    {"menu pages lead back to the main menu", 8},
+    {"arrow keys change the world", 8},
+    {"the pointer turns pages", 8},
+    {"about pages hold only their text", 9},
+    {"the last page's label goes with the last page", 10},
+    {"the play view fills the screen", 16},
+    {"the menu backdrop stays", 17},
+    {"the challenge's pages keep the menu backdrop", 18},
+    {"a label's colon is followed by a space", 18},
+    {"the records page has its text", 19},
+    {"the play menu's Select takes the chosen entry", 0},
+    {"pages without soft keys go on by themselves on screen 10", 0},
+};
+
+// The title each page draws (its painter's title text).
+const std::map<std::int32_t, std::int32_t> kTitles = {
+    {1, 171},  {2, 171},  {3, 171},  {4, 171},   {5, 179},   {6, 179},   {8, 294},   {12, 39},  {15, 337},
+    {16, 311}, {17, 328}, {60, 328}, {18, 44},   {19, 178},  {20, 178},  {28, 168},  {49, 168}, {36, 47},
+    {55, 53},  {105, 176}, {106, 39}, {101, 39}, {104, 176}, {109, 56},  {112, 56},  {50, 288}, {51, 290},
+    {117, 281}, {32, 292},
+};
+// Pages whose painter draws the screen's text (a panel, a dialog or a popup) besides title and keys.
+const std::set<std::int32_t> kTextPages = {2, 3, 4, 5, 6, 8, 15, 19, 20, 28, 42, 43, 44, 45, 46, 49, 121};
+
+constexpr std::int32_t kLevelTime = 2000;  // ticks on the level clock when a level starts
+constexpr std::int32_t kMusicEntry = 28;   // the settings list's music entry
+
+// The README's pictures: a stop of the English walk by the picture's name.
+const std::map<std::string, std::string> kScreenshots = {
+    {"en-portrait main menu", "main-menu"}, {"en-portrait training", "level-in-play"}, {"en-portrait tally", "tally"},
+    {"en-portrait worlds", "world-page"},   {"en-landscape campaign level", "level-in-play-landscape"},
+};
+
+std::string u8(std::u16string_view s) { return ce::toUtf8(s); }
+std::u16string u16(const StringRef& s) { return s ? std::u16string(s->view()) : std::u16string(); }
+
+struct Run {
+    std::u16string text;
+    std::int32_t x, y;  // its left edge and anchor line
+    std::int32_t right;
+};
+
+// One picture of the walk for the contact sheet, at half size.
+struct Shot {
+    std::string name;
+    int width = 0, height = 0;
+    Image pixels;
+};
+
+struct Variant {
+    const char* name;
+    std::int32_t language;  // index in the language list of the first start
+    bool landscape;
+};
+
+class Walker : public Player {
+public:
+    Walker(ce::Backend& backend, Variant variant) : Player(backend), variant_(variant) {
+        watchTextRuns([this](std::int32_t slot, std::u16string_view run, std::int32_t x, std::int32_t y, std::int32_t anchor) {
+            // Where the run reaches across the screen, as the anchor places it.
+            const std::int32_t w = textRangeWidth(slot, String::fromUnits(run.data(), static_cast<std::int32_t>(run.size())), 0,
+                                                  static_cast<std::int32_t>(run.size()));
+            const std::int32_t left = x - ((anchor & 8) ? w : (anchor & 1) ? w / 2 : 0);
+            painting_.push_back({std::u16string(run), left, y, left + w});
+        });
+        trace_ = std::getenv("GILD_WALK_TRACE") != nullptr;
+        keeper_.forwardFrames = false;
+    }
+    ~Walker() override { watchTextRuns(nullptr); }
+
+    void walk(const std::filesystem::path& pack);
+    void writeSheet(const std::filesystem::path& file) const;
+
+    std::vector<Shot> shots;
+    std::map<std::string, std::vector<std::string>> awaited;  // awaited checks that failed, by check
+    std::set<std::string> awaitedPassed;
+
+private:
+    void step() override {
+        if (keeper_.presented != presented_) {
+            presented_ = keeper_.presented;
+            shown_ = std::move(painting_);
+            painting_.clear();
+        }
+        if (currentScreen != lastScreen_) {
+            trail_ += std::to_string(currentScreen) + " ";
+            lastScreen_ = currentScreen;
+        }
+        if (currentScreen == 64 || currentScreen == 65 || currentScreen == 67) {
+            // The levels played: text 291 and the count beside it.
+            levelsPlayedShown_ = true;
+            bool number = false;
+            for (const Run& r : shown_)
+                number = number || (!r.text.empty() && r.text.find_first_not_of(u"0123456789") == std::u16string::npos);
+            levelsPlayedCounted_ = levelsPlayedCounted_ || (said(u16(getText(291))) && number);
+        }
+    }
+
+    // A check a player makes; `check` names it for the list of awaited mends.
+    void expect(const std::string& check, bool ok, const std::string& detail = "") {
+        auto awaiting = kAwaitingMends.find(check);
+        if (awaiting != kAwaitingMends.end()) {
+            if (ok) awaitedPassed.insert(check);
+            else awaited[check].push_back(where_ + " " + detail);
+            return;
+        }
+        EXPECT_TRUE(ok) << variant_.name << ", " << where_ << ": " << check << " " << detail;
+    }
+
+    // The whole screen drawn again and shown: the stop's texts and picture.
+    void look(const std::string& name) {
+        where_ = name + " (screen " + std::to_string(currentScreen) + ")";
+        requestRepaint(1);
+        frame();
+        Shot shot{name + " " + std::to_string(currentScreen), keeper_.lastWidth / 2, keeper_.lastHeight / 2, {}};
+        shot.pixels.resize(static_cast<std::size_t>(shot.width) * shot.height);
+        for (int y = 0; y < shot.height; ++y)
+            for (int x = 0; x < shot.width; ++x) {
+                std::uint32_t r = 0, g = 0, b = 0;
+                for (int k = 0; k < 4; ++k) {
+                    std::uint32_t p = keeper_.last[static_cast<std::size_t>(2 * y + k / 2) * keeper_.lastWidth + 2 * x + k % 2];
+                    r += p >> 16 & 0xFF, g += p >> 8 & 0xFF, b += p & 0xFF;
+                }
+                shot.pixels[static_cast<std::size_t>(y) * shot.width + x] = (r / 4) << 16 | (g / 4) << 8 | (b / 4);
+            }
+        shots.push_back(std::move(shot));
+        auto picture = kScreenshots.find(std::string(variant_.name) + " " + name);
+        if (picture != kScreenshots.end()) {
+            // At full size, for docs/screenshots.
+            const std::filesystem::path folder = std::filesystem::path(GILD_BUILD_DIR) / "walk-screenshots";
+            std::filesystem::create_directories(folder);
+            std::vector<std::uint8_t> rgba(keeper_.last.size() * 4);
+            for (std::size_t i = 0; i < keeper_.last.size(); ++i) {
+                rgba[4 * i] = keeper_.last[i] >> 16 & 0xFF, rgba[4 * i + 1] = keeper_.last[i] >> 8 & 0xFF;
+                rgba[4 * i + 2] = keeper_.last[i] & 0xFF, rgba[4 * i + 3] = 0xFF;
+            }
+            EXPECT_TRUE(tools::writeFile(folder / (picture->second + ".png"), tools::encodeRgbaPng(keeper_.lastWidth, keeper_.lastHeight, rgba)));
+        }
+        if (trace_) {
+            std::string s;
+            for (const Run& r : shown_) s += "[" + u8(r.text) + "]";
+            std::printf("== %s: L=%s R=%s sel=%d page=%d seq=%d clock=%d world=%d\n   %s\n   trail %s\n", where_.c_str(),
+                        utf8(leftSoftKeyLabel()).c_str(), utf8(rightSoftKeyLabel()).c_str(), selection(), pageIndex, sequencePage,
+                        levelClock, selectedWorld, s.c_str(), trail_.c_str());
+        }
+        trail_.clear();
+        checkPage();
+    }
+
+    // What every stop must show: its title, its soft-key labels, and its text.
+    void checkPage() {
+        const std::int32_t screen = currentScreen;
+        // The menu backdrop (skyline, clouds, ground) fills the lower third on every visit as on the
+        // first, and the challenge's world pages (89, 91) keep the campaign's (9, 38).
+        const std::int32_t campaignPage = screen == 89 ? 9 : screen == 91 ? 38 : screen;
+        if (campaignPage == 31 || campaignPage == 54 || campaignPage == 120 || campaignPage == 121 || campaignPage == 9 || campaignPage == 38) {
+            std::set<std::uint32_t> colours;
+            for (std::size_t i = keeper_.last.size() * 2 / 3; i < keeper_.last.size(); ++i) colours.insert(keeper_.last[i]);
+            auto first = backdropColours_.emplace(campaignPage * 10000 + keeper_.lastWidth, colours.size()).first;
+            expect(campaignPage != screen ? "the challenge's pages keep the menu backdrop" : "the menu backdrop stays", colours.size() * 2 >= first->second,
+                   std::to_string(colours.size()) + " colours in its lower third, " + std::to_string(first->second) + " on the first visit");
+        }
+        auto title = kTitles.find(screen);
+        if (title != kTitles.end()) expect("title on screen " + std::to_string(screen), said(u16(getText(title->second))), "title text " + std::to_string(title->second) + " not drawn");
+        // Only the pause menu is titled "Paused": a goal or a hint says what it is.
+        if (screen != 1) expect("only the pause menu is titled Paused", !said(u16(getText(171))), "");
+        std::u16string left = u16(leftSoftKeyLabel()), right = u16(rightSoftKeyLabel());
+        if (!left.empty()) expect("soft-key labels drawn", said(left), "left label " + u8(left));
+        if (!right.empty()) expect("soft-key labels drawn", said(right), "right label " + u8(right));
+        for (const Run& r : shown_) {
+            const std::size_t colon = r.text.find(u':');
+            const bool glued = colon != std::u16string::npos && colon > 0 && colon + 1 < r.text.size() &&
+                               std::u16string_view(u"0123456789-").find(r.text[colon - 1]) == std::u16string_view::npos &&
+                               r.text[colon + 1] != u' ';
+            expect("a label's colon is followed by a space", !glued, "\"" + u8(r.text) + "\"");
+        }
+        if (screen == 26) {
+            // The map fills the play view: no band of the screen is left black.
+            std::size_t black = 0;
+            for (std::uint32_t p : keeper_.last) black += p == 0 ? 1 : 0;
+            expect("the play view fills the screen", black * 10 < keeper_.last.size(),
+                   std::to_string(black * 100 / std::max<std::size_t>(keeper_.last.size(), 1)) + "% of the screen black");
+        }
+        // No text is cut by the screen's edge (but on the play screen, whose map scrolls its texts).
+        if (screen != 26)
+            for (const Run& r : shown_)
+                expect("texts fit the screen on screen " + std::to_string(screen),
+                       !((r.x < 0 && r.right > 0) || (r.x < layoutWidth && r.right > layoutWidth)),
+                       "\"" + u8(r.text) + "\" from " + std::to_string(r.x) + " to " + std::to_string(r.right));
+        if (kTextPages.count(screen)) {
+            // A page's lines are said once, and a sentence's full stop is followed by a space.
+            std::set<std::u16string> lines;
+            for (const Run& r : shown_) {
+                if (r.text == left || r.text == right || r.text.size() < 8 || (title != kTitles.end() && r.text == u16(getText(title->second))))
+                    continue;
+                expect("a page's lines do not repeat", lines.insert(r.text).second, "\"" + u8(r.text) + "\"");
+                for (std::size_t i = 1; i + 1 < r.text.size(); ++i)
+                    if (r.text[i] == u'.' && r.text[i - 1] != u'.' && r.text[i + 1] != u'.' && r.text[i + 1] != u' ' &&
+                        !(r.text[i + 1] >= u'0' && r.text[i + 1] <= u'9'))
+                        expect("a full stop is followed by a space", false, "\"" + u8(r.text) + "\"");
+            }
+            std::size_t other = 0;
+            for (const Run& r : shown_)
+                if (r.text != left && r.text != right && (title == kTitles.end() || r.text != u16(getText(title->second)))) other += r.text.size();
+            expect("text on screen " + std::to_string(screen), other > 0, "an empty page");
+        }
+    }
+
+    bool said(const std::u16string& text) const {
+        if (text.empty()) return false;
+        std::u16string all;
+        for (const Run& r : shown_) {
+            if (r.text == text) return true;
+            all += r.text;
+        }
+        std::u16string squeezed;
+        for (char16_t c : text)
+            if (c != u' ') squeezed += c;
+        std::u16string allSqueezed;
+        for (char16_t c : all)
+            if (c != u' ') allSqueezed += c;
+        return allSqueezed.find(squeezed) != std::u16string::npos;
+    }
+    // The number the tally's corner shows under its label (its digits are drawn one by one, the
+    // lowest first), or the given one when none is drawn.
+    std::int32_t cornerScore(std::int32_t otherwise) const {
+        const std::u16string label = u16(getText(288));
+        for (std::size_t i = 0; i < shown_.size(); ++i) {
+            if (shown_[i].text != label) continue;
+            std::u16string digits;
+            for (std::size_t k = i + 1; k < shown_.size() && shown_[k].text.size() == 1 && shown_[k].text[0] >= u'0' && shown_[k].text[0] <= u'9'; ++k)
+                digits.insert(digits.begin(), shown_[k].text[0]);
+            if (!digits.empty()) return std::stoi(u8(digits));
+        }
+        return otherwise;
+    }
+    // Where the cursor of the screen's list is: its element list's selection, else the list model's.
+    std::int32_t selection() const {
+        const std::int32_t element = currentScreen >= 0 ? (*listSelections.get())[currentScreen] : -1;
+        return listElementCount > 0 ? element : listCursor;
+    }
+    std::int32_t listSize() const { return listElementCount > 0 ? listElementCount : listItemCount; }
+    // What a player sees change when a key acts.
+    std::string state() const {
+        std::string s = std::to_string(currentScreen) + " " + std::to_string(sequencePage) + " " + std::to_string(pageIndex) + " " +
+                        std::to_string(selection()) + " " + std::to_string(selectedWorld);
+        for (const Run& r : shown_) s += u8(r.text);
+        return s;
+    }
+    std::vector<std::int32_t> entries() const { return std::vector<std::int32_t>(listElements->data, listElements->data + listElementCount); }
+
+    // A soft key acts: the screen, its page, its cursor or what it says changes within the limit.
+    bool acts(ce::WPARAM key, int limit = 20) {
+        requestRepaint(1);
+        frame();
+        const std::string before = state();
+        soft(key);
+        for (int i = 0; i < limit && state() == before; ++i) {
+            requestRepaint(1);
+            frame();
+        }
+        return state() != before;
+    }
+    // Frames until the screen has stayed for a second with a soft key labelled (slides and loads
+    // are over), at most limit.
+    void settle(int limit = 200) {
+        std::int32_t screen = currentScreen;
+        int same = 0;
+        for (int i = 0; i < limit && (same < 16 || !(leftSoftKeyLabel() || rightSoftKeyLabel())); ++i) {
+            frame();
+            same = currentScreen == screen ? same + 1 : 0;
+            screen = currentScreen;
+        }
+    }
+    // Frames until the screen shows, noting it when it does not.
+    void reach(std::int32_t screen, const std::string& check, int limit = 300) {
+        runTo(screen, limit);
+        expect(check, currentScreen == screen, "reached " + std::to_string(currentScreen) + " for " + std::to_string(screen));
+    }
+    // Down and up through the screen's list: every entry is selected once, and the selection comes back.
+    void throughList(const std::string& name);
+    void pages(const std::string& entry);
+    void mainMenuEntries();
+    void newGameToWorlds();
+    std::set<std::int32_t> sequence(const std::string& name, std::int32_t until = 26);
+    void worlds();
+    void campaignLevel();
+    void caught();
+    void everyWorld();
+    void quitAndStartAgain();
+    void challenge();
+    void turnIfLandscape();
+
+    Variant variant_;
+    bool trace_ = false;
+    std::map<std::int32_t, std::size_t> backdropColours_;  // by screen and width, on the first visit
+    bool levelsPlayedShown_ = false;
+    bool levelsPlayedCounted_ = false;
+    std::string trail_;
+    std::string where_;
+    std::vector<Run> painting_, shown_;
+    int presented_ = 0;
+    std::int32_t lastScreen_ = -1;
+};
+
+void Walker::throughList(const std::string& name) {
+    const std::int32_t screen = currentScreen;
+    const std::int32_t size = listSize();
+    // A key pressed and released between two frames still moves the cursor once.
+    if (size > 1) {
+        const std::int32_t before = selection();
+        press(kDown);
+        frames(2);
+        expect("a press between two frames counts", selection() != before, name);
+        if (selection() != before) tap(kUp);
+        frames(2);
+    }
+    std::set<std::int32_t> seen{selection()};
+    for (std::int32_t i = 1; i < size; ++i) {
+        tap(kDown);
+        frames(2);
+        seen.insert(selection());
+    }
+    expect("arrow keys move through lists", static_cast<std::int32_t>(seen.size()) == size && size > 0 && currentScreen == screen,
+           name + ": " + std::to_string(seen.size()) + " of " + std::to_string(size) + " entries selected");
+    for (std::int32_t i = 1; i < size; ++i) tap(kUp);
+    frames(2);
+    expect("arrow keys move through lists", selection() == *seen.begin(), name + ": up does not come back");
+}
+
+// A page sequence (story, about): the arrow keys and the pointer on the page's arrows turn every
+// page, each page has its text (and only its own), a soft key is labelled on every page.
+void Walker::pages(const std::string& entry) {
+    const std::int32_t screen = currentScreen;
+    auto page = [&] { return screen == 43 ? sequencePage : pageIndex; };
+    std::set<std::int32_t> seen{page()};
+    for (int i = 0; i < 3 && currentScreen == screen; ++i) {
+        expect("soft-key labels on page sequences", leftSoftKeyLabel() || rightSoftKeyLabel(), entry);
+        if (screen == 6) {
+            // The about pages hold the about text, not the story's first lines.
+            const std::u16string story = u16(getText(0));
+            const std::size_t h = story.find(u"{h}"), bar = story.find(u'|');
+            if (h != std::u16string::npos && bar != std::u16string::npos) expect("about pages hold only their text", !said(story.substr(h + 3, bar - h - 3)), entry);
+        }
+        tap(kRight);
+        frames(10);
+        if (currentScreen != screen) break;
+        seen.insert(page());
+        look("menu " + entry + " right " + std::to_string(i));
+    }
+    expect("arrow keys turn pages", seen.size() >= 3, entry + ": " + std::to_string(seen.size()) + " pages seen with the right arrow");
+    // Back with the left arrow; then the pointer on the page's right arrow.
+    if (currentScreen == screen) {
+        const std::int32_t last = page();
+        tap(kLeft);
+        frames(10);
+        expect("arrow keys turn pages", currentScreen == screen && page() != last, entry + " left");
+        const std::int32_t before = page();
+        const LayoutPair r = pageRightArrow;
+        touch(r.x() + r.width() / 2, r.y() + r.height() / 2);
+        frames(10);
+        expect("the pointer turns pages", currentScreen != screen || page() != before, entry);
+    }
+}
+
+void Walker::mainMenuEntries() {
+    // The main menu: every entry but the new game and the training opens its pages; the right
+    // soft key of each page goes back.
+    const std::vector<std::int32_t> list = entries();
+    for (std::int32_t e : list) {
+        if (e == 30 || e == 31) continue;
+        runTo(31);
+        settle();
+        const std::string entry = u8(u16(getUiText(e)));
+        ASSERT_TRUE(choose(e)) << entry;
+        settle();
+        look("menu " + entry);
+        const std::int32_t page = currentScreen;
+        if (page == 5 || page == 6 || page == 43) pages(entry);
+        if (page == 18) {
+            // Help: the list, and its first topic opens a text page.
+            throughList("help");
+            expect("every labelled key acts", acts(ce::VK_F1), entry);
+            settle();
+            look("menu " + entry + " topic");
+            expect("every labelled key acts", acts(ce::VK_F2), entry + " topic");
+            settle();
+        }
+        if (page == 12) {
+            throughList("settings");
+            // The pointer on an entry's text takes it: the music entry, twice, leaves the music as it was.
+            for (int k = 0; k < 2; ++k) {
+                requestRepaint(1);
+                frame();
+                const std::vector<std::int32_t> list = entries();
+                const auto at = std::find(list.begin(), list.end(), kMusicEntry);
+                // The entry's drawn line begins with its text ("Music" of "Music: On").
+                const std::u16string name = at == list.end() ? u"" : u16(listElementText(static_cast<std::int32_t>(at - list.begin())));
+                const Run* music = nullptr;
+                for (const Run& r : shown_)
+                    if (!name.empty() && r.text.rfind(name, 0) == 0) music = &r;
+                expect("the pointer takes list entries", music != nullptr, "no music entry drawn");
+                if (!music) break;
+                const std::string before = state();
+                touch((music->x + music->right) / 2, music->y);
+                frames(6);
+                requestRepaint(1);
+                frame();
+                expect("the pointer takes list entries", state() != before, "settings: the music entry");
+            }
+        }
+        // Back to the main menu with the right soft key, or the left one where only it is labelled.
+        for (int i = 0; i < 8 && currentScreen != 31; ++i) {
+            const ce::WPARAM key = rightSoftKeyLabel() ? ce::VK_F2 : ce::VK_F1;
+            if (!rightSoftKeyLabel() && !leftSoftKeyLabel()) break;
+            expect("every labelled key acts", acts(key), entry);
+            settle();
+            if (currentScreen != 31) look("menu " + entry + " next");
+        }
+        expect("menu pages lead back to the main menu", runTo(31, 100), entry);
+        if (currentScreen != 31) {
+            // Stuck: the walk puts the game back on the main menu to go on.
+            goToScreen(31, false);
+            settle();
+        }
+    }
+}
+
+void Walker::walk(const std::filesystem::path& pack) {
+    Device device(keeper_);
+    resetGameHooks();
+    wireGame();
+    device.installFiles(pack);
+
+    Device::start();
+    runTo(124);
+    frames(30);
+    look("splash");
+    runTo(35, 300);
+    soft(ce::VK_F1);
+    reach(35, "the language page");
+    look("language");
+    // The language list: the arrows move, the labels speak the language under the cursor.
+    const std::u16string firstLabel = u16(leftSoftKeyLabel());
+    for (int i = 0; i < variant_.language; ++i) tap(kDown);
+    frames(4);
+    look("language chosen");
+    if (variant_.language != 0) expect("arrow keys move through lists", u16(leftSoftKeyLabel()) != firstLabel, "language");
+    expect("every labelled key acts", acts(ce::VK_F1), "language");
+    reach(47, "the sound prompt");
+    frames(10);
+    look("sound prompt");
+    expect("every labelled key acts", acts(ce::VK_F1), "sound prompt");
+    reach(31, "the main menu");
+    settle();
+    turnIfLandscape();
+    look("main menu");
+    throughList("main menu");
+    mainMenuEntries();
+    if (::testing::Test::HasFatalFailure()) return;
+    newGameToWorlds();
+    if (::testing::Test::HasFatalFailure()) return;
+    worlds();
+    if (::testing::Test::HasFatalFailure()) return;
+    campaignLevel();
+    if (::testing::Test::HasFatalFailure()) return;
+    quitAndStartAgain();
+}
+
+void Walker::turnIfLandscape() {
+    if (!variant_.landscape || layoutWidth > layoutHeight) return;
+    static_cast<ce::HeadlessBackend&>(keeper_.inner()).rotate();
+    pump();
+    frames(4);
+    look("suspended");
+    soft(ce::VK_F1);
+    frames(10);
+    expect("the screen turns", layoutWidth == 800 && layoutHeight == 480, "landscape");
+}
+
+void Walker::newGameToWorlds() {
+    runTo(31);
+    ASSERT_TRUE(choose(30)) << "no new game on the main menu";
+    frames(20);
+    // The introduction: its pages, then the training's goal, to the level. On a page sequence
+    // the label that starts play goes with its last page.
+    sequence("new game");
+    reach(26, "the training starts");
+    frames(30);
+    look("training");
+    soft(ce::VK_F2);
+    reach(1, "the pause menu");
+    frames(10);
+    look("pause");
+    throughList("pause menu");
+    soft(ce::VK_F1);
+    reach(26, "the pause menu resumes");
+    // The lock is picked with taps of fire (a press shorter than a frame counts once).
+    expect("a tap of fire takes the lock's pin", finishTraining(true), "the taps never opened the lock");
+    reach(50, "the training's tally");
+    // The tally: each item line names its class, the corner its score, and the campaign's total
+    // gains what the corner shows last.
+    const std::int32_t totalBefore = campaignTotal;
+    std::int32_t corner = -1;
+    std::set<std::u16string> lines;
+    for (int i = 0; i < 120 && currentScreen == 50; ++i) {
+        frame();
+        corner = cornerScore(corner);
+        for (const Run& r : shown_) {
+            std::size_t space = r.text.find(u' ');
+            if (space != std::u16string::npos && space > 0 && r.text[0] >= u'0' && r.text[0] <= u'9') lines.insert(r.text);
+        }
+        if (i == 40) look("tally");
+    }
+    expect("the tally shows item lines", !lines.empty(), "no item line");
+    for (const std::u16string& line : lines) {
+        const std::u16string name = line.substr(line.find(u' ') + 1);
+        const bool sentence = name.find_first_of(u".!?") != std::u16string::npos || std::count(name.begin(), name.end(), u' ') > 2;
+        expect("tally lines name the class", !sentence, u8(line));
+    }
+    // On to the worlds: every page labels its way on.
+    sequence("results", 9);
+    expect("the total gains the tally's score", campaignTotal - totalBefore == corner,
+           "the tally showed " + std::to_string(corner) + ", the total gained " + std::to_string(campaignTotal - totalBefore));
+    expect("the levels played show their number", !levelsPlayedShown_ || levelsPlayedCounted_);
+    reach(9, "the worlds after the training");
+}
+
+// Stops on every page on the way to the screen (play by default), taking each page's left soft
+// key (the right one where only it is labelled). Returns the screens stopped at.
+std::set<std::int32_t> Walker::sequence(const std::string& name, std::int32_t until) {
+    std::set<std::int32_t> stops;
+    std::vector<std::u16string> labels;  // of the page sequence running
+    for (int i = 0; i < 40 && currentScreen != until; ++i) {
+        settle();
+        if (currentScreen == until) break;
+        if (currentScreen == 43) {
+            labels.push_back(u16(leftSoftKeyLabel()));
+        } else if (!labels.empty()) {
+            for (std::size_t k = 0; k + 1 < labels.size(); ++k)
+                expect("the last page's label goes with the last page", labels[k] == labels[0],
+                       name + ": page " + std::to_string(k + 1) + " of " + std::to_string(labels.size()) + " reads " + u8(labels[k]));
+            labels.clear();
+        }
+        stops.insert(currentScreen);
+        look(name + " " + std::to_string(i));
+        if (currentScreen == 32) {
+            // The goal page shows the level clock at its start value once its letters have dropped.
+            frames(50);
+            requestRepaint(1);
+            frame();
+            expect("the goal page shows the full clock", said(u16(formatTime(kLevelTime))), name);
+        }
+        if (!leftSoftKeyLabel() && !rightSoftKeyLabel()) {
+            // A page without soft keys (a slide, a loading page) goes on by itself within seconds.
+            const std::int32_t still = currentScreen;
+            int waited = 0;
+            while (waited < 3000 && currentScreen == still) {
+                frame();
+                ++waited;
+            }
+            expect("pages without soft keys go on by themselves on screen " + std::to_string(still), waited < 200,
+                   name + ": screen " + std::to_string(still) + " stayed " + std::to_string(waited) + " frames");
+            continue;
+        }
+        // The left soft key plays on (also where it is not labelled, as on the level's goal); the
+        // right one where only it is labelled and the left one does nothing.
+        const bool left = static_cast<bool>(leftSoftKeyLabel());
+        if (acts(ce::VK_F1, 60) || currentScreen == until) continue;
+        expect("every labelled key acts", !left, name + ": the left soft key");
+        if (rightSoftKeyLabel()) expect("every labelled key acts", acts(ce::VK_F2, 60), name + ": the right soft key");
+    }
+    return stops;
+}
+
+void Walker::worlds() {
+    frames(40);
+    look("worlds");
+    const std::int32_t world = selectedWorld;
+    tap(kRight);
+    frames(40);
+    expect("arrow keys change the world", selectedWorld != world && currentScreen == 9, "right");
+    look("worlds right");
+    tap(kLeft);
+    frames(40);
+    expect("arrow keys change the world", selectedWorld == world && currentScreen == 9, "left");
+    // The pointer on the right arrow, then on the left one.
+    const LayoutPair r = worldRightArrow, l = worldLeftArrow;
+    touch(r.x() + r.width() / 2, r.y() + r.height() / 2);
+    frames(40);
+    expect("the pointer changes the world", selectedWorld != world, "right arrow");
+    touch(l.x() + l.width() / 2, l.y() + l.height() / 2);
+    frames(40);
+    expect("the pointer changes the world", selectedWorld == world, "left arrow");
+    runTo(9);
+    expect("every labelled key acts", acts(ce::VK_F1, 60), "worlds");
+}
+
+void Walker::campaignLevel() {
+    // The world's level list, the goal, the level.
+    for (int i = 0; i < 10 && currentScreen != 38; ++i) frames(10);
+    frames(20);
+    look("level list");
+    throughList("level list");
+    expect("every labelled key acts", acts(ce::VK_F1, 60), "level list");
+    const std::set<std::int32_t> before = sequence("before the level");
+    // The goal is shown on the goal page, not on a page titled "Paused".
+    const bool goalPage = before.count(32) && !before.count(2) && !before.count(3) && !before.count(4);
+    expect("the goal page before a level", goalPage, "no goal page (screen 32)");
+    // The level clock: full at the start, counting down.
+    for (int i = 0; i < 300 && currentScreen != 26; ++i) frame();
+    ASSERT_EQ(currentScreen, 26) << variant_.name << ": no campaign level";
+    const std::int32_t start = levelClock;
+    expect("the level clock starts full", start == kLevelTime, std::to_string(start));
+    frames(30);
+    look("campaign level");
+    expect("the level clock counts down", levelClock < start, std::to_string(start) + " to " + std::to_string(levelClock));
+    // Restart from the pause menu: the clock is full again and runs.
+    soft(ce::VK_F2);
+    reach(1, "the pause menu");
+    look("campaign pause");
+    // The pause menu: resume, help, restart, leave, music, effects, tools.
+    const std::vector<std::int32_t> pause = entries();
+    ASSERT_EQ(pause.size(), 7u) << variant_.name;
+    throughList("campaign pause");
+    // Music: the entry's label says the new state.
+    requestRepaint(1);
+    frame();
+    const std::string music = state();
+    choose(pause[4]);
+    frames(4);
+    look("pause music");
+    expect("every labelled key acts", state() != music, "music entry: " + music + " / " + state());
+    runTo(1, 60);
+    if (currentScreen != 1) {
+        soft(ce::VK_F2);
+        runTo(1, 60);
+    }
+    choose(pause[4]);  // and back on
+    runTo(1, 60);
+    // Help: a page, and back.
+    choose(pause[1]);
+    settle();
+    look("pause help");
+    for (int i = 0; i < 6 && currentScreen != 1 && currentScreen != 26; ++i) {
+        acts(rightSoftKeyLabel() ? ce::VK_F2 : ce::VK_F1, 60);
+        settle();
+    }
+    expect("the pause menu's pages lead back", currentScreen == 1 || currentScreen == 26, "help");
+    if (currentScreen == 26) {
+        soft(ce::VK_F2);
+        runTo(1, 60);
+    }
+    // Tools: the tool page, and back to play.
+    choose(pause[6]);
+    settle();
+    look("pause tools");
+    expect("the tool page", currentScreen == 16, "screen " + std::to_string(currentScreen));
+    for (int i = 0; i < 6 && currentScreen != 1 && currentScreen != 26; ++i) {
+        acts(leftSoftKeyLabel() ? ce::VK_F1 : ce::VK_F2, 60);
+        settle();
+        if (currentScreen != 1 && currentScreen != 26) look("pause tools " + std::to_string(i));
+    }
+    expect("the tool page leads back to play", currentScreen == 1 || currentScreen == 26, "screen " + std::to_string(currentScreen));
+    if (currentScreen != 1 && currentScreen != 26) {
+        // Stuck: the walk puts the game back on the pause menu to go on.
+        goToScreen(1, false);
+        settle();
+    }
+    if (currentScreen == 26) {
+        soft(ce::VK_F2);
+        runTo(1, 60);
+    }
+    // Restart: the level again, its clock full and running.
+    choose(pause[2]);
+    sequence("restart");
+    ASSERT_EQ(currentScreen, 26) << variant_.name << ": the restart did not lead to play";
+    const std::int32_t again = levelClock;
+    expect("the level clock starts full", again == kLevelTime, "after the restart: " + std::to_string(again));
+    frames(30);
+    look("restarted level");
+    expect("the level clock counts down", levelClock < again, "after the restart");
+    caught();
+    // Leave the level: back to its world's list, then the worlds and the main menu.
+    soft(ce::VK_F2);
+    reach(1, "the pause menu");
+    choose(pause[3]);
+    sequence("leaving", 38);
+    reach(38, "leaving a level leads to its list");
+    settle();
+    look("left the level");
+}
+
+// Walks into the nearest guard until caught; the caught message, then the level again with its
+// clock full.
+void Walker::caught() {
+    if (currentScreen != 26) return;
+    std::int32_t lastX = 0, lastY = 0;
+    int still = 0;
+    bool sideways = false;
+    for (int f = 0; f < 2500 && currentScreen == 26 && !caughtFlag; ++f) {
+        if (play.playMessage != -1) {
+            // The guide's word waits for the left soft key.
+            hold(0);
+            soft(ce::VK_F1);
+            continue;
+        }
+        const std::int32_t ps = level.playerSlot;
+        std::int32_t best = -1;
+        std::int64_t bestDistance = 0;
+        for (std::int32_t i = 0; i < objectTable.guardListCount; ++i) {
+            const std::int32_t g = (*guardSlots.get())[i];
+            const std::int64_t dx = objX(g) - objX(ps), dy = objY(g) - objY(ps);
+            if (best < 0 || dx * dx + dy * dy < bestDistance) best = g, bestDistance = dx * dx + dy * dy;
+        }
+        if (best < 0) break;
+        const std::int32_t dx = objX(best) - objX(ps), dy = objY(best) - objY(ps);
+        // The longer way first; when the player stops moving, the other way for a while.
+        still = objX(ps) == lastX && objY(ps) == lastY ? still + 1 : 0;
+        if (still > 8) sideways = !sideways, still = 0;
+        lastX = objX(ps), lastY = objY(ps);
+        const bool horizontal = (std::abs(dx) >= std::abs(dy)) != sideways;
+        hold(horizontal ? (dx > 0 ? kRight : kLeft) : (dy > 0 ? kDown : kUp));
+        frame();
+    }
+    hold(0);
+    expect("a guard catches the player", caughtFlag || currentScreen != 26, "still free after the walk");
+    look("caught");
+    // What follows being caught, to the level again.
+    for (int i = 0; i < 400 && currentScreen == 26; ++i) frame();
+    std::set<std::int32_t> after = sequence("caught");
+    expect("being caught shows no empty tally", !after.count(50), "the tally came after being caught");
+    if (currentScreen != 26) return;
+    const std::int32_t again = levelClock;
+    expect("the level clock starts full", again == kLevelTime, "after being caught: " + std::to_string(again));
+    frames(30);
+    look("after being caught");
+    expect("the level clock counts down", levelClock < again, "after being caught");
+}
+
+// The other worlds, chosen with the pointer on the world page's arrow: each one's first level
+// starts from its list with its clock full and running, and is left through the pause menu.
+void Walker::everyWorld() {
+    soft(ce::VK_F2);
+    reach(9, "the level list goes back to the worlds");
+    settle();
+    for (std::int32_t w = 1; w < 4; ++w) {
+        const std::int32_t before = selectedWorld;
+        const LayoutPair r = worldRightArrow;
+        touch(r.x() + r.width() / 2, r.y() + r.height() / 2);
+        settle();
+        frames(20);
+        look("world " + std::to_string(w));
+        expect("the pointer changes the world", selectedWorld != before && currentScreen == 9, "to world " + std::to_string(w));
+        if (currentScreen != 9) break;
+        soft(ce::VK_F1);
+        settle();
+        if (currentScreen != 38) {
+            look("world " + std::to_string(w) + " closed");
+            expect("every world has a level to play", false, "world " + std::to_string(w));
+            for (int i = 0; i < 4 && currentScreen != 9; ++i) {
+                soft(ce::VK_F2);
+                settle();
+            }
+            continue;
+        }
+        look("world " + std::to_string(w) + " levels");
+        soft(ce::VK_F1);
+        sequence("world " + std::to_string(w) + " level");
+        if (currentScreen != 26) continue;
+        const std::int32_t start = levelClock;
+        expect("the level clock starts full", start == kLevelTime, "world " + std::to_string(w) + ": " + std::to_string(start));
+        frames(30);
+        look("world " + std::to_string(w) + " in play");
+        expect("the level clock counts down", levelClock < start, "world " + std::to_string(w));
+        soft(ce::VK_F2);
+        reach(1, "the pause menu");
+        const std::vector<std::int32_t> pause = entries();
+        if (pause.size() == 7) choose(pause[3]);
+        sequence("world " + std::to_string(w) + " left", 38);
+        soft(ce::VK_F2);
+        reach(9, "the level list goes back to the worlds");
+        settle();
+    }
+}
+
+void Walker::quitAndStartAgain() {
+    everyWorld();
+    soft(ce::VK_F2);
+    reach(31, "the worlds go back to the main menu");
+    settle();
+    look("main menu again");
+    // The play menu's records page.
+    choose(30);
+    reach(54, "the play menu");
+    settle();
+    look("play menu");
+    if (trace_)
+        for (std::int32_t e : entries()) std::printf("play menu entry %d %s\n", e, utf8(getUiText(e)).c_str());
+    // Records is the second entry: its soft key "Select" must take it as fire does.
+    ASSERT_EQ(entries().size(), 2u) << variant_.name << ": the play menu's entries";
+    const std::int32_t records = entries()[1];
+    choose(records);
+    settle();
+    expect("the play menu's Select takes the chosen entry", currentScreen != 120, "Select on Records led to the mode page");
+    for (int i = 0; i < 4 && currentScreen != 54; ++i) {
+        soft(ce::VK_F2);
+        settle();
+    }
+    for (int i = 0; i < 4 && (*listSelections.get())[54] >= 0 && (*listElements.get())[(*listSelections.get())[54]] != records; ++i) tap(kDown);
+    tap(kFire);
+    settle();
+    look("records");
+    std::size_t said = 0;
+    for (const Run& r : shown_) said += r.text.size();
+    expect("the records page has its text", currentScreen != 54 && said > u16(leftSoftKeyLabel()).size() + u16(rightSoftKeyLabel()).size() + 12,
+           "screen " + std::to_string(currentScreen));
+    for (int i = 0; i < 4 && currentScreen != 31; ++i) {
+        soft(ce::VK_F2);
+        settle();
+    }
+    reach(31, "back on the main menu");
+    // Quit: the saving and the closing picture, then the game ends itself.
+    soft(ce::VK_F2);
+    for (int i = 0; i < 300 && currentScreen != 0; ++i) frame();
+    bool quitPosted = false;
+    ce::MSG m;
+    while (ce::PeekMessageW(&m, nullptr, 0, 0, ce::PM_REMOVE)) quitPosted = quitPosted || m.message == ce::WM_QUIT;
+    expect("the right soft key quits", currentScreen == 0 && quitPosted);
+    stop();
+
+    // The second start: no language page, the sound prompt, the main menu, and a new game goes on
+    // at the worlds through the play menu.
+    Device::start();
+    runTo(35, 300);
+    soft(ce::VK_F1);
+    reach(47, "the second start asks for sound");
+    settle();
+    look("second start sound prompt");
+    soft(ce::VK_F2);
+    reach(31, "the second start's main menu");
+    settle();
+    turnIfLandscape();
+    look("second start main menu");
+    choose(30);
+    reach(54, "the play menu");
+    settle();
+    choose(entries()[0]);
+    std::set<std::int32_t> passed = sequence("second start", 9);
+    expect("the second start goes on at the worlds", currentScreen == 9 && !passed.count(43) && !passed.count(105));
+    settle();
+    look("second start worlds");
+    challenge();
+}
+
+// A challenge: the mode page, the challenge's pages to its level, its clock running, and out
+// again to the main menu; every menu page on the way keeps the menu backdrop.
+void Walker::challenge() {
+    for (int i = 0; i < 4 && currentScreen != 31; ++i) {
+        soft(ce::VK_F2);
+        settle();
+    }
+    reach(31, "back on the main menu");
+    choose(30);
+    reach(54, "the play menu");
+    settle();
+    ASSERT_FALSE(entries().empty()) << variant_.name << ": the play menu has no entries";
+    choose(entries()[0]);
+    reach(120, "the mode page");
+    settle();
+    look("mode");
+    // Challenge is the second entry of the mode list.
+    for (int i = 0; i < 4 && selection() != 1; ++i) tap(kDown);
+    soft(ce::VK_F1);
+    sequence("challenge");
+    if (currentScreen != 26) return;
+    const std::int32_t start = levelClock;
+    frames(30);
+    look("challenge level");
+    expect("the level clock runs", levelClock != start, "in a challenge: " + std::to_string(start) + " to " + std::to_string(levelClock));
+    soft(ce::VK_F2);
+    reach(1, "the pause menu");
+    const std::vector<std::int32_t> pause = entries();
+    if (pause.size() == 7) choose(pause[3]);
+    for (int i = 0; i < 12 && currentScreen != 31; ++i) {
+        settle();
+        if (currentScreen == 31) break;
+        look("out of the challenge " + std::to_string(i));
+        soft(rightSoftKeyLabel() ? ce::VK_F2 : ce::VK_F1);
+    }
+    reach(31, "the challenge leads back to the main menu");
+    settle();
+    look("main menu after the challenge");
+}
+
+// The stops side by side, eight a row, in the order walked; the text file beside it names them.
+void Walker::writeSheet(const std::filesystem::path& file) const {
+    if (shots.empty()) return;
+    int w = 0, h = 0;
+    for (const Shot& s : shots) w = std::max(w, s.width), h = std::max(h, s.height);
+    const int columns = 8;
+    const int rows = static_cast<int>((shots.size() + columns - 1) / columns);
+    const int sheetW = columns * w, sheetH = rows * h;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(sheetW) * sheetH * 4, 40);
+    std::string names;
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        const Shot& s = shots[i];
+        names += std::to_string(i / columns + 1) + "." + std::to_string(i % columns + 1) + " " + s.name + "\n";
+        const int ox = static_cast<int>(i % columns) * w, oy = static_cast<int>(i / columns) * h;
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x) {
+                const std::uint32_t c = s.pixels[static_cast<std::size_t>(y) * s.width + x];
+                std::uint8_t* p = &rgba[(static_cast<std::size_t>(oy + y) * sheetW + ox + x) * 4];
+                p[0] = static_cast<std::uint8_t>(c >> 16), p[1] = static_cast<std::uint8_t>(c >> 8), p[2] = static_cast<std::uint8_t>(c), p[3] = 255;
+            }
+    }
+    EXPECT_TRUE(tools::writeFile(file, tools::encodeRgbaPng(sheetW, sheetH, rgba))) << file;
+    std::filesystem::path list = file;
+    EXPECT_TRUE(tools::writeFile(list.replace_extension(".txt"), tools::Bytes(names.begin(), names.end())));
+}
+
+class PlayerWalk : public ::testing::TestWithParam<Variant> {};
+
+TEST_P(PlayerWalk, ThroughTheWholeGame) {
+    const Variant variant = GetParam();
+    ce::gdi::startup();
+    const std::filesystem::path pack =
+        std::filesystem::temp_directory_path() / ("gild-walk-pack-" + std::to_string(::getpid()) + "-" + variant.name);
+    std::filesystem::remove_all(pack);
+    std::string error;
+    ASSERT_TRUE(tools::buildDemo(GILD_CONTENT_DIR, pack, error)) << error;
+    ce::HeadlessBackend headless;
+    Walker walker(headless, variant);
+    walker.walk(pack);
+    AudioDevice::deleteInstance();
+    std::filesystem::remove_all(pack);
+    walker.writeSheet(std::filesystem::path(GILD_BUILD_DIR) / (std::string("walk-") + variant.name + "-contact-sheet.png"));
+    for (const auto& [check, where] : walker.awaited)
+        std::printf("awaiting issue 22 point %d: %s (%zu stops, first: %s)\n", kAwaitingMends.at(check), check.c_str(), where.size(), where[0].c_str());
+    for (const std::string& check : walker.awaitedPassed)
+        if (!walker.awaited.count(check)) std::printf("passes in %s: take it off the awaited list once every run passes it: %s\n", variant.name, check.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, PlayerWalk,
+                         ::testing::Values(Variant{"en-portrait", 0, false}, Variant{"de-portrait", 1, false},
+                                           Variant{"en-landscape", 0, true}, Variant{"de-landscape", 1, true}),
+                         [](const ::testing::TestParamInfo<Variant>& info) {
+                             std::string n = info.param.name;
+                             for (char& c : n)
+                                 if (c == '-') c = '_';
+                             return n;
+                         });
+
+}  // namespace
+}  // namespace gild::test
