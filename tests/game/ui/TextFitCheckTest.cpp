@@ -13,6 +13,7 @@
 #include "game/ui/TextDrawing.h"
 #include "game/ui/TextFitCheck.h"
 #include "game/ui/TextTable.h"
+#include "platform/Gdi.h"
 #include "runtime/Streams.h"
 #include "tools/ContentKinds.h"
 #include "tools/TextCheckWriter.h"
@@ -27,6 +28,7 @@ namespace gild::test {
 namespace {
 
 const std::filesystem::path kContent = GILD_CONTENT_DIR;
+constexpr std::int32_t kGlyphSprite = 131;  // the sheet the demo's bitmap fonts draw from
 
 Bytes entryOf(const char* kind, const std::filesystem::path& source) {
     Bytes out;
@@ -85,6 +87,9 @@ TEST_F(TextFitCheckTest, EachCodeOfOneCheck) {
         {u"Play", false, false, LayoutPair::at(0, 0, 300, 0), kFits},  // no height to test against
         {u"Play", false, false, LayoutPair::at(0, 0, 0, fh), kFits},   // nor a width
         {u"one two three four five", true, false, LayoutPair::at(0, 0, 60, fh - 1), kTooTall},
+        // Lines that fill the box exactly while more text follows: too tall, not a fit.
+        {u"one|two|three", true, false, LayoutPair::at(0, 0, 300, 2 * fh), kTooTall},
+        {u"one|two", true, false, LayoutPair::at(0, 0, 300, 2 * fh), kFits},
         {u"Unbreakablewordthatisverylong ok", true, false, LayoutPair::at(0, 0, 60, 1000), kBrokenWord},
         {u"ok Unbreakablewordthatisverylong", true, false, LayoutPair::at(0, 0, 2000, 1000), kFits},
         {u"W", true, true, LayoutPair::at(0, 0, 1, 1000), kBrokenWord},  // no character fits its box
@@ -179,9 +184,12 @@ TEST_F(DemoTextFit, TheDemoListPassesInEveryLanguageAndOrientation) {
     const char* codes[] = {"en", "de", "es", "fr", "it"};
     for (const char* code : codes)
         pack.files[std::string("/gild") + code] = entryOf("text", kContent / (std::string("text/") + code + ".txt"));
+    // The real measures: the system font started and the bitmap font's glyph sheet loaded, else
+    // every text measures 0 and fits any box.
+    ASSERT_EQ(ce::gdi::startup(), ce::S_OK);
     loadDatabase();
     loadSprites();
-    needSprites({0});
+    needSprites({0, kGlyphSprite});
     loadImages();
     languageCodes = String::fromLiteral(u"en,de,es,fr,it");
     languageCount = 5;
