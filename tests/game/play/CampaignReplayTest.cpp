@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "game/frame/GameplayStatics.h"
@@ -440,6 +443,29 @@ TEST(CampaignLevelsTest, EveryLevelHoldsWhatAPlayerIsPromised) {
         EXPECT_GE(worldGuards, guardsBefore) << "world " << world;
         EXPECT_GE(worldLock, lockBefore) << "world " << world;
         guardsBefore = worldGuards, lockBefore = worldLock;
+    }
+}
+
+// The walls of a world: their codes (a wall's look) as the shipped sources lay them. Every world
+// ends its walls where rooms open beside them, so it uses more than one code, and the code of
+// most of its walls (a wall running on) is its own: a wall tells the world it stands in.
+TEST(CampaignLevelsTest, EachWorldLaysItsWallsInItsOwnLook) {
+    std::set<std::int32_t> commonest;
+    for (const char* name : {"campaign0", "campaign1", "campaign2", "campaign3"}) {
+        std::ifstream in(std::string(GILD_SOURCE_DIR) + "/content/levels/" + name + ".lvl");
+        std::stringstream text;
+        text << in.rdbuf();
+        std::vector<tools::LevelChunk> levels;
+        std::string error;
+        ASSERT_TRUE(tools::compileLevels(text.str(), levels, error)) << error;
+        std::map<std::int32_t, std::int32_t> uses;
+        for (const tools::LevelChunk& chunk : levels)
+            for (std::size_t i = 2; i < chunk.bytes.size(); i += 4)
+                if (chunk.bytes[i] >= 17 && chunk.bytes[i] <= 31) ++uses[chunk.bytes[i]];
+        EXPECT_GE(uses.size(), 3u) << name;
+        auto most = std::max_element(uses.begin(), uses.end(), [](auto& a, auto& b) { return a.second < b.second; });
+        ASSERT_NE(most, uses.end()) << name;
+        EXPECT_TRUE(commonest.insert(most->first).second) << name << " looks like an earlier world";
     }
 }
 
