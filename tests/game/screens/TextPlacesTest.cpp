@@ -9,6 +9,7 @@
 #include <functional>
 #include <set>
 
+#include "tests/game/ui/DemoContent.h"
 #include "game/frame/GameStatics.h"
 #include "game/frame/LevelTally.h"
 #include "game/screens/ResultPages.h"
@@ -23,17 +24,10 @@
 #include "tools/TextFileWriter.h"
 #include "tools/db/DatabaseWriter.h"
 
-namespace gild {
-// The language service (game/ui/Languages.h, whose hook table shares the frame's name).
-void selectLanguage(std::int32_t n);
-}  // namespace gild
-
 namespace gild::test {
 namespace {
 
-const std::filesystem::path kContent = GILD_CONTENT_DIR;
 const char* const kCodes[] = {"en", "de", "es", "fr", "it"};
-constexpr std::int32_t kGlyphSprite = 131;  // the sheet the demo's bitmap fonts draw from
 constexpr std::int32_t kTallyScreen = 50;
 constexpr std::int32_t kGoalPageScreen = 32;
 
@@ -85,25 +79,14 @@ private:
     Image* glyphs_;
 };
 
-Bytes entryOf(const char* kind, const std::filesystem::path& source) {
-    Bytes out;
-    std::string error;
-    const tools::ContentKind* k = tools::findContentKind(kind);
-    EXPECT_NE(k, nullptr) << kind;
-    if (k) {
-        EXPECT_TRUE(k->build(source, out, error)) << error;
-    }
-    return out;
-}
-
 class TextPlacesTest : public MenuPagesTest {
 protected:
     void SetUp() override {
         MenuPagesTest::SetUp();
         ASSERT_EQ(ce::gdi::startup(), ce::S_OK);
-        artPack->files["/outfits"] = entryOf("outfits", kContent / "art/outfits.txt");
-        artPack->files["/images"] = entryOf("images", kContent / "art/outfits.txt");
-        artPack->files["/fnt"] = entryOf("fnt", kContent / "art/fonts.txt");
+        artPack->files["/outfits"] = demoEntry("outfits", "art/outfits.txt");
+        artPack->files["/images"] = demoEntry("images", "art/outfits.txt");
+        artPack->files["/fnt"] = demoEntry("fnt", "art/fonts.txt");
         loadSprites();
         std::vector<std::int32_t> ids;
         for (std::int32_t id = 0; id < kSpriteCount; ++id) ids.push_back(id);
@@ -119,7 +102,7 @@ protected:
         selectLanguage(index);
         loadFonts(5, index);
         Bytes source;
-        ASSERT_TRUE(tools::readFile(kContent / (std::string("text/") + kCodes[index] + ".txt"), source));
+        ASSERT_TRUE(tools::readFile(kDemoContent / (std::string("text/") + kCodes[index] + ".txt"), source));
         std::vector<tools::TextEntry> entries;
         std::string error;
         ASSERT_TRUE(tools::parseTextSource(std::string(source.begin(), source.end()), entries, error)) << error;
@@ -205,7 +188,7 @@ TEST_F(TextPlacesTest, TheSoftKeysKeepApart) {
     std::vector<tools::DatabaseTable> tables;
     Bytes source;
     std::string error;
-    ASSERT_TRUE(tools::readFile(kContent / "db/gild.db", source));
+    ASSERT_TRUE(tools::readFile(kDemoContent / "db/gild.db", source));
     ASSERT_TRUE(tools::parseDatabaseSource(std::string(source.begin(), source.end()), tables, error)) << error;
     const auto& slots = tables.at(1).rows;
     everywhere([&](const std::string& where) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "DemoContent.h"
 #include "KitFixture.h"
 #include "game/frame/ContentMasks.h"
 #include "game/frame/GameDatabase.h"
@@ -19,27 +20,9 @@
 #include "tools/TextCheckWriter.h"
 #include "tools/TextFileWriter.h"
 
-namespace gild {
-// The language service (game/ui/Languages.h, whose hook table shares the frame's name).
-void selectLanguage(std::int32_t n);
-}  // namespace gild
-
 namespace gild::test {
 namespace {
 
-const std::filesystem::path kContent = GILD_CONTENT_DIR;
-constexpr std::int32_t kGlyphSprite = 131;  // the sheet the demo's bitmap fonts draw from
-
-Bytes entryOf(const char* kind, const std::filesystem::path& source) {
-    Bytes out;
-    std::string error;
-    const tools::ContentKind* k = tools::findContentKind(kind);
-    EXPECT_NE(k, nullptr) << kind;
-    if (k) {
-        EXPECT_TRUE(k->build(source, out, error)) << error;
-    }
-    return out;
-}
 
 Bytes checkList(const std::string& source) {
     std::vector<tools::TextCheckEntry> entries;
@@ -58,7 +41,7 @@ protected:
     void SetUp() override {
         KitFixture::SetUp();
         for (const char* kind : {"dbmeta", "db", "dbgame"})
-            pack.files[std::string("/") + kind] = entryOf(kind, kContent / "db/gild.db");
+            pack.files[std::string("/") + kind] = demoEntry(kind, "db/gild.db");
         loadDatabase();
         languageCode = String::fromLiteral(u"en");
         currentContentMask = tagMask(1);
@@ -176,14 +159,14 @@ class DemoTextFit : public DrawingFixture {};
 
 TEST_F(DemoTextFit, TheDemoListPassesInEveryLanguageAndOrientation) {
     for (const char* kind : {"dbmeta", "db", "dbgame"})
-        pack.files[std::string("/") + kind] = entryOf(kind, kContent / "db/gild.db");
-    pack.files["/outfits"] = entryOf("outfits", kContent / "art/outfits.txt");
-    pack.files["/images"] = entryOf("images", kContent / "art/outfits.txt");
-    pack.files["/fnt"] = entryOf("fnt", kContent / "art/fonts.txt");
-    pack.files["/$check"] = entryOf("check", kContent / "text/check.txt");
+        pack.files[std::string("/") + kind] = demoEntry(kind, "db/gild.db");
+    pack.files["/outfits"] = demoEntry("outfits", "art/outfits.txt");
+    pack.files["/images"] = demoEntry("images", "art/outfits.txt");
+    pack.files["/fnt"] = demoEntry("fnt", "art/fonts.txt");
+    pack.files["/$check"] = demoEntry("check", "text/check.txt");
     const char* codes[] = {"en", "de", "es", "fr", "it"};
     for (const char* code : codes)
-        pack.files[std::string("/gild") + code] = entryOf("text", kContent / (std::string("text/") + code + ".txt"));
+        pack.files[std::string("/gild") + code] = demoEntry("text", std::string("text/") + code + ".txt");
     // The real measures: the system font started and the bitmap font's glyph sheet loaded, else
     // every text measures 0 and fits any box.
     ASSERT_EQ(ce::gdi::startup(), ce::S_OK);
