@@ -13,6 +13,8 @@
 #include "game/frame/GameStatics.h"
 #include "game/frame/LevelTally.h"
 #include "game/screens/ResultPages.h"
+#include "game/screens/ScreenTexts.h"
+#include "game/ui/TextFitCheck.h"
 #include "game/ui/InterfaceKit.h"
 #include "game/ui/TextTable.h"
 #include "game/ui/TextDrawing.h"
@@ -179,6 +181,19 @@ TEST_F(TextPlacesTest, PageTitles) {
     everywhere([&](const std::string& where) {
         for (std::int32_t id : titles)
             audit(where + " title " + std::to_string(id), [&] { paintPageTitle(getText(id)); });
+    });
+}
+
+TEST_F(TextPlacesTest, EachHintFitsThePagesThatShowIt) {
+    // A hint comes under its heading on the hint page (the notice box) and in the note after a
+    // level (the popup box). Each of the six hints, from counters 3 to 8 (counter 2's note, the
+    // second level's, is put together differently).
+    everywhere([&](const std::string& where) {
+        for (hintCounter = 3; hintCounter < 9; ++hintCounter) {
+            const std::string what = where + " hint " + std::to_string(hintCounter) + ": ";
+            EXPECT_EQ(checkText(hintScreenText(), 1, 7, 98, true, false), kFits) << what << utf8(hintScreenText());
+            EXPECT_EQ(checkText(hintNoteText(), 1, 7, 32, true, false), kFits) << what << utf8(hintNoteText());
+        }
     });
 }
 
