@@ -364,28 +364,117 @@ void shadowCell(Context& c) {
 
 // ---- map pieces ----------------------------------------------------------------------------
 
+// Walls stand in the play view as a 48-pixel top over the cell and a 24-pixel face below it, one
+// cell tall in all (the sprite draws them 24 pixels up, so a wall's top reaches over the lower half
+// of the cell behind it and a wall below covers the face: a run of walls shows its top, and its
+// face only where the ground lies in front). Every picture is a left and a right half; a wall code
+// stacks one of each (frames by code in the play view), so the halves come as materials:
+//   frames 0/1 timber, 3/4 pale ashlar, 7/8 riveted granite, 12/13 stone quoins, 18/19 brick,
+//   21/22 iron-bound granite (left/right half); the other frames are marks laid over a half or the
+// whole cell of the material they come with (knots, chisel marks, rivet heads, soot).
+// Quoins close a timber or brick wall; ashlar and granite close each other.
+enum class WallMaterial { Timber, Ashlar, Granite, Quoins, Brick, Iron };
+
+constexpr std::int32_t kWallTop = 48;  // rows of the top; the face is the rest
+
+void wallHalf(Sheet& s, std::int32_t side, WallMaterial m) {
+    const std::int32_t x0 = side == 0 ? 0 : s.w() / 2, x1 = x0 + s.w() / 2;
+    const std::int32_t outer = side == 0 ? 0 : s.w() - 1;  // the column at the wall's end
+    auto fill = [&](std::uint8_t c) { s.rect(x0, 0, x1 - x0, s.h(), c); };
+    auto hline = [&](std::int32_t y, std::uint8_t c) { s.rect(x0, y, x1 - x0, 1, c); };
+    auto inHalf = [&](std::int32_t x) { return x >= x0 && x < x1; };
+    switch (m) {
+        case WallMaterial::Timber:  // planks across the top, boards down the face
+            fill(kBody);
+            for (std::int32_t y = 11; y < kWallTop; y += 12) hline(y, kLine);
+            for (std::int32_t y = 0; y < kWallTop; y += 12)
+                for (std::int32_t x : {(y * 7) % 48, (y * 7 + 29) % 48})
+                    if (inHalf(x)) s.rect(x, y, 1, 11, kDark);
+            for (std::int32_t x = x0 + 3; x < x1; x += 8) s.rect(x, kWallTop, 1, s.h() - kWallTop, kDark);
+            break;
+        case WallMaterial::Brick:  // courses of bricks, top and face
+            fill(kAccent);
+            for (std::int32_t y = 0; y < s.h(); y += 6) {
+                hline(y + 5, y + 5 < kWallTop ? kLine : kDark);
+                for (std::int32_t x = ((y / 6) % 2) * 6; x < s.w(); x += 12)
+                    if (inHalf(x)) s.rect(x, y, 1, 5, y < kWallTop ? kLine : kDark);
+            }
+            break;
+        case WallMaterial::Ashlar:  // large dressed blocks, smaller on the face
+            fill(kSkin);
+            for (std::int32_t y = 11; y < kWallTop; y += 12) hline(y, kLight);
+            for (std::int32_t y = 0; y < kWallTop; y += 12)
+                for (std::int32_t x = ((y / 12) % 2) * 12 + 6; x < s.w(); x += 24)
+                    if (inHalf(x)) s.rect(x, y, 1, 11, kLight);
+            for (std::int32_t y = kWallTop + 7; y < s.h(); y += 8) hline(y, kDark);
+            for (std::int32_t y = kWallTop; y < s.h(); y += 8)
+                for (std::int32_t x = ((y / 8) % 2) * 8 + 4; x < s.w(); x += 16)
+                    if (inHalf(x)) s.rect(x, y, 1, 7, kDark);
+            break;
+        case WallMaterial::Granite:
+        case WallMaterial::Iron:  // dark stone held by riveted iron bands
+            fill(kWhite);
+            for (std::int32_t band : {10, 34, kWallTop + 10}) {
+                s.rect(x0, band, x1 - x0, 3, kLine);
+                for (std::int32_t x = 4; x < s.w(); x += 8)
+                    if (inHalf(x)) s.put(x, band + 1, kLight);
+            }
+            for (std::int32_t k = 0; k < 6; ++k) {  // flecks in the stone
+                std::uint32_t r = hash(static_cast<std::uint32_t>(side * 7 + static_cast<std::int32_t>(m)), k);
+                s.put(x0 + static_cast<std::int32_t>(r % 24), static_cast<std::int32_t>((r >> 8) % kWallTop), kDark);
+            }
+            if (m == WallMaterial::Iron) s.rect(side == 0 ? x0 : x1 - 4, 0, 4, s.h(), kLine);
+            break;
+        case WallMaterial::Quoins:  // big grey corner stones, a dark line where the wall ends
+            fill(kLight);
+            for (std::int32_t y = 15; y < kWallTop; y += 16) hline(y, kLine);
+            for (std::int32_t y = 0; y < kWallTop; y += 16) s.rect(((y / 16) % 2) ? x0 + 15 : x0 + 8, y, 1, 15, kLine);
+            for (std::int32_t y = kWallTop + 7; y < s.h(); y += 8) hline(y, kDark);
+            s.rect(outer == 0 ? 0 : outer - 1, 0, 2, s.h(), kLine);
+            s.rect(outer == 0 ? 2 : outer - 4, kWallTop, 3, s.h() - kWallTop, kDark);
+            break;
+    }
+    hline(kWallTop, kLine);                         // the top's front edge
+    s.rect(x0, s.h() - 3, x1 - x0, 3, kDark);       // the foot in shadow
+}
+
+// Marks over a material: a few pixels of colour c at places that differ from frame to frame.
+void wallMarks(Sheet& s, std::int32_t frame, std::int32_t x0, std::int32_t x1, std::int32_t count, std::uint8_t c) {
+    for (std::int32_t k = 0; k < count; ++k) {
+        std::uint32_t r = hash(static_cast<std::uint32_t>(frame), static_cast<std::uint32_t>(k));
+        std::int32_t x = x0 + 1 + static_cast<std::int32_t>(r % static_cast<std::uint32_t>(x1 - x0 - 2));
+        std::int32_t y = 2 + static_cast<std::int32_t>((r >> 8) % (kWallTop - 4));
+        s.rect(x, y, 2, 1, c);
+    }
+}
+
 void wallCell(Context& c) {
-    Sheet& s = c.s;
-    const std::int32_t piece = c.n % 3;  // cap, face, foot
-    s.rect(0, 0, s.w(), s.h(), kBody);
-    const std::int32_t brickH = 8, brickW = 16;
-    for (std::int32_t y = 0; y < s.h(); y += brickH) {
-        std::int32_t shift = ((y / brickH) + c.n) % 2 ? brickW / 2 : 0;
-        s.rect(0, y, s.w(), 1, kLine);
-        for (std::int32_t x = -shift; x < s.w(); x += brickW) {
-            s.rect(x, y, 1, brickH, kLine);
-            if (hash(static_cast<std::uint32_t>(c.n), static_cast<std::uint32_t>(x * 7 + y)) % 5 == 0)
-                s.rect(x + 2, y + 2, brickW - 4, brickH - 4, kDark);
-        }
+    struct Marks {
+        std::int32_t frame, side;  // side 2: the whole cell
+        std::uint8_t colour;
+    };
+    static const Marks kMarks[] = {
+        {2, 2, kDark},   {5, 0, kLight}, {6, 1, kLight}, {9, 0, kDark},   {10, 1, kDark},  {11, 2, kLine},
+        {14, 0, kDark},  {15, 1, kDark}, {16, 0, kWhite}, {17, 1, kWhite}, {20, 2, kLine},  {23, 0, kLight},
+        {24, 1, kLight}, {25, 0, kDark}, {26, 1, kDark},
+    };
+    for (const Marks& m : kMarks) {
+        if (m.frame != c.n) continue;
+        const std::int32_t half = c.s.w() / 2;
+        wallMarks(c.s, c.n, m.side == 1 ? half : 0, m.side == 0 ? half : c.s.w(), 5, m.colour);
     }
-    if (piece == 0) {  // the top of the wall, lit from above
-        s.rect(0, 0, s.w(), 10, kLight);
-        s.rect(0, 10, s.w(), 2, kLine);
-    } else if (piece == 2) {  // the shaded foot
-        s.rect(0, s.h() - 8, s.w(), 8, kDark);
-    }
-    if (c.n >= 12 && c.n < 21) s.rect(c.n % 2 ? 0 : s.w() - 4, 0, 4, s.h(), kLine);  // corner edges
-    if (c.n >= 21) s.rect(0, 0, s.w(), 4, kAccent);                                  // trim
+    struct Piece {
+        std::int32_t frame, side;
+        WallMaterial material;
+    };
+    static const Piece kPieces[] = {
+        {0, 0, WallMaterial::Timber},  {1, 1, WallMaterial::Timber},  {3, 0, WallMaterial::Ashlar},
+        {4, 1, WallMaterial::Ashlar},  {7, 0, WallMaterial::Granite}, {8, 1, WallMaterial::Granite},
+        {12, 0, WallMaterial::Quoins}, {13, 1, WallMaterial::Quoins}, {18, 0, WallMaterial::Brick},
+        {19, 1, WallMaterial::Brick},  {21, 0, WallMaterial::Iron},   {22, 1, WallMaterial::Iron},
+    };
+    for (const Piece& p : kPieces)
+        if (p.frame == c.n) wallHalf(c.s, p.side, p.material);
 }
 
 // Floor decoration, drawn over the lit base of the cell: only joints, stones and rugs are opaque,

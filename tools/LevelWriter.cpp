@@ -23,7 +23,41 @@ struct LevelSource {
     std::string name;
     std::vector<std::string> grids[4];
     std::map<char, std::int32_t> legends[4];
+    std::map<char, std::int32_t> wallStyles;  // code-plane characters laid as walls of a style
 };
+
+// The wall codes of each style by the sides that meet open ground: none, the left, the right, both.
+// Each wall picture is a left and a right half; a style pairs a half that runs on inside a wall
+// with one that ends it, so a wall's ends and a single wall between two rooms read as such.
+constexpr std::int32_t kStyleCodes[kWallStyles][4] = {
+    {17, 23, 25, 26},  // harbour: timber, ended by stone quoins
+    {31, 19, 22, 27},  // market: brick, ended by stone quoins
+    {18, 21, 20, 28},  // manor: pale ashlar, ended by dark granite
+    {28, 20, 21, 18},  // vaults: riveted granite, ended by pale ashlar
+};
+
+bool isWallCode(std::int32_t code) { return code >= kFirstWallCode && code <= kLastWallCode; }
+
+// Lays the style walls: a side is open where the cell beside is floor or a door piece; the map's
+// border, cells without a code and other walls continue the wall.
+void layStyleWalls(const LevelSource& src, Bytes& bytes, std::size_t w, std::size_t h) {
+    auto codeAt = [&](std::size_t r, std::size_t c) { return static_cast<std::int32_t>(bytes[2 + (r * w + c) * 4]); };
+    auto continues = [&](std::size_t r, std::size_t c, std::int32_t dc) {
+        if ((dc < 0 && c == 0) || (dc > 0 && c + 1 >= w)) return true;
+        std::int32_t code = codeAt(r, dc < 0 ? c - 1 : c + 1);
+        return code == 0 || isWallCode(code);
+    };
+    std::vector<std::int32_t> laid(w * h, -1);
+    for (std::size_t r = 0; r < h; ++r)
+        for (std::size_t c = 0; c < w; ++c) {
+            auto style = src.wallStyles.find(src.grids[0][r][c]);
+            if (style == src.wallStyles.end()) continue;
+            const std::int32_t open = (continues(r, c, -1) ? 0 : 1) | (continues(r, c, 1) ? 0 : 2);
+            laid[r * w + c] = kStyleCodes[style->second][open];
+        }
+    for (std::size_t i = 0; i < laid.size(); ++i)
+        if (laid[i] >= 0) bytes[2 + i * 4] = static_cast<std::uint8_t>(laid[i]);
+}
 
 std::string trimRight(std::string s) {
     while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.pop_back();
@@ -74,6 +108,7 @@ bool finish(const LevelSource& src, LevelChunk& out, std::string& error) {
             }
         }
     }
+    layStyleWalls(src, out.bytes, w, h);
     std::int32_t at = -1;
     const char* problem = validateLevel(out.bytes.data(), static_cast<std::int32_t>(out.bytes.size()), nullptr, &at);
     if (problem != nullptr) {
@@ -137,6 +172,15 @@ bool compileLevels(std::string_view source, std::vector<LevelChunk>& levels, std
         } else if (legend != nullptr) {
             if (line.empty()) continue;
             std::int32_t value = 0;
+            if (line.size() >= 3 && line.compare(1, 7, " walls ") == 0) {
+                if (legend != &src.legends[0]) return fail("only the code plane lays walls");
+                if (std::sscanf(line.c_str() + 8, "%d", &value) != 1 || value < 0 || value >= kWallStyles)
+                    return fail("a wall style is 0.." + std::to_string(kWallStyles - 1));
+                // The style's first code stands in until the neighbours are known.
+                (*legend)[line[0]] = kStyleCodes[value][0];
+                src.wallStyles[line[0]] = value;
+                continue;
+            }
             if (line.size() < 3 || line[1] != ' ' || std::sscanf(line.c_str() + 2, "%d", &value) != 1 || value < 0 ||
                 value > 255)
                 return fail("a legend line is a character, a space and a number 0..255");

@@ -8,6 +8,8 @@
 //   #...#
 //   legend code
 //   # 17                  a character and the number it stands for
+//   W walls 2             or, in the code plane, a wall of style 0..3 (harbour, market, manor,
+//                         vaults) whose code the writer picks by the cells left and right of it
 //   . 1
 //   plane object          also param and marker; a plane left out is all 0
 //   ...
@@ -26,6 +28,10 @@
 #include "tools/PackWriter.h"
 
 namespace gild::tools {
+
+inline constexpr std::int32_t kWallStyles = 4;
+inline constexpr std::int32_t kFirstWallCode = 17;
+inline constexpr std::int32_t kLastWallCode = 31;
 
 struct LevelChunk {
     std::string name;

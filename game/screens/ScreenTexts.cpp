@@ -22,7 +22,10 @@ namespace gild {
 namespace {
 
 constexpr std::int32_t kNoSequence = -1;
-constexpr std::int32_t kFirstHint = 209;
+// The six hints by hint index. Texts 208..215 name the value classes that the level-end tally
+// lists, so the hints stand in texts no screen reads otherwise: the names of the training world's
+// two unused level slots and of their level bonuses, and two spare play messages.
+constexpr std::int32_t kHintTexts[6] = {193, 194, 260, 261, 368, 369};
 
 // Texts of the provider operations that show one fixed text.
 constexpr std::int32_t kAllToolsText = 105;
@@ -60,7 +63,11 @@ StringRef withPlaceholder(std::int32_t id, const StringRef& value) {
     return finish(buffer);
 }
 
-StringRef hintText() { return text(kFirstHint + hintIndex()); }
+StringRef hintText() {
+    // A counter read from a damaged save may be negative: its remainder is too.
+    const std::int32_t i = (hintIndex() % 6 + 6) % 6;
+    return text(kHintTexts[i]);
+}
 
 StringRef appPropertyOrNotAvailable(const char16_t* key) {
     Ref<GameMidlet> app = gameInstance();

@@ -141,7 +141,9 @@ std::int32_t checkText(const StringRef& text, std::int32_t headingFont, std::int
     }
     if (panel) {
         if (h != 0 && h < fontHeight(hasHeading(text) ? headingFont : font)) return kTooTall;
-    } else if (h < breakLines(w, h, text, headingFont, font)) {
+    } else if (h < breakLines(w, kUnknownBox, text, headingFont, font)) {
+        // Laid out against the box's own height the lines stop once they fill it, so a text that
+        // fills the box exactly and goes on would pass: it is laid out whole and then compared.
         return kTooTall;
     }
     return checkWrappedText(text, w, headingFont, font, panel);

@@ -101,9 +101,9 @@ TEST_F(DemoDatabaseTest, EveryScreenIsReached) {
 // text the game gives the screens it has one for. A notice typed as a plain screen shows an empty box.
 TEST_F(DemoDatabaseTest, EveryTextBoxHasItsText) {
     const std::set<std::int32_t> gameTexts = {2, 3, 6, 8, 15, 20, 27, 28, 42, 43, 44, 45, 46, 49, 68, 109, 112, 121};
-    // The titled, dialog and notice pages and the popups (the records page, 55, shows its title alone).
-    const std::set<std::int32_t> textBoxes = {2,  3,  4,  8,  15,  19,  20,  21,  22,  23,  27,  28,  40,  41,  42, 43, 44,
-                                              45, 46, 49, 53, 57, 63, 92, 100, 102, 103, 105, 106, 109, 112, 116, 121};
+    // The titled, dialog and notice pages and the popups.
+    const std::set<std::int32_t> textBoxes = {2,  3,  4,  8,  15, 19, 20,  21,  22,  23,  27,  28,  40,  41,  42,  43, 44,
+                                              45, 46, 49, 53, 55, 57, 63, 92, 100, 102, 103, 105, 106, 109, 112, 116, 121};
     for (std::int32_t s = 1; s <= kLastScreen; ++s) {
         if (demoScreensOutOfFlow().count(s)) continue;
         SCOPED_TRACE("screen " + std::to_string(s));
@@ -118,6 +118,12 @@ TEST_F(DemoDatabaseTest, EveryTextBoxHasItsText) {
             EXPECT_LT(303 + fixed, 374) << "its text is past the table";
         }
     }
+}
+
+TEST_F(DemoDatabaseTest, PagesThatMoveWithTheScreenTimeRepaintEveryFrame) {
+    // Painted once, a letter drop or a count stays at its first frame: the goal page's clock
+    // showed the lower edge of its first digit and nothing more.
+    for (std::int32_t s : {32, 33, 50, 51, 59, 64, 66}) EXPECT_NE(value(0, s, 1) & 0xFF, 0) << "screen " << s;
 }
 
 TEST_F(DemoDatabaseTest, LoadingScreensAndTimeOutsAreAnswered) {

@@ -43,6 +43,42 @@ TEST(LevelWriterTest, PlanesAndLegendsFillTheFourBytesOfEachCell) {
     EXPECT_EQ(d[2 + (2 * 4 + 3) * 4 + 2], 'a');
 }
 
+// Two rooms side by side under one wall, a single wall between them, a door in the top wall:
+// each style wall takes its code by which of its sides meet open ground.
+TEST(LevelWriterTest, StyleWallsTakeTheirCodeFromTheCellsBesideThem) {
+    const std::string grid = "WWWW\"#W\nWffWffW\nWWWWWWW\n";
+    // Codes of the rows 0..2, columns 0..6, by style: none, left, right, both open.
+    const std::int32_t codes[kWallStyles][4] = {{17, 23, 25, 26}, {31, 19, 22, 27}, {18, 21, 20, 28}, {28, 20, 21, 18}};
+    for (std::int32_t style = 0; style < kWallStyles; ++style) {
+        SCOPED_TRACE("style " + std::to_string(style));
+        std::vector<LevelChunk> levels;
+        std::string error;
+        ASSERT_TRUE(compileLevels("level w\nplane code\n" + grid + "legend code\nW walls " + std::to_string(style) +
+                                      "\nf 1\nplane marker\n.......\n.P.....\n.......\nlegend marker\nP 1\nend\n",
+                                  levels, error))
+            << error;
+        const Bytes& b = levels[0].bytes;
+        auto code = [&](int r, int c) { return static_cast<std::int32_t>(b[2 + (r * 7 + c) * 4]); };
+        const std::int32_t* k = codes[style];
+        // The top wall: open on the right before the door, on the left after it.
+        EXPECT_EQ(code(0, 0), k[0]);
+        EXPECT_EQ(code(0, 3), k[2]);
+        EXPECT_EQ(code(0, 6), k[1]);
+        // The single wall between the rooms is open on both sides, the border walls on their inner side.
+        EXPECT_EQ(code(1, 3), k[3]);
+        EXPECT_EQ(code(1, 0), k[2]);
+        EXPECT_EQ(code(1, 6), k[1]);
+        EXPECT_EQ(code(2, 3), k[0]);
+        EXPECT_EQ(b[2 + (0 * 7 + 4) * 4], '"');  // the door keeps its piece
+    }
+    std::vector<LevelChunk> levels;
+    std::string error;
+    EXPECT_FALSE(compileLevels("level w\nplane code\nW\nlegend code\nW walls 4\nend\n", levels, error));
+    EXPECT_NE(error.find("wall style"), std::string::npos) << error;
+    EXPECT_FALSE(compileLevels("level w\nplane code\nW\nplane object\nW\nlegend object\nW walls 1\nend\n", levels, error));
+    EXPECT_NE(error.find("only the code plane"), std::string::npos) << error;
+}
+
 TEST(LevelWriterTest, RefusesMalformedSourcesWithWhereAndWhy) {
     struct Case {
         std::string source;

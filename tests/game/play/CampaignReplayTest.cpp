@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "game/frame/GameplayStatics.h"
@@ -189,60 +192,60 @@ TEST_F(CampaignReplayTest, EveryLevelIsLeftUnnoticedThroughItsExit) {
     std::vector<CampaignLevel> levels = {
         // World 0, level 1: the quay guard walks round below the middle warehouse: it waits inside the west
         // warehouse's door and on the quay below the middle one's.
-        {0, 0, 0xa6144c87e69af98eull,
+        {0, 0, 0xdc0a5c2cf1f17e7eull,
          {{4.0, 3.0}, {4.0, 4.0, false, false, 90}, {4.0, 8.0}, {10.0, 8.0}, {10.0, 3.0, false, false, 16},
           {12.0, 3.0}, {12.0, 3.9, true}, {12.0, 3.0}, {25.0, 3.0}}},
         // World 0, level 2: the quay guard and the middle warehouse's guard: it waits below the warehouse's
         // door and in it.
-        {0, 1, 0x41d829e534d66de5ull,
+        {0, 1, 0xcfc57e2c3bab5755ull,
          {{10.0, 8.0}, {10.0, 3.0, false, false, 32}, {14.0, 3.0, false, false, 38}, {14.0, 3.9, true},
           {14.0, 3.0}, {27.0, 3.0}}},
         // World 0, level 3: the quay guard and the middle warehouse's guard: it waits below the warehouse's
         // door and in it.
-        {0, 2, 0xbcc27e01f771e79full,
+        {0, 2, 0x1a83579c42c04247ull,
          {{11.0, 9.0}, {11.0, 3.0, false, false, 22}, {15.0, 3.0, false, false, 38}, {15.0, 3.9, true},
           {15.0, 3.0}, {29.0, 3.0}}},
         // World 1, level 1: the lower guard walks the lower lane and the upper one looks down the west lane:
         // it waits at the start and at the foot of the west lane.
-        {1, 0, 0xcd8424891b52d971ull,
+        {1, 0, 0x2ab9e7fa232f1a95ull,
          {{9.5, 15.0, false, false, 86}, {9.5, 3.0, false, false, 68}, {4.0, 3.0}, {4.0, 3.9, true}, {4.0, 3.0},
           {-1.0, 3.0}}},
         // World 1, level 2: the upper guard walks up and down the west lane: it waits at the start.
-        {1, 1, 0x973654bfd66b3985ull,
+        {1, 1, 0xcf8c72d73da6e9edull,
          {{9.5, 14.0, false, false, 62}, {9.5, 3.0}, {4.0, 3.0}, {4.0, 3.9, true}, {4.0, 3.0},
           {-1.0, 3.0}}},
         // World 1, level 3: as in level 1, the lower guard behind it and the upper one above the west lane.
-        {1, 2, 0xe2a5ed989be9c1d7ull,
+        {1, 2, 0x23a8f34dfb5d3797ull,
          {{9.5, 15.0, false, false, 86}, {9.5, 3.0, false, false, 72}, {4.0, 3.0}, {4.0, 3.9, true}, {4.0, 3.0},
           {-1.0, 3.0}}},
         // World 2, level 1: the cloister guard walks the south walk towards it and the hall's guard looks
         // at the door up from the cloister: it waits in the east wing and at the foot of the west walk.
-        {2, 0, 0x5283d102c3b6f63dull,
+        {2, 0, 0x4425beafb8a0f181ull,
          {{10.0, 13.0, false, false, 240}, {10.0, 3.0, false, false, 122}, {13.0, 3.0}, {13.0, 3.9, true},
           {13.0, 3.0}, {-1.0, 3.0}}},
         // World 2, level 2: two cloister guards half a round apart and the hall's: it waits in the east wing
         // and at the foot of the west walk.
-        {2, 1, 0xb3e31488c39dc03aull,
+        {2, 1, 0xb4c4b1c4a68558ceull,
          {{10.0, 13.0, false, false, 114}, {10.0, 3.0, false, false, 68}, {13.0, 3.0}, {13.0, 3.9, true},
           {13.0, 3.0}, {-1.0, 3.0}}},
         // World 2, level 3: the cloister guards look round at the north corners: it follows one along the
         // south walk, waits a moment at the foot of the west walk and in the hall's doorway.
-        {2, 2, 0xf51e60005e5eeda4ull,
+        {2, 2, 0x4d59fd7f38e59ec8ull,
          {{10.0, 13.0}, {10.0, 3.0, false, false, 4}, {13.0, 3.0, false, false, 4}, {13.0, 3.9, true},
           {13.0, 3.0}, {-1.0, 3.0}}},
         // World 3, level 1: two hall guards and the bonus room's: it waits below the hall door and under
         // the room's door; watchers stand in the exit room: it hides at its door.
-        {3, 0, 0x1fab8646106f7341ull,
+        {3, 0, 0xde103edaa960b749ull,
          {{13.0, 11.5}, {13.0, 6.5, false, false, 122}, {22.0, 6.5}, {22.0, 3.0, false, false, 38}, {23.0, 3.0},
           {23.0, 3.9, true}, {23.0, 3.0}, {11.5, 3.0, false, true}, {-1.0, 3.0}}},
         // World 3, level 2: two hall guards looking round at a corner and the bonus room's: it waits below
         // the hall door and under the room's door; it hides at the exit room's door.
-        {3, 1, 0x90aec0d802e02ec0ull,
+        {3, 1, 0x3d35528fad8ba538ull,
          {{13.0, 11.5}, {13.0, 6.5, false, false, 124}, {23.0, 6.5}, {23.0, 3.0, false, false, 16}, {24.0, 3.0},
           {24.0, 3.9, true}, {24.0, 3.0}, {12.5, 3.0, false, true}, {-1.0, 3.0}}},
         // World 3, level 3: two hall guards looking round at a corner and the bonus room's: it waits below
         // the hall door and under the room's door; it hides at the exit room's door.
-        {3, 2, 0xd9960dd23d662399ull,
+        {3, 2, 0xfc39245838658941ull,
          {{17.0, 11.5}, {17.0, 6.5, false, false, 154}, {23.0, 6.5}, {23.0, 3.0, false, false, 16}, {24.0, 3.0},
           {24.0, 3.9, true}, {24.0, 3.0}, {12.5, 3.0, false, true}, {-1.0, 3.0}}},
     };
@@ -388,7 +391,7 @@ TEST_F(CampaignReplayTest, TheTrainingLevelEndsOnItsBonus) {
         std::printf("training: %d ticks, state %d, 0x%016llx\n", result.ticksRun, play.TutorialState,
                     static_cast<unsigned long long>(result.chain));
     }
-    EXPECT_EQ(result.chain, 0xea9c2e6659348c8aull);
+    EXPECT_EQ(result.chain, 0xd47e50c74b4c9752ull);
 }
 
 // What each level holds, counted from its compiled cells (the writer has already run the level
@@ -440,6 +443,29 @@ TEST(CampaignLevelsTest, EveryLevelHoldsWhatAPlayerIsPromised) {
         EXPECT_GE(worldGuards, guardsBefore) << "world " << world;
         EXPECT_GE(worldLock, lockBefore) << "world " << world;
         guardsBefore = worldGuards, lockBefore = worldLock;
+    }
+}
+
+// The walls of a world: their codes (a wall's look) as the shipped sources lay them. Every world
+// ends its walls where rooms open beside them, so it uses more than one code, and the code of
+// most of its walls (a wall running on) is its own: a wall tells the world it stands in.
+TEST(CampaignLevelsTest, EachWorldLaysItsWallsInItsOwnLook) {
+    std::set<std::int32_t> commonest;
+    for (const char* name : {"campaign0", "campaign1", "campaign2", "campaign3"}) {
+        std::ifstream in(std::string(GILD_SOURCE_DIR) + "/content/levels/" + name + ".lvl");
+        std::stringstream text;
+        text << in.rdbuf();
+        std::vector<tools::LevelChunk> levels;
+        std::string error;
+        ASSERT_TRUE(tools::compileLevels(text.str(), levels, error)) << error;
+        std::map<std::int32_t, std::int32_t> uses;
+        for (const tools::LevelChunk& chunk : levels)
+            for (std::size_t i = 2; i < chunk.bytes.size(); i += 4)
+                if (chunk.bytes[i] >= 17 && chunk.bytes[i] <= 31) ++uses[chunk.bytes[i]];
+        EXPECT_GE(uses.size(), 3u) << name;
+        auto most = std::max_element(uses.begin(), uses.end(), [](auto& a, auto& b) { return a.second < b.second; });
+        ASSERT_NE(most, uses.end()) << name;
+        EXPECT_TRUE(commonest.insert(most->first).second) << name << " looks like an earlier world";
     }
 }
 

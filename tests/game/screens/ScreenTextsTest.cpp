@@ -16,7 +16,7 @@ TEST_F(ScreenTextsTest, EachProviderOperation) {
         std::int32_t operation;
         std::string text;
     } cases[] = {
-        {0, "hint: t209"},
+        {0, "hint: t193"},
         {1, "goal|{h}7/120 t197"},
         {2, "version 1.2 of Gildmoor Run"},
         {3, "awards 0/36"},
@@ -25,7 +25,7 @@ TEST_F(ScreenTextsTest, EachProviderOperation) {
         {6, "t200"},
         {7, "t169"},
         {9, "t96"},
-        {10, "hint t209"},
+        {10, "hint t193"},
         {11, "t105"},
         {12, "t117"},
         {13, "null"},  // the world page's own
@@ -55,10 +55,15 @@ TEST_F(ScreenTextsTest, TextsThatFollowTheCampaign) {
     hint = -1;
     EXPECT_EQ(utf8(tutorialScreenText()), "null");
     hintCounter = 2;
-    EXPECT_EQ(utf8(hintNoteText()), "first t211. hint t211");
-    EXPECT_EQ(utf8(hintScreenText()), "hint: t211");
+    EXPECT_EQ(utf8(hintNoteText()), "first t260. hint t260");
+    EXPECT_EQ(utf8(hintScreenText()), "hint: t260");
     hintCounter = 9;
-    EXPECT_EQ(utf8(hintNoteText()), "hint t212");
+    EXPECT_EQ(utf8(hintNoteText()), "hint t261");
+    // The hints never come from the value classes' names (208..215), which the tally shows.
+    for (hintCounter = -7; hintCounter < 12; ++hintCounter) {
+        std::string hint = utf8(hintScreenText());
+        for (int c = 208; c <= 215; ++c) EXPECT_EQ(hint.find("t" + std::to_string(c)), std::string::npos) << hintCounter;
+    }
     for (int t = 0; t < 7; ++t) setCompletedBit(t / 9, t / 3 % 3, t % 3);
     EXPECT_EQ(utf8(awardsScreenText()), "awards 7/36");
     // The paged text is the story's; the about pages carry theirs in the panel alone.

@@ -122,5 +122,22 @@ TEST_F(DemoTextsTest, EveryLanguageHoldsEveryText) {
     }
 }
 
+// Element 12 is the key a text panel shows while its text goes on past the page: it must read as
+// going on, as the pages of a sequence do (element 45), not as starting the game. And the level-end
+// tally names the value classes with texts 208..215: names, not sentences.
+TEST_F(DemoTextsTest, ThePageOnKeyGoesOnAndTheTallyNamesItsClasses) {
+    installLanguages();
+    useTag(1);
+    for (std::int32_t index = 0; index < 5; ++index) {
+        loadLanguage(index);
+        EXPECT_EQ(text(getUiText(12)), text(getUiText(45))) << text(getLanguageCode());
+        for (int id = 208; id <= 215; ++id) {
+            const std::string name = text(getText(id));
+            EXPECT_LE(name.size(), 24u) << text(getLanguageCode()) << " text " << id << ": " << name;
+            EXPECT_EQ(name.find_first_of(".:!?"), std::string::npos) << text(getLanguageCode()) << " text " << id;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace gild

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "DemoContent.h"
 #include "KitFixture.h"
 #include "game/frame/ContentMasks.h"
 #include "game/frame/GameDatabase.h"
@@ -13,31 +14,15 @@
 #include "game/ui/TextDrawing.h"
 #include "game/ui/TextFitCheck.h"
 #include "game/ui/TextTable.h"
+#include "platform/Gdi.h"
 #include "runtime/Streams.h"
 #include "tools/ContentKinds.h"
 #include "tools/TextCheckWriter.h"
 #include "tools/TextFileWriter.h"
 
-namespace gild {
-// The language service (game/ui/Languages.h, whose hook table shares the frame's name).
-void selectLanguage(std::int32_t n);
-}  // namespace gild
-
 namespace gild::test {
 namespace {
 
-const std::filesystem::path kContent = GILD_CONTENT_DIR;
-
-Bytes entryOf(const char* kind, const std::filesystem::path& source) {
-    Bytes out;
-    std::string error;
-    const tools::ContentKind* k = tools::findContentKind(kind);
-    EXPECT_NE(k, nullptr) << kind;
-    if (k) {
-        EXPECT_TRUE(k->build(source, out, error)) << error;
-    }
-    return out;
-}
 
 Bytes checkList(const std::string& source) {
     std::vector<tools::TextCheckEntry> entries;
@@ -56,7 +41,7 @@ protected:
     void SetUp() override {
         KitFixture::SetUp();
         for (const char* kind : {"dbmeta", "db", "dbgame"})
-            pack.files[std::string("/") + kind] = entryOf(kind, kContent / "db/gild.db");
+            pack.files[std::string("/") + kind] = demoEntry(kind, "db/gild.db");
         loadDatabase();
         languageCode = String::fromLiteral(u"en");
         currentContentMask = tagMask(1);
@@ -85,6 +70,9 @@ TEST_F(TextFitCheckTest, EachCodeOfOneCheck) {
         {u"Play", false, false, LayoutPair::at(0, 0, 300, 0), kFits},  // no height to test against
         {u"Play", false, false, LayoutPair::at(0, 0, 0, fh), kFits},   // nor a width
         {u"one two three four five", true, false, LayoutPair::at(0, 0, 60, fh - 1), kTooTall},
+        // Lines that fill the box exactly while more text follows: too tall, not a fit.
+        {u"one|two|three", true, false, LayoutPair::at(0, 0, 300, 2 * fh), kTooTall},
+        {u"one|two", true, false, LayoutPair::at(0, 0, 300, 2 * fh), kFits},
         {u"Unbreakablewordthatisverylong ok", true, false, LayoutPair::at(0, 0, 60, 1000), kBrokenWord},
         {u"ok Unbreakablewordthatisverylong", true, false, LayoutPair::at(0, 0, 2000, 1000), kFits},
         {u"W", true, true, LayoutPair::at(0, 0, 1, 1000), kBrokenWord},  // no character fits its box
@@ -171,17 +159,20 @@ class DemoTextFit : public DrawingFixture {};
 
 TEST_F(DemoTextFit, TheDemoListPassesInEveryLanguageAndOrientation) {
     for (const char* kind : {"dbmeta", "db", "dbgame"})
-        pack.files[std::string("/") + kind] = entryOf(kind, kContent / "db/gild.db");
-    pack.files["/outfits"] = entryOf("outfits", kContent / "art/outfits.txt");
-    pack.files["/images"] = entryOf("images", kContent / "art/outfits.txt");
-    pack.files["/fnt"] = entryOf("fnt", kContent / "art/fonts.txt");
-    pack.files["/$check"] = entryOf("check", kContent / "text/check.txt");
+        pack.files[std::string("/") + kind] = demoEntry(kind, "db/gild.db");
+    pack.files["/outfits"] = demoEntry("outfits", "art/outfits.txt");
+    pack.files["/images"] = demoEntry("images", "art/outfits.txt");
+    pack.files["/fnt"] = demoEntry("fnt", "art/fonts.txt");
+    pack.files["/$check"] = demoEntry("check", "text/check.txt");
     const char* codes[] = {"en", "de", "es", "fr", "it"};
     for (const char* code : codes)
-        pack.files[std::string("/gild") + code] = entryOf("text", kContent / (std::string("text/") + code + ".txt"));
+        pack.files[std::string("/gild") + code] = demoEntry("text", std::string("text/") + code + ".txt");
+    // The real measures: the system font started and the bitmap font's glyph sheet loaded, else
+    // every text measures 0 and fits any box.
+    ASSERT_EQ(ce::gdi::startup(), ce::S_OK);
     loadDatabase();
     loadSprites();
-    needSprites({0});
+    needSprites({0, kGlyphSprite});
     loadImages();
     languageCodes = String::fromLiteral(u"en,de,es,fr,it");
     languageCount = 5;
