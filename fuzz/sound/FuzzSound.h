@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,10 @@
 
 namespace gild::fuzzing {
 
+// In one copy: the sound table opens "/audio" again and again for every input.
 inline Ref<ByteArray> byteArray(const std::uint8_t* data, std::size_t size) {
     Ref<ByteArray> out(new ByteArray(static_cast<std::int32_t>(size)));
-    for (std::size_t i = 0; i < size; ++i) out->data[i] = static_cast<std::int8_t>(data[i]);
+    if (size > 0) std::memcpy(out->data, data, size);
     return out;
 }
 
