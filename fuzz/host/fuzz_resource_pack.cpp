@@ -1,5 +1,6 @@
 // Any bytes as gild.res: lookups end, and the streams they give stay inside their entry.
 #include <cstdint>
+#include <cstring>
 
 #include "fuzz/host/FuzzFolder.h"
 #include "runtime/Class.h"
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     StringRef first;
     if (size > 5 && (static_cast<std::size_t>(data[5]) << 8 | (size > 6 ? data[6] : 0)) + 7 <= size) {
         Ref<ByteArray> bytes(new ByteArray(static_cast<std::int32_t>(size - 5)));
-        for (std::size_t i = 5; i < size; ++i) bytes->data[i - 5] = static_cast<std::int8_t>(data[i]);
+        std::memcpy(bytes->data, data + 5, size - 5);
         first = DataInputStream::construct(new ByteArrayInputStream(bytes))->readUTF();
     }
     Ref<Class> cls = getClass();

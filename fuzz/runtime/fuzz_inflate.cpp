@@ -24,11 +24,10 @@ using gild::Ref;
 
 // Truncated data decodes forever (0xFF bytes past the end), and a stored block's length counts
 // bytes the data need not hold, while real data yields at most 1032 bytes a byte (a 258-byte match
-// in two bits): each decode stops at what the input could yield, and at 8 KiB, no read going
-// past it. Windows of up to 4 KiB turn at least twice in that and take reads longer than
-// themselves straight into the caller's array; the larger ones run the same code for a part of
-// their size. Every byte decoded costs the byte-at-a-time decode a call or more, and a cap of a
-// whole 32 KiB window kept every run four times as long.
+// in two bits): each decode stops at what the input could yield, and at 8 KiB, no read asking
+// past it (a read of 40000 bytes would decode all of them, cap or not). Windows of up to
+// 4 KiB turn at least twice in that and take reads longer than themselves straight into the
+// caller's array; the larger windows run the same code.
 constexpr std::size_t kMaxRatio = 1032;
 constexpr std::size_t kMaxOutput = 1 << 13;
 
