@@ -36,9 +36,18 @@ Ref<DataInputStream> openPackEntry(StringRef entry) {
     Ref<DataInputStream> in = DataInputStream::construct(file);
     if (!in) return nullptr;
     in->skip(kHeaderSize);
-    StringRef name;
-    std::int32_t size = 0;
-    while (in->available() > 0 && readEntryHead(*in, name, size)) {
+    // A unit takes one to three bytes of a name: names whose byte count leaves them shorter or
+    // longer than the entry's are passed over without being decoded. Every lookup walks the pack
+    // from its first entry, and a damaged count can announce 65535 bytes.
+    const std::int32_t units = entry ? entry->length() : -1;
+    while (in->available() >= 2) {
+        const std::int32_t nameBytes = in->readUnsignedShort();
+        StringRef name;
+        if (nameBytes >= units && nameBytes <= std::int64_t{3} * units) name = in->readUTFBody(nameBytes);
+        else in->skip(nameBytes);
+        if (in->available() < 4) break;
+        const std::int32_t size = in->readInt();
+        if (size < 0 || size > in->available()) break;
         if (name && entry && name->equalsString(entry)) {
             file->setLimit(size);
             return in;

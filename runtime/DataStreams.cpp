@@ -79,9 +79,10 @@ std::int32_t DataInputStream::skipBytes(std::int32_t n) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(skip(n))));
 }
 
-StringRef DataInputStream::readUTF() {
-    std::int32_t count = readUnsignedShort();
-    if (count == 0) return String::emptyWithoutBlock();
+StringRef DataInputStream::readUTF() { return readUTFBody(readUnsignedShort()); }
+
+StringRef DataInputStream::readUTFBody(std::int32_t count) {
+    if (count <= 0) return String::emptyWithoutBlock();
     Ref<ByteArray> bytes(new ByteArray(count));
     if (!bytes || bytes->data == nullptr) return nullptr;
     // Bytes the stream does not deliver stay 0.

@@ -75,6 +75,8 @@ public:
     std::int32_t readUnsignedByte() override;
     std::int32_t readUnsignedShort() override;
     StringRef readUTF() override;
+    // The text of a readUTF whose byte count the caller has read already.
+    StringRef readUTFBody(std::int32_t count);
     std::int32_t skipBytes(std::int32_t n) override;
 
 private:

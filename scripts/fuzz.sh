@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs every fuzz/<subsystem>/fuzz_<name>.cpp for the
 # given number of seconds (default 20), several side by side (JOBS, default 8), each starting from
-# its seed folder fuzz/<subsystem>/fuzz_<name>/. Prints each target's executions a second at the
-# end; fails when a target finds a fault, whose input is kept in build-fuzz/artifacts/.
+# its seed folder fuzz/<subsystem>/fuzz_<name>/. Prints each target's executions a second and the
+# coverage it reached (cov: code edges, ft: features, of libFuzzer's last stats line) at the end;
+# fails when a target finds a fault, whose input is kept in build-fuzz/artifacts/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
@@ -39,11 +40,14 @@ done
 wait
 
 failed=0
-printf '%-24s %12s %10s\n' target executions 'per second'
+printf '%-24s %12s %10s %6s %7s\n' target executions 'per second' cov ft
 for src in $targets; do
   name=$(basename "$src" .cpp)
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$name.log" | tail -n 1)
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$work/$name.log" | tail -n 1)
+  stats=$(grep -E '^#[0-9]+.* cov: [0-9]+ ft: [0-9]+' "$work/$name.log" | tail -n 1 || true)
+  cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$stats")
+  ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$stats")
   note=""
   if [ "$(cat "$work/$name.status")" != 0 ]; then
     note="FAULT"
@@ -51,7 +55,7 @@ for src in $targets; do
   elif [ "${rate:-0}" -lt 1000 ]; then
     note="(below 1,000 a second)"
   fi
-  printf '%-24s %12s %10s %s\n' "$name" "${runs:-?}" "${rate:-?}" "$note"
+  printf '%-24s %12s %10s %6s %7s %s\n' "$name" "${runs:-?}" "${rate:-?}" "${cov:-?}" "${ft:-?}" "$note"
   if [ "$note" = FAULT ]; then tail -n 40 "$work/$name.log"; fi
 done
 [ "$failed" = 0 ] && echo "fuzzing done" || { echo "fuzzing found faults (inputs in $artifacts)"; exit 1; }

@@ -1,5 +1,6 @@
 // Any bytes as gild.res: lookups end, and the streams they give stay inside their entry.
 #include <cstdint>
+#include <cstring>
 
 #include "fuzz/host/FuzzFolder.h"
 #include "runtime/Class.h"
@@ -32,11 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace gild;
     fuzzing::putFile("gild.res", data, size);
 
-    // The name of the first entry, so the matching path is reached too.
+    // The name of the first entry, so the matching path is reached too. A name running past the
+    // end of the pack never matches (its entry has no size): decoding up to 65535 units of it here
+    // and in both lookups made most of the time of such inputs.
     StringRef first;
-    if (size > 5) {
+    if (size > 5 && (static_cast<std::size_t>(data[5]) << 8 | (size > 6 ? data[6] : 0)) + 7 <= size) {
         Ref<ByteArray> bytes(new ByteArray(static_cast<std::int32_t>(size - 5)));
-        for (std::size_t i = 5; i < size; ++i) bytes->data[i - 5] = static_cast<std::int8_t>(data[i]);
+        std::memcpy(bytes->data, data + 5, size - 5);
         first = DataInputStream::construct(new ByteArrayInputStream(bytes))->readUTF();
     }
     Ref<Class> cls = getClass();

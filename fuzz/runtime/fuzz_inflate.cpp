@@ -1,6 +1,10 @@
-// Inflates arbitrary data. The first byte picks the zlib or the raw form (bit 0) and the read
-// pattern; the rest is the compressed stream. The stream is decoded twice, from a byte array in
-// blocks and from a source read one byte at a time, with different chunk sizes: both must agree.
+// Inflates arbitrary data. The first byte picks the zlib or the raw form (bit 0), whether the
+// stream is decoded a second time (bit 1) and the read pattern; the rest is the compressed stream.
+// The stream is decoded from a byte array in blocks and, when bit 1 is set, from a source read one
+// byte at a time with different chunk sizes: both must agree. The byte-at-a-time decode takes
+// a call or more for every symbol, and its first read decodes a whole window (32 KiB in the raw
+// form) before it returns: run for every input it took most of the time, and the fuzzer sets the
+// bit as readily as any other.
 
 #include <algorithm>
 #include <cstddef>
@@ -18,11 +22,14 @@ using gild::ByteArray;
 using gild::InflaterInputStream;
 using gild::Ref;
 
-// Truncated data decodes forever (0xFF bytes past the end), while real data yields at most 1032
-// bytes a byte (a 258-byte match in two bits): each decode stops at what the input could yield,
-// and at 32 KiB (a turn of the largest window).
+// Truncated data decodes forever (0xFF bytes past the end), and a stored block's length counts
+// bytes the data need not hold, while real data yields at most 1032 bytes a byte (a 258-byte match
+// in two bits): each decode stops at what the input could yield, and at 8 KiB, no read asking
+// past it (a read of 40000 bytes would decode all of them, cap or not). Windows of up to
+// 4 KiB turn at least twice in that and take reads longer than themselves straight into the
+// caller's array; the larger windows run the same code.
 constexpr std::size_t kMaxRatio = 1032;
-constexpr std::size_t kMaxOutput = 1 << 15;
+constexpr std::size_t kMaxOutput = 1 << 13;
 
 std::vector<std::uint8_t> drain(InflaterInputStream& stream, unsigned pattern, std::size_t cap) {
     static const std::int32_t chunks[] = {1, 7, 64, 255, 300, 4096, 32768, 40000};
@@ -35,7 +42,7 @@ std::vector<std::uint8_t> drain(InflaterInputStream& stream, unsigned pattern, s
             out.push_back(static_cast<std::uint8_t>(b));
             continue;
         }
-        std::int32_t len = chunks[step % 8];
+        const auto len = static_cast<std::int32_t>(std::min<std::size_t>(chunks[step % 8], cap - out.size()));
         std::int32_t n = stream.read(buffer, 5, len);
         if (n < 0 || n > len) std::abort();
         if (n == 0) break;
@@ -60,8 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using gild::test::makeSource;
     using gild::test::SourceKind;
     Ref<InflaterInputStream> blocks = InflaterInputStream::construct(makeSource(stream, SourceKind::ByteArray), raw);
-    Ref<InflaterInputStream> single = InflaterInputStream::construct(makeSource(stream, SourceKind::OneByteAtATime), raw);
     const std::size_t cap = std::min(kMaxOutput, kMaxRatio * stream.size());
-    if (drain(*blocks, pattern, cap) != drain(*single, pattern + 3, cap)) std::abort();
+    std::vector<std::uint8_t> decoded = drain(*blocks, pattern, cap);
+    if ((data[0] & 2) == 0) return 0;
+    Ref<InflaterInputStream> single = InflaterInputStream::construct(makeSource(stream, SourceKind::OneByteAtATime), raw);
+    if (drain(*single, pattern + 3, cap) != decoded) std::abort();
     return 0;
 }

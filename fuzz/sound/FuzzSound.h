@@ -4,15 +4,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/HeadlessBackend.h"
 #include "runtime/Streams.h"
 
 namespace gild::fuzzing {
 
+// In one copy: the sound table opens "/audio" again and again for every input.
 inline Ref<ByteArray> byteArray(const std::uint8_t* data, std::size_t size) {
     Ref<ByteArray> out(new ByteArray(static_cast<std::int32_t>(size)));
-    for (std::size_t i = 0; i < size; ++i) out->data[i] = static_cast<std::int8_t>(data[i]);
+    if (size > 0) std::memcpy(out->data, data, size);
     return out;
 }
 

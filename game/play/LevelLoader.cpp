@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "game/frame/GameStatics.h"
@@ -225,12 +226,11 @@ void emptyLevel() {
     level.bonusPending = false;
     clearObjectTable();
     (*ObjectStateSet.get())[0] = (*ObjectStateSet.get())[1] = 0;
-    for (std::int32_t i = 0; i < kMapCells; ++i) {
-        (*cellMap.get())[i] = 0;
-        (*patrolCodes.get())[i] = 0;
-        (*LightMap.get())[i] = 0;
-    }
-    for (std::int32_t i = 0; i < kDoorNumbers; ++i) (*lockLevels.get())[i] = 0;
+    // Whole arrays at a time: a level is emptied before every load and every check of one.
+    std::memset(cellMap->data, 0, sizeof(std::int32_t) * kMapCells);
+    std::memset(patrolCodes->data, 0, kMapCells);
+    std::memset(LightMap->data, 0, sizeof(std::int32_t) * kMapCells);
+    std::memset(lockLevels->data, 0, kDoorNumbers);
     resetGuardMemory();
 }
 
@@ -274,15 +274,13 @@ std::int32_t levelNumber(const LevelRun& run) {
 const char* lastLevelError() { return levelError; }
 
 void resetGuardMemory() {
-    for (std::int32_t p = 0; p < kMaxGuards; ++p) {
-        (*guardPathLengths.get())[p] = 0;
-        (*guardPathSteps.get())[p] = -1;
-        (*guardAlertMemory.get())[p] = 0;
-        (*guardMemoryCells.get())[p] = 0;
-        (*guardWaypoints.get())[p] = 0;
-        (*guardMarks.get())[p] = 0;
-    }
-    for (std::int32_t i = 0; i < GuardPath->length; ++i) (*GuardPath.get())[i] = 0;
+    std::memset(guardPathLengths->data, 0, sizeof(std::int32_t) * kMaxGuards);
+    std::memset(guardPathSteps->data, 0xFF, sizeof(std::int32_t) * kMaxGuards);  // -1: no path
+    std::memset(guardAlertMemory->data, 0, sizeof(std::int32_t) * kMaxGuards);
+    std::memset(guardMemoryCells->data, 0, sizeof(std::int32_t) * kMaxGuards);
+    std::memset(guardWaypoints->data, 0, sizeof(std::int32_t) * kMaxGuards);
+    std::memset(guardMarks->data, 0, kMaxGuards);
+    std::memset(GuardPath->data, 0, sizeof(std::int32_t) * static_cast<std::size_t>(GuardPath->length));
 }
 
 std::int32_t spawnAtCell(std::int32_t type, std::int32_t column, std::int32_t row) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "game/frame/GameplayStatics.h"
 #include "game/frame/MathRoutines.h"
@@ -50,11 +51,10 @@ std::int32_t stopwatchMs() {
 }  // namespace
 
 void clearObjectTable() {
-    for (std::int32_t s = 0; s < kObjectSlots; ++s) {
-        (*objectTypes.get())[s] = kFreeSlot;
-        orderAt(s) = -1;
-        orderIndex(s) = 0;
-    }
+    // Every byte 0xFF: each type kFreeSlot, each draw order entry -1.
+    std::memset(objectTypes->data, 0xFF, kObjectSlots);
+    std::memset(drawOrder->data, 0xFF, sizeof(std::int32_t) * kObjectSlots);
+    std::memset(drawOrderIndex->data, 0, sizeof(std::int32_t) * kObjectSlots);
     objectTable.freeSlotHint = 0;
     objectTable.objectCount = 0;
     objectTable.visibleCount = 0;

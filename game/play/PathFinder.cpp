@@ -1,5 +1,6 @@
 #include "game/play/PathFinder.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "game/frame/GameplayStatics.h"
@@ -106,19 +107,22 @@ void enqueuePathNode(std::int32_t column, std::int32_t row, std::int32_t cost) {
         count = 1;
         return;
     }
-    std::int32_t i = 0;
-    while (i < count && priority >= (queue()[(head + i) % kPathQueueSize] & 0xFFFF)) ++i;
+    // The ring stays in priority order, ties in arrival order: the entry goes after the last one
+    // not dearer than it, looked for from the back, where a search's new nodes mostly belong.
+    std::int32_t* const ring = queue().data;
+    std::int32_t i = count;
+    while (i > 0 && priority < (ring[(head + i - 1) % kPathQueueSize] & 0xFFFF)) --i;
     if (i == count) {
         if (count < kPathQueueSize) {
-            queue()[(head + count) % kPathQueueSize] = entry;
+            ring[(head + count) % kPathQueueSize] = entry;
             ++count;
         }
         return;
     }
     // Move the tail one place back; with a full ring the last entry falls off.
     std::int32_t last = count < kPathQueueSize ? count : kPathQueueSize - 1;
-    for (std::int32_t k = last; k > i; --k) queue()[(head + k) % kPathQueueSize] = queue()[(head + k - 1) % kPathQueueSize];
-    queue()[(head + i) % kPathQueueSize] = entry;
+    for (std::int32_t k = last; k > i; --k) ring[(head + k) % kPathQueueSize] = ring[(head + k - 1) % kPathQueueSize];
+    ring[(head + i) % kPathQueueSize] = entry;
     if (count < kPathQueueSize) ++count;
 }
 
@@ -166,7 +170,8 @@ void planGuardPath(std::int32_t slot, std::int32_t goalColumn, std::int32_t goal
     pathSearch.goalRow = goalRow;
 
     std::int32_t c = guardNodeColumn(slot), r = guardNodeRow(slot);
-    for (std::int32_t i = 0; i < costs().length; ++i) costs()[i] = kUnvisited;
+    // Only the map's own cells are ever read back (costAt), so only they start unvisited.
+    std::fill_n(costs().data, std::clamp(w * h, 0, costs().length), static_cast<std::int16_t>(kUnvisited));
     if (objectType(slot) == kFreeSlot || !nodeInCosts(c, r)) {
         noPath(p);
         return;

@@ -95,6 +95,9 @@ std::int32_t countTextsToLoad() {
     if (!texts || !textOffsets) return 0;
     std::int32_t count = 0;
     for (std::int32_t id = 0; id < kTextCount; ++id) {
+        // The database is asked only about texts the file has or that are held: for the others
+        // there is nothing to count or to drop.
+        if (offsetOf(id) == 0 && !(*texts.get())[id]) continue;
         if (!isNeeded(id)) {
             (*texts.get())[id].clear();
         } else if (!(*texts.get())[id] && offsetOf(id) != 0) {
@@ -114,7 +117,7 @@ void openTextFile() {
 
 void advanceToNeededText() {
     ++loadIndex;
-    while (loadIndex < kTextCount && (!isNeeded(loadIndex) || offsetOf(loadIndex) == 0)) ++loadIndex;
+    while (loadIndex < kTextCount && (offsetOf(loadIndex) == 0 || !isNeeded(loadIndex))) ++loadIndex;
     if (loadIndex > kTextCount) loadIndex = kTextCount;
 }
 

@@ -62,6 +62,35 @@ TEST_F(ResourcePackTest, LookupsFindTheFirstExactName) {
     }
 }
 
+TEST_F(ResourcePackTest, NamesMatchByTheirUnitsWhateverBytesSpellThem) {
+    // Entries written byte by byte: "a" in two bytes and "b" in three (forms the writer never
+    // makes but the reader decodes), names of other lengths around them, and last a name whose
+    // count runs 65535 bytes past the end of the file.
+    Bytes bytes = {'G', 'R', 'E', 'S', 1};
+    auto add = [&bytes](const Bytes& name, const std::string& data) {
+        bytes.push_back(static_cast<std::uint8_t>(name.size() >> 8));
+        bytes.push_back(static_cast<std::uint8_t>(name.size()));
+        bytes.insert(bytes.end(), name.begin(), name.end());
+        for (int shift : {24, 16, 8, 0}) bytes.push_back(static_cast<std::uint8_t>(data.size() >> shift));
+        bytes.insert(bytes.end(), data.begin(), data.end());
+    };
+    add(of("a long name before them"), "long");
+    add({0xC1, 0xA1}, "two-byte a");
+    add(of("zz"), "zz");
+    add({0xE0, 0x81, 0xA2}, "three-byte b");
+    add(of("cd"), "cd");
+    bytes.insert(bytes.end(), {0xFF, 0xFF, 'h', 'u', 'g', 'e'});
+    put("gild.res", bytes);
+
+    EXPECT_EQ(contents(u"/a"), "two-byte a");
+    EXPECT_EQ(contents(u"/b"), "three-byte b");
+    EXPECT_EQ(contents(u"/cd"), "cd");
+    EXPECT_EQ(contents(u"/zz"), "zz");
+    EXPECT_EQ(contents(u"/a long name before them"), "long");
+    EXPECT_EQ(contents(u"/huge"), "<empty>");
+    EXPECT_EQ(contents(u"/c"), "<empty>");
+}
+
 TEST_F(ResourcePackTest, TheStreamEndsWithTheEntry) {
     tools::ResourcePackWriter pack;
     pack.add("a", Bytes{0x12, 0x34, 0x56, 0x78, 0x9A});

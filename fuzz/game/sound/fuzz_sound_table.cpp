@@ -40,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     runSoundQueue();
     AudioDevice::getInstance()->pump();
     world.backend.playAudio(AudioDevice::kBufferSamples);
+    // The backend keeps every sample played: a few KiB an input, gigabytes in a long run.
+    world.backend.clearPlayed();
     AudioDevice::getInstance()->pump();
     stopAllSounds();
     return 0;

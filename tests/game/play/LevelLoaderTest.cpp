@@ -189,6 +189,43 @@ TEST_F(LevelLoaderTest, RefusedLevelLeavesAnEmptyMapAndReportsWhy) {
     EXPECT_EQ(level.playerSlot, -1);
 }
 
+TEST_F(LevelLoaderTest, RefusedLevelEmptiesEveryArrayWhole) {
+    // Every entry of every per-cell, per-door, per-slot and per-guard array set, then a load that
+    // fails its check: each array is back to its empty value to the last entry.
+    IntArray* ints[] = {cellMap.get(), LightMap.get(), drawOrder.get(), drawOrderIndex.get(), guardPathLengths.get(),
+                        guardPathSteps.get(), guardAlertMemory.get(), guardMemoryCells.get(), guardWaypoints.get(), GuardPath.get()};
+    ByteArray* bytes[] = {patrolCodes.get(), lockLevels.get(), objectTypes.get(), guardMarks.get()};
+    for (IntArray* a : ints)
+        for (std::int32_t i = 0; i < a->length; ++i) (*a)[i] = 0x5A5A5A5A;
+    for (ByteArray* a : bytes)
+        for (std::int32_t i = 0; i < a->length; ++i) (*a)[i] = 0x5A;
+    RawLevel bad(1, 1);
+    bad.set(0, 0, 0);  // no player start
+    ASSERT_FALSE(loadChunk(bad.bytes, regularRun()));
+
+    auto expectAll = [](const auto& array, std::int32_t length, std::int32_t value, const char* name) {
+        ASSERT_EQ(array.length, length) << name;
+        std::int32_t wrong = 0;
+        for (std::int32_t i = 0; i < array.length; ++i) wrong += array[i] != value;
+        EXPECT_EQ(wrong, 0) << name;
+    };
+    expectAll(*cellMap.get(), kMapCells, 0, "cellMap");
+    expectAll(*patrolCodes.get(), kMapCells, 0, "patrolCodes");
+    expectAll(*LightMap.get(), kMapCells, 0, "LightMap");
+    expectAll(*lockLevels.get(), kDoorNumbers, 0, "lockLevels");
+    expectAll(*objectTypes.get(), kObjectSlots, kFreeSlot, "objectTypes");
+    expectAll(*drawOrder.get(), kObjectSlots, -1, "drawOrder");
+    expectAll(*drawOrderIndex.get(), kObjectSlots, 0, "drawOrderIndex");
+    expectAll(*guardPathLengths.get(), kMaxGuards, 0, "guardPathLengths");
+    expectAll(*guardPathSteps.get(), kMaxGuards, -1, "guardPathSteps");
+    expectAll(*guardAlertMemory.get(), kMaxGuards, 0, "guardAlertMemory");
+    expectAll(*guardMemoryCells.get(), kMaxGuards, 0, "guardMemoryCells");
+    expectAll(*guardWaypoints.get(), kMaxGuards, 0, "guardWaypoints");
+    expectAll(*guardMarks.get(), kMaxGuards, 0, "guardMarks");
+    expectAll(*GuardPath.get(), GuardPath->length, 0, "GuardPath");
+    for (std::int32_t s = 0; s < kObjectSlots; ++s) EXPECT_EQ(objectType(s), kFreeSlot) << s;
+}
+
 TEST_F(LevelLoaderTest, MissingChunkIsNotPlayed) {
     test::FakePack pack;
     std::vector<tools::LevelChunk> levels;

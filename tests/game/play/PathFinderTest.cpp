@@ -124,6 +124,24 @@ TEST_F(PathFinderTest, GoalsBeyondTheMapArePulledOntoItsLastRowAndColumn) {
     EXPECT_EQ(pathIndex(), -1);
 }
 
+TEST_F(PathFinderTest, EachPlanStartsFromUnvisitedCostsOverTheWholeMap) {
+    // The costs a plan on a wide map leaves behind (here 0, the cheapest, everywhere) would stop
+    // a later search on a smaller map from expanding at all if any of its cells kept them; the
+    // plan finds the same path as on fresh costs, the map's last cell included.
+    loadRows(std::vector<std::string>(6, "ffffffff"));
+    std::int32_t g = guardAt(1, 1);
+    planGuardPath(g, 7, 5);
+    ASSERT_GT(pathLength(), 0);
+    std::vector<std::int32_t> fresh;
+    for (std::int32_t i = 0; i < pathLength(); ++i) fresh.push_back(node(i));
+    for (std::int32_t i = 0; i < PathCosts->length; ++i) (*PathCosts.get())[i] = 0;
+    planGuardPath(g, 7, 5);
+    std::vector<std::int32_t> again;
+    for (std::int32_t i = 0; i < pathLength(); ++i) again.push_back(node(i));
+    EXPECT_EQ(again, fresh);
+    EXPECT_EQ(again.front(), packNode(7, 5));
+}
+
 TEST_F(PathFinderTest, LongPathsKeepTheSixtyFourNodesNearestTheGoal) {
     loadRows(std::vector<std::string>(3, std::string(75, 'f')));
     std::int32_t g = guardAt(1, 1);

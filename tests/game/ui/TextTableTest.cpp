@@ -115,6 +115,23 @@ TEST_F(TextTableTest, TextsTheMaskNoLongerNeedsAreDropped) {
     EXPECT_FALSE(getText(10));
 }
 
+TEST_F(TextTableTest, HeldTextsTheFileLacksGoOnlyWithTheirTag) {
+    pack.files["/gilden"] = test::textFile({{10, u"menu"}, {11, u"play"}});
+    installTags({{11, 2}});
+    useTag(1);
+    loadTextIndex();
+    loadAll();
+    ASSERT_EQ(text(getText(10)), "menu");
+    // The file now lacks text 10: it stays while its tag is needed and goes when it is not.
+    pack.files["/gilden"] = test::textFile({{11, u"play"}});
+    loadTextIndex();
+    EXPECT_EQ(countTextsToLoad(), 0);
+    EXPECT_EQ(text(getText(10)), "menu");
+    useTag(2);
+    EXPECT_EQ(countTextsToLoad(), 1);
+    EXPECT_FALSE(getText(10));
+}
+
 TEST_F(TextTableTest, UiTextsComeFromTheTableThenFromTheBuiltInLists) {
     pack.files["/gilden"] = test::textFile({{6, u"element 0"}, {53, u"element 47"}});
     useTag(1);
