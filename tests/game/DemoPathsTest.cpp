@@ -8,6 +8,7 @@
 #include "game/frame/LevelSession.h"
 #include "game/frame/SavedRecords.h"
 #include "game/play/PlayState.h"
+#include "game/play/Tools.h"
 #include "sound/AudioDevice.h"
 #include "tests/game/GameRig.h"
 #include "tools/DemoBuilder.h"
@@ -84,6 +85,14 @@ protected:
         }
         ASSERT_EQ(currentScreen, 26);
         frames(10);
+    }
+    // The left soft key from screen to screen until the given one shows.
+    void softTo(std::int32_t screen, int presses = 20) {
+        for (int i = 0; i < presses && currentScreen != screen; ++i) {
+            soft(ce::VK_F1);
+            runTo(screen, 30);
+        }
+        ASSERT_EQ(currentScreen, screen);
     }
     // Pauses and moves the pause menu's selection down n entries (resume, help, restart, quit, ...;
     // the menu keeps its selection from its last visit), then selects.
@@ -171,9 +180,46 @@ TEST_F(DemoPathsTest, AChallengeBeforeTheTrainingIsNotedAndItsQuitLevelReturnsTo
         frames(30);
     }
     ASSERT_EQ(currentScreen, 26);
+    const std::int32_t started = levelClock;
+    EXPECT_LT(started, 100) << "a challenge's clock counts up from its start";
     frames(10);
+    EXPECT_GT(levelClock, started);
     pauseAndChoose(3);  // quit
     EXPECT_EQ(runTo(91, 200), (Strings{"13", "99", "85", "91"})) << "back to the challenge world's levels";
+}
+
+// However a campaign level is entered, its run starts with the full countdown, and the clock runs.
+TEST_F(DemoPathsTest, EveryWayIntoACampaignLevelStartsItsCountdown) {
+    toMainMenu();
+    campaignStage = 2;  // the training was finished
+    hintCounter = 1;
+    soft(ce::VK_F1);  // play
+    ASSERT_EQ(runTo(54, 60).back(), "54");
+    soft(ce::VK_F1);  // the mode: campaign
+    softTo(9);        // what it is, the world chooser
+    softTo(26);       // the world, its first level, its goal, the level's intro
+    ASSERT_EQ(sessionWorld, 0);
+    EXPECT_GE(levelClock, kLevelCountdown - 2) << "from the world page";
+    const std::int32_t started = levelClock;
+    if (play.playMessage != -1) soft(ce::VK_F1);  // a hint holds the level until it is closed
+    frames(5);
+    EXPECT_LT(levelClock, started) << "it counts down";
+    EXPECT_FALSE(isGoalMet());
+
+    const std::int32_t paused = levelClock;
+    pauseAndChoose(2);  // restart
+    EXPECT_EQ(runTo(26, 200), (Strings{"14", "96", "32", "26"}));
+    EXPECT_GT(levelClock, paused) << "a restart winds the clock back";
+    EXPECT_GE(levelClock, kLevelCountdown - 2);
+    frames(5);
+    EXPECT_LT(levelClock, kLevelCountdown - 2);
+
+    onPlayerCaught();
+
+    softTo(38, 40);  // the tally and the results, then the level list
+    softTo(26);
+    EXPECT_EQ(caughtFlag, 0);
+    EXPECT_GE(levelClock, kLevelCountdown - 2) << "after being caught";
 }
 
 TEST_F(DemoPathsTest, RestartingTheTrainingLoadsItAgainAndQuittingItLeadsToTheMainMenu) {
