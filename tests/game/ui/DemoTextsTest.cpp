@@ -107,6 +107,23 @@ TEST_F(DemoTextsTest, TranslationsKeepPlaceholdersAndMarkup) {
     }
 }
 
+// The play screen's popups drop in letter by letter, one a frame, and stay for 33 frames in all: a
+// text longer than 27 characters starts falling away before its last letters have landed, and only
+// scraps of it ever show. The level's popups and what a tool does (its popup when used) must fit.
+TEST_F(DemoTextsTest, PlayPopupsDropInWhole) {
+    constexpr std::int32_t kPopupFrames = 33, kDropFrames = 6;
+    installLanguages();
+    useTag(1);
+    for (std::int32_t index = 0; index < 5; ++index) {
+        loadLanguage(index);
+        for (int id : {161, 162, 163, 164, 165, 320, 321, 322, 323, 324, 325, 326, 327}) {
+            StringRef t = getText(id);
+            ASSERT_TRUE(t) << id;
+            EXPECT_LE(t->length(), kPopupFrames - kDropFrames) << text(getLanguageCode()) << " text " << id << ": " << text(t);
+        }
+    }
+}
+
 TEST_F(DemoTextsTest, EveryLanguageHoldsEveryText) {
     installLanguages();
     useTag(1);
