@@ -4,10 +4,12 @@
 
 #include "game/frame/FrameStatics.h"
 #include "game/frame/GameStatics.h"
+#include "game/frame/GameplayStatics.h"
 #include "game/frame/CampaignProgress.h"
 #include "game/frame/LevelSession.h"
 #include "game/frame/SavedRecords.h"
 #include "game/play/PlayState.h"
+#include "game/play/PlayTick.h"
 #include "game/play/Tools.h"
 #include "sound/AudioDevice.h"
 #include "tests/game/GameRig.h"
@@ -93,6 +95,12 @@ protected:
             runTo(screen, 30);
         }
         ASSERT_EQ(currentScreen, screen);
+    }
+    // A number code typed on the hidden keypad: '*', the digits, '#'.
+    static void typeCode(const char* digits) {
+        handleKeyPressed('*');
+        for (const char* d = digits; *d != 0; ++d) handleKeyPressed(*d);
+        handleKeyPressed('#');
     }
     // Pauses and moves the pause menu's selection down n entries (resume, help, restart, quit, ...;
     // the menu keeps its selection from its last visit), then selects.
@@ -220,6 +228,43 @@ TEST_F(DemoPathsTest, EveryWayIntoACampaignLevelStartsItsCountdown) {
     softTo(26);
     EXPECT_EQ(caughtFlag, 0);
     EXPECT_GE(levelClock, kLevelCountdown - 2) << "after being caught";
+}
+
+// The training's guide hands the spyglass over and says what it does: no page after the campaign's
+// levels announces it as a new tool. The score counts the training's bonus once, doubled.
+TEST_F(DemoPathsTest, TheSpyglassTheGuideHandsOverIsNotAnnouncedAgain) {
+    toMainMenu();
+    soft(ce::VK_F1);  // play
+    ASSERT_EQ(runTo(54, 60).back(), "54");
+    soft(ce::VK_F1);  // the mode: a new campaign
+    toTraining();
+    enterTutorialState(9);  // the guide's lessons have come as far as the spyglass
+    for (int i = 0; i < 100 && level.toolSlot < 0; ++i) {
+        if (play.playMessage != -1) soft(ce::VK_F1);
+        frame();
+    }
+    ASSERT_GE(level.toolSlot, 0) << "the guide handed it over";
+    numberCodeSwitch = 1;
+    typeCode("5071");  // the training's bonus: the training ends
+    const std::int32_t bonus = (*classValues.get())[7];
+    ASSERT_GT(bonus, 0);
+    Strings passed;
+    for (int level = 0; level < 3; ++level) {
+        for (int i = 0; i < 60 && currentScreen != 38; ++i) {
+            soft(ce::VK_F1);
+            for (const std::string& s : runTo(38, 30))
+                if (passed.empty() || passed.back() != s) passed.push_back(s);
+        }
+        softTo(26);
+        if (play.playMessage != -1) soft(ce::VK_F1);
+        frames(20);
+        onPlayerCaught();
+    }
+    EXPECT_EQ(std::count(passed.begin(), passed.end(), "15"), 0) << "the new-tool page";
+    // Only the bonus was taken: its value, counted once more by the tally's doubling pass, and
+    // nothing from the levels where the player was caught.
+    EXPECT_EQ(campaignTotal, 2 * bonus);
+    EXPECT_EQ(std::count(passed.begin(), passed.end(), "50"), 3) << "a tally after the training and each level";
 }
 
 TEST_F(DemoPathsTest, RestartingTheTrainingLoadsItAgainAndQuittingItLeadsToTheMainMenu) {
