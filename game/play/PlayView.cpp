@@ -253,9 +253,24 @@ struct SavedClip {
 
 }  // namespace
 
+// The camera is the point at the screen's centre. Along an axis where the map is larger than the
+// screen it stays far enough inside that no black shows beyond the map's edge; where the map is
+// smaller the whole map is shown, in the middle. (The demo's levels are a few cells wider or
+// narrower than a screen: a camera on the player left half the view black and cut off the rest.)
+namespace {
+std::int32_t keepViewOnMap(std::int32_t t, std::int32_t extent, std::int32_t viewPixels) {
+    const std::int32_t mapPixels = fixedToPixels(extent);
+    if (mapPixels <= viewPixels) return extent / 2;
+    // Limits taken from whole pixels, so that the view's edge lands on the map's to the pixel.
+    return clampTarget(t, pixelsToFixed(viewPixels / 2), pixelsToFixed(mapPixels - (viewPixels - viewPixels / 2)));
+}
+}  // namespace
+
 void updateCamera(std::int32_t tx, std::int32_t ty, std::int32_t c) {
     tx = clampTarget(tx, playView.cameraMinX, level.mapExtentX);
     ty = clampTarget(ty, playView.cameraMinY, level.mapExtentY);
+    tx = keepViewOnMap(tx, level.mapExtentX, playView.width);
+    ty = keepViewOnMap(ty, level.mapExtentY, playView.height);
     playView.cameraX = approach(playView.cameraX, tx, c);
     playView.cameraY = approach(playView.cameraY, ty, c);
     playView.viewOriginX = fixedToPixels(playView.cameraX) - playView.width / 2;

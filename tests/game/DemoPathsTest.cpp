@@ -10,6 +10,7 @@
 #include "game/frame/SavedRecords.h"
 #include "game/play/PlayState.h"
 #include "game/play/PlayTick.h"
+#include "game/play/PlayView.h"
 #include "game/play/Tools.h"
 #include "sound/AudioDevice.h"
 #include "tests/game/GameRig.h"
@@ -95,6 +96,17 @@ protected:
             runTo(screen, 30);
         }
         ASSERT_EQ(currentScreen, screen);
+    }
+    // With the training done: the worlds, the harbour's first level, its play.
+    void toFirstCampaignLevel() {
+        toMainMenu();
+        campaignStage = 2;  // the training was finished
+        hintCounter = 1;
+        soft(ce::VK_F1);  // play
+        ASSERT_EQ(runTo(54, 60).back(), "54");
+        soft(ce::VK_F1);  // the mode: campaign
+        softTo(9);        // what it is, the world chooser
+        softTo(26);       // the world, its first level, its goal, the level's intro
     }
     // A number code typed on the hidden keypad: '*', the digits, '#'.
     static void typeCode(const char* digits) {
@@ -198,14 +210,7 @@ TEST_F(DemoPathsTest, AChallengeBeforeTheTrainingIsNotedAndItsQuitLevelReturnsTo
 
 // However a campaign level is entered, its run starts with the full countdown, and the clock runs.
 TEST_F(DemoPathsTest, EveryWayIntoACampaignLevelStartsItsCountdown) {
-    toMainMenu();
-    campaignStage = 2;  // the training was finished
-    hintCounter = 1;
-    soft(ce::VK_F1);  // play
-    ASSERT_EQ(runTo(54, 60).back(), "54");
-    soft(ce::VK_F1);  // the mode: campaign
-    softTo(9);        // what it is, the world chooser
-    softTo(26);       // the world, its first level, its goal, the level's intro
+    toFirstCampaignLevel();
     ASSERT_EQ(sessionWorld, 0);
     EXPECT_GE(levelClock, kLevelCountdown - 2) << "from the world page";
     const std::int32_t started = levelClock;
@@ -265,6 +270,22 @@ TEST_F(DemoPathsTest, TheSpyglassTheGuideHandsOverIsNotAnnouncedAgain) {
     // nothing from the levels where the player was caught.
     EXPECT_EQ(campaignTotal, 2 * bonus);
     EXPECT_EQ(std::count(passed.begin(), passed.end(), "50"), 3) << "a tally after the training and each level";
+}
+
+// The harbour's first level is wider than the portrait screen and not as tall: it opens whole from
+// top to bottom, in the middle, and no black shows left or right of it, as the player walks too.
+TEST_F(DemoPathsTest, ACampaignLevelOpensWithItsMapOnTheScreen) {
+    toFirstCampaignLevel();
+    ASSERT_LT(level.mapHeight * 48, 800);
+    ASSERT_GT(level.mapWidth * 48, 480);
+    if (play.playMessage != -1) soft(ce::VK_F1);
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_EQ(playView.viewOriginY, (level.mapHeight * 48 - 800) / 2);
+        EXPECT_GE(playView.viewOriginX, 0);
+        EXPECT_LE(playView.viewOriginX + 480, level.mapWidth * 48);
+        ce::SendMessageW(mainWindow, ce::WM_KEYDOWN, i < 20 ? 0x27 : 0x28, 0);  // right, then down
+        frame();
+    }
 }
 
 TEST_F(DemoPathsTest, RestartingTheTrainingLoadsItAgainAndQuittingItLeadsToTheMainMenu) {

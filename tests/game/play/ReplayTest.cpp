@@ -136,24 +136,24 @@ struct Recorded {
 
 TEST_F(ReplayTest, RecordedReplaysKeepTheirDigests) {
     const std::vector<Recorded> replays = {
-        {"escape with valuables", escapeWithValuables, 0x310e8c55741e5579ull,
+        {"escape with valuables", escapeWithValuables, 0xde17db622d30aa22ull,
          [] {
              EXPECT_TRUE((escapedFlag != 0));
              EXPECT_EQ(caughtFlag, 0);
              EXPECT_EQ(carriedCount, 2);
          }},
-        {"caught by a guard", walkIntoTheGuard, 0x5a1a348caa1cae41ull,
+        {"caught by a guard", walkIntoTheGuard, 0xa456fcb5f7f518e9ull,
          [] {
              EXPECT_EQ(caughtFlag, 1);
              EXPECT_FALSE((escapedFlag != 0));
          }},
-        {"a lock picked", pickTheLock, 0xecbf6ea86c030bc7ull,
+        {"a lock picked", pickTheLock, 0xf95ef33cb0e2e6dbull,
          [] {
              EXPECT_TRUE(isObjectStateSet(kLockedDoor));
              EXPECT_EQ(lockLevelOf(kLockedDoor), 0);
              EXPECT_EQ(lockGame.pinsSet, 2);
          }},
-        {"a tool used", sweepTheValuables, 0x00b5a0e5352a7750ull,
+        {"a tool used", sweepTheValuables, 0x89e6a5348e7c1044ull,
          [] {
              EXPECT_EQ(carriedCount, 3);  // the two on the floor and the one on the wall above
              EXPECT_NE(objState(level.toolSlot), kToolInUse);
