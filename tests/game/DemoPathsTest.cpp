@@ -9,6 +9,7 @@
 #include "game/frame/LevelSession.h"
 #include "game/frame/SavedRecords.h"
 #include "game/play/PlayState.h"
+#include "game/play/PlayScreen.h"
 #include "game/play/PlayTick.h"
 #include "game/play/PlayView.h"
 #include "game/play/Tools.h"
@@ -286,6 +287,39 @@ TEST_F(DemoPathsTest, ACampaignLevelOpensWithItsMapOnTheScreen) {
         ce::SendMessageW(mainWindow, ce::WM_KEYDOWN, i < 20 ? 0x27 : 0x28, 0);  // right, then down
         frame();
     }
+}
+
+// The guide's "Your turn!" and the message after it, in the real fonts: the message box keeps its
+// fixed size for a two-line text, and the bubble, measured by its text's height, stays clear of it.
+TEST_F(DemoPathsTest, TheGuidesBubbleAndTheMessageBoxKeepApart) {
+    toMainMenu();
+    soft(ce::VK_F1);  // play
+    ASSERT_EQ(runTo(54, 60).back(), "54");
+    soft(ce::VK_F1);  // the mode: a new campaign
+    toTraining();
+    enterTutorialState(9);  // the guide's lessons have come as far as the spyglass
+    for (int i = 0; i < 200 && play.TutorialState != 10; ++i) {
+        if (play.playMessage != -1) soft(ce::VK_F1);
+        frame();
+    }
+    for (int i = 0; i < 60 && play.playMessage == -1; ++i) frame();
+    ASSERT_EQ(play.playMessage, 345) << "the guide says how to take the spyglass";
+    std::vector<LayoutPair> boxes;
+    auto& border = playScreenLinks().paintTiledBorder;
+    const auto drawn = border;
+    border = [&](LayoutPair area) {
+        boxes.push_back(area);
+        drawn(area);
+    };
+    frame();
+    border = drawn;
+    ASSERT_EQ(boxes.size(), 2u) << "the bubble, then the message box over it";
+    const LayoutPair bubble = boxes[0], box = boxes[1];
+    EXPECT_EQ(box.size, messageBoxArea.size);
+    EXPECT_EQ(box.position, messageBoxArea.position);
+    EXPECT_LT(bubble.height(), 100);
+    EXPECT_TRUE(bubble.y() >= box.y() + box.height() || bubble.y() + bubble.height() <= box.y())
+        << "bubble " << bubble.y() << ".." << bubble.y() + bubble.height() << ", box to " << box.y() + box.height();
 }
 
 TEST_F(DemoPathsTest, RestartingTheTrainingLoadsItAgainAndQuittingItLeadsToTheMainMenu) {
