@@ -114,6 +114,24 @@ TEST_F(DemoArtTest, TheCellsThePaintersAskForAreDrawn) {
     }
 }
 
+// Each level's bonus is drawn as the thing its name (text 247 + level) says: thirteen pictures, no
+// two alike (they were one crown with a stone of three colours).
+TEST_F(DemoArtTest, EachLevelsBonusHasItsOwnPicture) {
+    std::vector<std::vector<std::uint32_t>> pictures;
+    for (std::int32_t level = 0; level < 13; ++level) {
+        Canvas canvas(48, 48);
+        canvas.g->setColor(0x808080);
+        canvas.g->fillRect(0, 0, 48, 48);
+        drawSprite(canvas.g, 29, 24, 24, level + 2);
+        std::vector<std::uint32_t> picture;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 48; ++x) picture.push_back(canvas.rgb(x, y));
+        for (std::size_t other = 0; other < pictures.size(); ++other)
+            EXPECT_NE(pictures[other], picture) << "levels " << other << " and " << level;
+        pictures.push_back(picture);
+    }
+}
+
 // The look border slides 112 pixels in from each edge: the top and bottom pieces, laid every 48
 // pixels across, and the side pieces, laid every 48 pixels down, must each fill 112 pixels deep.
 TEST_F(DemoArtTest, TheLookBorderPiecesFillTheirBandsOnEverySide) {
