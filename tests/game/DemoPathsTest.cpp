@@ -1,6 +1,7 @@
 // The side ways of the demo's flow, played by the whole game on the demo pack with the keys a
 // player presses: leaving from the language screen, the awards and the records after their load, the
-// play menu's new game, and quitting and restarting the training from its pause.
+// play menu's new game, quitting and restarting the training from its pause, and what a player meets
+// in the campaign's levels (the clock, the view, the guide's spyglass, the tally).
 
 #include "game/frame/FrameStatics.h"
 #include "game/frame/GameStatics.h"
@@ -108,6 +109,20 @@ protected:
         soft(ce::VK_F1);  // the mode: campaign
         softTo(9);        // what it is, the world chooser
         softTo(26);       // the world, its first level, its goal, the level's intro
+    }
+    // A new campaign's training, its guide's lessons skipped up to the spyglass, which it hands
+    // over (closing its words on the way); the tutorial then asks the player to take it.
+    void toTheGuidesSpyglass() {
+        toMainMenu();
+        soft(ce::VK_F1);  // play
+        ASSERT_EQ(runTo(54, 60).back(), "54");
+        soft(ce::VK_F1);  // the mode: a new campaign
+        toTraining();
+        enterTutorialState(9);
+        for (int i = 0; i < 200 && play.TutorialState != 10; ++i) {
+            if (play.playMessage != -1) soft(ce::VK_F1);
+            frame();
+        }
     }
     // A number code typed on the hidden keypad: '*', the digits, '#'.
     static void typeCode(const char* digits) {
@@ -239,16 +254,7 @@ TEST_F(DemoPathsTest, EveryWayIntoACampaignLevelStartsItsCountdown) {
 // The training's guide hands the spyglass over and says what it does: no page after the campaign's
 // levels announces it as a new tool. The score counts the training's bonus once, doubled.
 TEST_F(DemoPathsTest, TheSpyglassTheGuideHandsOverIsNotAnnouncedAgain) {
-    toMainMenu();
-    soft(ce::VK_F1);  // play
-    ASSERT_EQ(runTo(54, 60).back(), "54");
-    soft(ce::VK_F1);  // the mode: a new campaign
-    toTraining();
-    enterTutorialState(9);  // the guide's lessons have come as far as the spyglass
-    for (int i = 0; i < 100 && level.toolSlot < 0; ++i) {
-        if (play.playMessage != -1) soft(ce::VK_F1);
-        frame();
-    }
+    toTheGuidesSpyglass();
     ASSERT_GE(level.toolSlot, 0) << "the guide handed it over";
     numberCodeSwitch = 1;
     typeCode("5071");  // the training's bonus: the training ends
@@ -292,16 +298,7 @@ TEST_F(DemoPathsTest, ACampaignLevelOpensWithItsMapOnTheScreen) {
 // The guide's "Your turn!" and the message after it, in the real fonts: the message box keeps its
 // fixed size for a two-line text, and the bubble, measured by its text's height, stays clear of it.
 TEST_F(DemoPathsTest, TheGuidesBubbleAndTheMessageBoxKeepApart) {
-    toMainMenu();
-    soft(ce::VK_F1);  // play
-    ASSERT_EQ(runTo(54, 60).back(), "54");
-    soft(ce::VK_F1);  // the mode: a new campaign
-    toTraining();
-    enterTutorialState(9);  // the guide's lessons have come as far as the spyglass
-    for (int i = 0; i < 200 && play.TutorialState != 10; ++i) {
-        if (play.playMessage != -1) soft(ce::VK_F1);
-        frame();
-    }
+    toTheGuidesSpyglass();
     for (int i = 0; i < 60 && play.playMessage == -1; ++i) frame();
     ASSERT_EQ(play.playMessage, 345) << "the guide says how to take the spyglass";
     std::vector<LayoutPair> boxes;
