@@ -280,14 +280,16 @@ TEST_F(DemoPathsTest, TheSpyglassTheGuideHandsOverIsNotAnnouncedAgain) {
 }
 
 // The harbour's first level is wider than the portrait screen and not as tall: it opens whole from
-// top to bottom, in the middle, and no black shows left or right of it, as the player walks too.
+// top to bottom, in the middle of the band between the clock and the soft keys, and no black shows
+// left or right of it, as the player walks too.
 TEST_F(DemoPathsTest, ACampaignLevelOpensWithItsMapOnTheScreen) {
     toFirstCampaignLevel();
-    ASSERT_LT(level.mapHeight * 48, 800);
+    const std::int32_t band = playViewControlsTop, mapHeight = level.mapHeight * 48;
+    ASSERT_LT(mapHeight, band);
     ASSERT_GT(level.mapWidth * 48, 480);
     if (play.playMessage != -1) soft(ce::VK_F1);
     for (int i = 0; i < 40; ++i) {
-        EXPECT_EQ(playView.viewOriginY, (level.mapHeight * 48 - 800) / 2);
+        EXPECT_EQ(playView.viewOriginY, -playViewControlsInset - (band - mapHeight) / 2);
         EXPECT_GE(playView.viewOriginX, 0);
         EXPECT_LE(playView.viewOriginX + 480, level.mapWidth * 48);
         ce::SendMessageW(mainWindow, ce::WM_KEYDOWN, i < 20 ? 0x27 : 0x28, 0);  // right, then down

@@ -189,60 +189,60 @@ TEST_F(CampaignReplayTest, EveryLevelIsLeftUnnoticedThroughItsExit) {
     std::vector<CampaignLevel> levels = {
         // World 0, level 1: the quay guard walks round below the middle warehouse: it waits inside the west
         // warehouse's door and on the quay below the middle one's.
-        {0, 0, 0x8ab0fe735533ea5cull,
+        {0, 0, 0x5c50e9a03b688c7cull,
          {{4.0, 3.0}, {4.0, 4.0, false, false, 90}, {4.0, 8.0}, {10.0, 8.0}, {10.0, 3.0, false, false, 16},
           {12.0, 3.0}, {12.0, 3.9, true}, {12.0, 3.0}, {25.0, 3.0}}},
         // World 0, level 2: the quay guard and the middle warehouse's guard: it waits below the warehouse's
         // door and in it.
-        {0, 1, 0xbf7c76e2e6eda798ull,
+        {0, 1, 0x58e0a509a79bfcf8ull,
          {{10.0, 8.0}, {10.0, 3.0, false, false, 32}, {14.0, 3.0, false, false, 38}, {14.0, 3.9, true},
           {14.0, 3.0}, {27.0, 3.0}}},
         // World 0, level 3: the quay guard and the middle warehouse's guard: it waits below the warehouse's
         // door and in it.
-        {0, 2, 0x22cff07b4526fc9eull,
+        {0, 2, 0x9b4a608e07782ff8ull,
          {{11.0, 9.0}, {11.0, 3.0, false, false, 22}, {15.0, 3.0, false, false, 38}, {15.0, 3.9, true},
           {15.0, 3.0}, {29.0, 3.0}}},
         // World 1, level 1: the lower guard walks the lower lane and the upper one looks down the west lane:
         // it waits at the start and at the foot of the west lane.
-        {1, 0, 0x96f99390651efa99ull,
+        {1, 0, 0x4d52af283ed595c9ull,
          {{9.5, 15.0, false, false, 86}, {9.5, 3.0, false, false, 68}, {4.0, 3.0}, {4.0, 3.9, true}, {4.0, 3.0},
           {-1.0, 3.0}}},
         // World 1, level 2: the upper guard walks up and down the west lane: it waits at the start.
-        {1, 1, 0x030046f26aa0ada5ull,
+        {1, 1, 0xb6849caaee53c46bull,
          {{9.5, 14.0, false, false, 62}, {9.5, 3.0}, {4.0, 3.0}, {4.0, 3.9, true}, {4.0, 3.0},
           {-1.0, 3.0}}},
         // World 1, level 3: as in level 1, the lower guard behind it and the upper one above the west lane.
-        {1, 2, 0xa6becf7344f112c6ull,
+        {1, 2, 0x7cc494964e97f865ull,
          {{9.5, 15.0, false, false, 86}, {9.5, 3.0, false, false, 72}, {4.0, 3.0}, {4.0, 3.9, true}, {4.0, 3.0},
           {-1.0, 3.0}}},
         // World 2, level 1: the cloister guard walks the south walk towards it and the hall's guard looks
         // at the door up from the cloister: it waits in the east wing and at the foot of the west walk.
-        {2, 0, 0x6c29e19c5d2f1274ull,
+        {2, 0, 0xd9377104a21bc1e9ull,
          {{10.0, 13.0, false, false, 240}, {10.0, 3.0, false, false, 122}, {13.0, 3.0}, {13.0, 3.9, true},
           {13.0, 3.0}, {-1.0, 3.0}}},
         // World 2, level 2: two cloister guards half a round apart and the hall's: it waits in the east wing
         // and at the foot of the west walk.
-        {2, 1, 0xd798e4e8d4b9aef7ull,
+        {2, 1, 0x0bcd778689ef361bull,
          {{10.0, 13.0, false, false, 114}, {10.0, 3.0, false, false, 68}, {13.0, 3.0}, {13.0, 3.9, true},
           {13.0, 3.0}, {-1.0, 3.0}}},
         // World 2, level 3: the cloister guards look round at the north corners: it follows one along the
         // south walk, waits a moment at the foot of the west walk and in the hall's doorway.
-        {2, 2, 0x4b06552f18ce5025ull,
+        {2, 2, 0x75cf89ae0a36b2e6ull,
          {{10.0, 13.0}, {10.0, 3.0, false, false, 4}, {13.0, 3.0, false, false, 4}, {13.0, 3.9, true},
           {13.0, 3.0}, {-1.0, 3.0}}},
         // World 3, level 1: two hall guards and the bonus room's: it waits below the hall door and under
         // the room's door; watchers stand in the exit room: it hides at its door.
-        {3, 0, 0x24e0524fd58152d2ull,
+        {3, 0, 0xb855cf9d93239fa8ull,
          {{13.0, 11.5}, {13.0, 6.5, false, false, 122}, {22.0, 6.5}, {22.0, 3.0, false, false, 38}, {23.0, 3.0},
           {23.0, 3.9, true}, {23.0, 3.0}, {11.5, 3.0, false, true}, {-1.0, 3.0}}},
         // World 3, level 2: two hall guards looking round at a corner and the bonus room's: it waits below
         // the hall door and under the room's door; it hides at the exit room's door.
-        {3, 1, 0xcc6121d8d7ee664full,
+        {3, 1, 0xf20b10f1a2df45b0ull,
          {{13.0, 11.5}, {13.0, 6.5, false, false, 124}, {23.0, 6.5}, {23.0, 3.0, false, false, 16}, {24.0, 3.0},
           {24.0, 3.9, true}, {24.0, 3.0}, {12.5, 3.0, false, true}, {-1.0, 3.0}}},
         // World 3, level 3: two hall guards looking round at a corner and the bonus room's: it waits below
         // the hall door and under the room's door; it hides at the exit room's door.
-        {3, 2, 0xec4710e1cc5b5939ull,
+        {3, 2, 0x35bf1af68e81054cull,
          {{17.0, 11.5}, {17.0, 6.5, false, false, 154}, {23.0, 6.5}, {23.0, 3.0, false, false, 16}, {24.0, 3.0},
           {24.0, 3.9, true}, {24.0, 3.0}, {12.5, 3.0, false, true}, {-1.0, 3.0}}},
     };
@@ -388,7 +388,7 @@ TEST_F(CampaignReplayTest, TheTrainingLevelEndsOnItsBonus) {
         std::printf("training: %d ticks, state %d, 0x%016llx\n", result.ticksRun, play.TutorialState,
                     static_cast<unsigned long long>(result.chain));
     }
-    EXPECT_EQ(result.chain, 0x8a35b932a05649a9ull);
+    EXPECT_EQ(result.chain, 0xc8c17042a0b7c275ull);
 }
 
 // What each level holds, counted from its compiled cells (the writer has already run the level

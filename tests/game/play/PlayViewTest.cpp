@@ -58,6 +58,7 @@ protected:
     // A screen of w x h and a level of the given rows, the view set up.
     void openView(std::int32_t w, std::int32_t h, const std::vector<std::string>& rows) {
         layoutWidth = w, layoutHeight = h;
+        computeLayout(w, h);
         startLevel(chunkFromRows(rows));
         initDungeonView();
     }
@@ -139,15 +140,17 @@ TEST_F(PlayViewTest, CameraFollowsAndClamps) {
 
 // Wherever the camera is sent, no black shows beyond the edge of a map larger than the screen, and
 // a map smaller than the screen shows whole, in the middle: in portrait the harbour's 24 x 11 cells
-// are shorter and wider than the screen, in landscape wider and taller.
+// are shorter and wider than the screen, in landscape wider and taller. Above and below, the map's
+// edge may come as far in as the heads-up band (60 pixels from the top, under the clock; 54 from
+// the bottom, over the soft keys), so that neither covers its first or last row.
 TEST_F(PlayViewTest, TheViewKeepsToTheMap) {
     struct Case {
         std::int32_t w, h;
         std::int32_t minX, maxX, minY, maxY;  // the view's top-left corner on the map, in pixels
     };
     const Case cases[] = {
-        {480, 800, 0, 24 * 48 - 480, (11 * 48 - 800) / 2, (11 * 48 - 800) / 2},
-        {800, 480, 0, 24 * 48 - 800, 0, 11 * 48 - 480},
+        {480, 800, 0, 24 * 48 - 480, -60 - (800 - 60 - 54 - 11 * 48) / 2, -60 - (800 - 60 - 54 - 11 * 48) / 2},
+        {800, 480, 0, 24 * 48 - 800, -60, 11 * 48 - 480 + 54},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.w) + " x " + std::to_string(k.h));

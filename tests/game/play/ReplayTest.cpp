@@ -136,24 +136,24 @@ struct Recorded {
 
 TEST_F(ReplayTest, RecordedReplaysKeepTheirDigests) {
     const std::vector<Recorded> replays = {
-        {"escape with valuables", escapeWithValuables, 0xde17db622d30aa22ull,
+        {"escape with valuables", escapeWithValuables, 0x4d02b803aba21bd7ull,
          [] {
              EXPECT_TRUE((escapedFlag != 0));
              EXPECT_EQ(caughtFlag, 0);
              EXPECT_EQ(carriedCount, 2);
          }},
-        {"caught by a guard", walkIntoTheGuard, 0xa456fcb5f7f518e9ull,
+        {"caught by a guard", walkIntoTheGuard, 0x0b8f3a7e56e5e19eull,
          [] {
              EXPECT_EQ(caughtFlag, 1);
              EXPECT_FALSE((escapedFlag != 0));
          }},
-        {"a lock picked", pickTheLock, 0xf95ef33cb0e2e6dbull,
+        {"a lock picked", pickTheLock, 0x36a54a9bb5ae2bf5ull,
          [] {
              EXPECT_TRUE(isObjectStateSet(kLockedDoor));
              EXPECT_EQ(lockLevelOf(kLockedDoor), 0);
              EXPECT_EQ(lockGame.pinsSet, 2);
          }},
-        {"a tool used", sweepTheValuables, 0x89e6a5348e7c1044ull,
+        {"a tool used", sweepTheValuables, 0xb366080ab72d75e4ull,
          [] {
              EXPECT_EQ(carriedCount, 3);  // the two on the floor and the one on the wall above
              EXPECT_NE(objState(level.toolSlot), kToolInUse);
