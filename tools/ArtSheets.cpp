@@ -777,10 +777,14 @@ void gemCell(Context& c) {
     if (c.n > 0) s.disc(cx + r / 3.0, cy - r / 3.0, 1 + (c.n % 3), 1 + (c.n % 3), kWhite);
 }
 
-// The level bonus: 0 the cushion it rests on, 1 a glow, 2.. a crown with a stone of its level.
+// The level bonus: 0 the cushion it rests on, 1 a glow, 2 + level index the bonus of that level, the
+// thing its name says (texts 247 on): for the harbour a compass, a ship's bell and a lighthouse lens,
+// for the market a spice chest, a ledger and a guild seal, for the manor a gate key, a portrait and a
+// silver swan, for the vaults a wine bottle, scales and the crown, and for the training a treasure.
 void bonusCell(Context& c) {
     Sheet& s = c.s;
     const double cx = s.w() / 2.0, cy = s.h() / 2.0;
+    const std::int32_t x = static_cast<std::int32_t>(cx), y = static_cast<std::int32_t>(cy);
     if (c.n == 0) {
         s.ball(cx, cy + 6, s.w() / 2.0 - 2, 6, kAccent, kLine);
         return;
@@ -789,21 +793,102 @@ void bonusCell(Context& c) {
         const double r = s.w() / 2.0 - 2;
         for (std::int32_t k = 0; k < 8; ++k) {
             const double a = k * 3.14159265 / 4, len = k % 2 ? r * 0.7 : r;
-            s.line(static_cast<std::int32_t>(cx), static_cast<std::int32_t>(cy), static_cast<std::int32_t>(cx + len * std::cos(a)),
-                   static_cast<std::int32_t>(cy + len * std::sin(a)), kLight, k % 2 ? 2 : 3);
+            s.line(x, y, static_cast<std::int32_t>(cx + len * std::cos(a)), static_cast<std::int32_t>(cy + len * std::sin(a)), kLight,
+                   k % 2 ? 2 : 3);
         }
         s.disc(cx, cy, r * 0.45, r * 0.45, kLight);
         s.disc(cx, cy, r * 0.25, r * 0.25, kWhite);
         return;
     }
-    s.rect(static_cast<std::int32_t>(cx) - 10, static_cast<std::int32_t>(cy) - 2, 20, 8, kBody);
-    for (std::int32_t k = -1; k <= 1; ++k)
-        s.arrow(static_cast<std::int32_t>(cx) + k * 8, static_cast<std::int32_t>(cy) - 6, 4, 0, kBody, kBody);
-    s.outline(kLine);
-    const std::uint8_t stone = (c.n % 3 == 0) ? kAccent : (c.n % 3 == 1 ? kWhite : kDark);
-    s.ball(cx, cy + 2, 3, 3, stone, kLine);
-    for (std::int32_t k = 0; k < (c.n - 2) % 6; ++k)
-        s.put(static_cast<std::int32_t>(cx) - 8 + 3 * k, static_cast<std::int32_t>(cy) + 8, kWhite);
+    switch (c.n - 2) {
+        case 0:  // the captain's compass: a gold case, a white dial, the needle red to the north
+            s.ball(cx, cy - 4, 9, 9, kBody, kLine);
+            s.disc(cx, cy - 4, 6.5, 6.5, kWhite);
+            s.line(x, y - 9, x, y - 4, kAccent, 2);
+            s.line(x, y - 4, x, y + 1, kDark, 2);
+            break;
+        case 1:  // the ship's bell: a dome, its flared rim and the clapper
+            s.disc(cx, cy - 8, 6, 5, kBody);
+            s.rect(x - 6, y - 8, 12, 7, kBody);
+            s.rect(x - 8, y - 2, 16, 2, kLight);
+            s.rect(x - 1, y - 15, 3, 3, kBody);
+            s.outline(kLine);
+            s.disc(cx, cy + 1, 2, 2, kDark);
+            break;
+        case 2:  // the lighthouse lens: rings of glass round a bright core
+            s.ball(cx, cy - 5, 10, 10, kLight, kLine);
+            s.ball(cx, cy - 5, 6.5, 6.5, kWhite, kBody);
+            s.disc(cx, cy - 5, 2.5, 2.5, kLight);
+            break;
+        case 3:  // the spice chest: red, banded with gold, a lock
+            s.box(x - 10, y - 11, 20, 13, kAccent, kLine);
+            s.rect(x - 9, y - 7, 18, 2, kBody);
+            s.rect(x - 1, y - 6, 3, 4, kBody);
+            break;
+        case 4:  // the merchant's ledger: a blue book with a gold spine and its pages
+            s.box(x - 9, y - 13, 18, 15, kDark, kLine);
+            s.rect(x - 8, y - 12, 3, 13, kBody);
+            s.rect(x - 4, y, 12, 1, kWhite);
+            s.rect(x - 2, y - 9, 8, 2, kBody);
+            break;
+        case 5:  // the guild seal: a red wax disc stamped in gold, two ribbons below
+            s.line(x - 3, y + 1, x - 7, y + 8, kDark, 3);
+            s.line(x + 3, y + 1, x + 7, y + 8, kDark, 3);
+            s.ball(cx, cy - 5, 8, 8, kAccent, kLine);
+            s.disc(cx, cy - 5, 3.5, 3.5, kBody);
+            break;
+        case 6:  // the gate key: a ring, a shaft and its bit
+            s.ball(cx - 7, cy - 5, 5, 5, kBody, kLine);
+            s.disc(cx - 7, cy - 5, 2, 2, kClear);
+            s.rect(x - 3, y - 6, 14, 3, kBody);
+            s.rect(x + 6, y - 3, 2, 4, kBody);
+            s.rect(x + 9, y - 3, 2, 3, kBody);
+            s.outline(kLine);
+            break;
+        case 7:  // the family portrait: a gold frame round a face
+            s.box(x - 9, y - 14, 18, 17, kBody, kLine);
+            s.rect(x - 6, y - 11, 12, 11, kDark);
+            s.disc(cx, cy - 7, 2.5, 3, kWhite);
+            s.rect(x - 4, y - 3, 8, 3, kAccent);
+            break;
+        case 8:  // the silver swan: body, curved neck, head and beak
+            s.ball(cx + 2, cy - 2, 8, 5, kWhite, kLine);
+            s.line(x - 4, y - 3, x - 6, y - 12, kWhite, 3);
+            s.disc(cx - 5, cy - 13, 2.5, 2.5, kWhite);
+            s.outline(kLine);
+            s.rect(x - 3, y - 14, 3, 2, kAccent);
+            break;
+        case 9:  // the cellar wine: a dark bottle with a white label and a red seal
+            s.rect(x - 4, y - 8, 8, 11, kDark);
+            s.rect(x - 1, y - 14, 3, 6, kDark);
+            s.outline(kLine);
+            s.rect(x - 3, y - 5, 6, 4, kWhite);
+            s.rect(x - 1, y - 15, 3, 1, kAccent);
+            break;
+        case 10:  // the golden scales: a post, a beam and two pans
+            s.rect(x - 1, y - 13, 3, 14, kBody);
+            s.rect(x - 10, y - 12, 21, 2, kBody);
+            s.line(x - 9, y - 10, x - 9, y - 6, kBody);
+            s.line(x + 9, y - 10, x + 9, y - 6, kBody);
+            s.disc(cx - 9, cy - 5, 4.5, 2, kLight);
+            s.disc(cx + 10, cy - 5, 4.5, 2, kLight);
+            s.rect(x - 5, y + 1, 11, 2, kBody);
+            s.outline(kLine);
+            break;
+        case 11:  // the crown of Gildmoor: a band with three points and a red stone
+            s.rect(x - 10, y - 2, 20, 8, kBody);
+            for (std::int32_t k = -1; k <= 1; ++k) s.arrow(x + k * 8, y - 6, 4, 0, kBody, kBody);
+            s.outline(kLine);
+            s.ball(cx, cy + 2, 3, 3, kAccent, kLine);
+            break;
+        default:  // the treasure: a heap of gold coins with a stone on top
+            s.ball(cx - 6, cy - 1, 5, 3.5, kBody, kLine);
+            s.ball(cx + 6, cy - 1, 5, 3.5, kBody, kLine);
+            s.ball(cx, cy - 5, 6, 4, kLight, kLine);
+            s.ball(cx, cy - 1, 5, 3.5, kBody, kLine);
+            s.ball(cx, cy - 10, 2.5, 2.5, kAccent, kLine);
+            break;
+    }
 }
 
 // Symbols over heads: variant 0 '!', 1 '?', 2 a lock, 3 'z', 4 a bell, 5 an eye.

@@ -41,11 +41,13 @@ void GameMidlet::tickAndPaint(Ref<Graphics> g, std::int32_t width, std::int32_t 
         callHook(h.sound.runSoundQueue, "Sound.runSoundQueue");
         callHook(h.engine.updateGameClock, "ScreenEngine.updateGameClock", 0);
         callHook(h.engine.tickScreen, "ScreenEngine.tickScreen");
-        keyFrameEnd();
     }
     if (g) g->setClip(0, 0, width, height);
     callHook(h.engine.paintScreen, "ScreenEngine.paintScreen", g);
     g.clear();
+    // The painters read keys too (the lock game's pin, the world arrows, paged texts): a key tapped
+    // between two frames stays held until this frame is painted, or only the tick would see it.
+    if (gameState != kSuspended) keyFrameEnd();
     if (pendingEvent != kNoEvent) callHook(h.engine.handleScreenEvent, "ScreenEngine.handleScreenEvent", pendingEvent);
 }
 

@@ -166,13 +166,23 @@ void paintTutorialGuide(Ref<Graphics> g, std::int32_t slot, std::int32_t px, std
 void paintSpeechBubble(std::int32_t x, std::int32_t y, std::int32_t textId) {
     StringRef text = neighbours.getText(textId);
     if (!text) return;
-    const std::int32_t h = measureText(bubbleTextWidth, 0x7FFF, text, 7, 7) + bubbleHeightBase - 14;
-    const std::int32_t w = std::min(widestLine, bubbleTextWidth) + bubbleWidthBase - bubbleTextWidth;
+    // The measure packs the widest line's width over the text's height.
+    const std::int32_t measured = measureText(bubbleTextWidth, 0x7FFF, text, 7, 7);
+    const std::int32_t h = (measured & 0xFFFF) + bubbleHeightBase - 14;
+    const std::int32_t w = std::min(measured >> 16, bubbleTextWidth) + bubbleWidthBase - bubbleTextWidth;
     // Absolute screen position, kept on the screen.
     std::int32_t left = x - w / 2 + viewportOriginX;
     std::int32_t top = y - 96 - h + viewportOriginY;
     left = std::clamp(left, 0, std::max(layoutWidth - w, 0));
     top = std::clamp(top, 0, std::max(layoutHeight - h, 0));
+    // The message box is drawn over the speakers: a bubble it would hide goes below the speaker,
+    // and below the box.
+    if (play.playMessage != -1) {
+        const LayoutPair box = messageBoxRect();
+        const std::int32_t boxBottom = box.y() + box.height();
+        if (top < boxBottom && top + h > box.y() && left < box.x() + box.width() && left + w > box.x())
+            top = std::clamp(std::max(y + viewportOriginY, boxBottom), 0, std::max(layoutHeight - h, 0));
+    }
     playScreenLinks().paintTiledBorder(LayoutPair::at(left, top, w, h));
     pushViewportAt(LayoutPair::at(0, 0, w, h).size, LayoutPair::at(left, top, w, h).position);
     drawWrappedText(frameGraphics.ref(), 0, viewportWidth, viewportHeight, text, 7, 7, kCentre);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "game/frame/CampaignProgress.h"
 #include "game/frame/GameplayStatics.h"
 #include "game/frame/MathRoutines.h"
 #include "game/play/ActorRoutines.h"
@@ -593,6 +594,8 @@ void updateTutorialGuide(std::int32_t slot) {
             if (d >= 6 && play.playMessage == -1 && level.toolSlot < 0) {
                 level.toolSlot = spawnObject(kTypeTool, objX(slot) + 65536, objY(slot), 0, 0, frame, level.playerSlot);
                 play.selectedTool = kToolLook;
+                // The guide has shown the spyglass: no page after a level announces it again.
+                announcedToolMask |= 1 << kToolLook;
             }
             break;
         case 15:

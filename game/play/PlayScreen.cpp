@@ -1,6 +1,7 @@
 #include "game/play/PlayScreen.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "game/frame/FrameStatics.h"
 #include "game/frame/GameClock.h"
@@ -314,15 +315,26 @@ void paintMessages() {
     if (play.hintText != -1) paintBottomText(neighbours.getText(play.hintText));
 }
 
-void paintMessageBox() {
+namespace {
+// The open message's box and its text's rectangle: the fixed ones, or grown for a taller text.
+std::pair<LayoutPair, LayoutPair> messageRects() {
     StringRef text = neighbours.getText(play.playMessage);
-    const std::int32_t height = measureText(messageTextWidth, 0x7FFF, text, 7, 7);
+    const std::int32_t height = measureText(messageTextWidth, 0x7FFF, text, 7, 7) & 0xFFFF;  // below the width
     LayoutPair box = messageBoxArea, area = messageTextArea;
     if (height >= messageMinTextHeight) {
         const std::int32_t extra = height - messageMinTextHeight;
         box = LayoutPair::at(box.x(), box.y(), box.width(), box.height() + extra);
         area = LayoutPair::at(area.x(), area.y(), area.width(), height + 1);
     }
+    return {box, area};
+}
+}  // namespace
+
+LayoutPair messageBoxRect() { return messageRects().first; }
+
+void paintMessageBox() {
+    StringRef text = neighbours.getText(play.playMessage);
+    const auto [box, area] = messageRects();
     playScreenLinks().paintTiledBorder(box);
     pushViewportAt(area.size, area.position);
     drawTextPanel(frame(), 0, viewportWidth, viewportHeight, text, 7, 7, kCentre);

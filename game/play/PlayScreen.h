@@ -63,6 +63,8 @@ void paintLevelTitle();
 void paintLookBorder();
 void paintMessages();
 void paintMessageBox();
+// The box of the open message on the screen, as paintMessageBox draws it.
+LayoutPair messageBoxRect();
 void paintPopup();
 void paintFloatingValue();
 void paintLetterbox();

@@ -253,9 +253,32 @@ struct SavedClip {
 
 }  // namespace
 
+// The camera is the point at the screen's centre. Along an axis where the map is larger than the
+// screen it stays far enough inside that no black shows beyond the map's edge, but for the margins
+// the heads-up band leaves (above it the clock, below it the soft keys), into which the map's
+// first and last rows may come so that the clock and the keys cover none of them; where the map
+// is smaller the whole map is shown, in the middle of the band. (The demo's levels are a few cells
+// wider or narrower than a screen: a camera on the player left half the view black and cut off the
+// rest.)
+namespace {
+std::int32_t keepViewOnMap(std::int32_t t, std::int32_t extent, std::int32_t viewPixels, std::int32_t before,
+                           std::int32_t after) {
+    if (before < 0 || after < 0 || before + after >= viewPixels) before = after = 0;
+    const std::int32_t mapPixels = fixedToPixels(extent);
+    const std::int32_t band = viewPixels - before - after;
+    if (mapPixels <= band) return pixelsToFixed(viewPixels / 2 - before - (band - mapPixels) / 2);
+    // Limits taken from whole pixels, so that the view's edge lands on the map's to the pixel.
+    return clampTarget(t, pixelsToFixed(viewPixels / 2 - before),
+                       pixelsToFixed(mapPixels - (viewPixels - viewPixels / 2) + after));
+}
+}  // namespace
+
 void updateCamera(std::int32_t tx, std::int32_t ty, std::int32_t c) {
     tx = clampTarget(tx, playView.cameraMinX, level.mapExtentX);
     ty = clampTarget(ty, playView.cameraMinY, level.mapExtentY);
+    tx = keepViewOnMap(tx, level.mapExtentX, playView.width, 0, 0);
+    ty = keepViewOnMap(ty, level.mapExtentY, playView.height, playViewControlsInset,
+                       playView.height - playViewControlsInset - playViewControlsTop);
     playView.cameraX = approach(playView.cameraX, tx, c);
     playView.cameraY = approach(playView.cameraY, ty, c);
     playView.viewOriginX = fixedToPixels(playView.cameraX) - playView.width / 2;

@@ -1,7 +1,8 @@
 // The side ways of the demo's flow, played by the whole game on the demo pack with the keys a
 // player presses: leaving from the language screen, the awards and the records after their load, the
-// play menu's new game, quitting and restarting the training from its pause, a damaged pack at the
-// start and a level that fails its check when it is entered.
+// play menu's new game, quitting and restarting the training from its pause, what a player meets
+// in the campaign's levels (the clock, the view, the guide's spyglass, the tally), a damaged pack at
+// the start and a level that fails its check when it is entered.
 
 #include <fstream>
 #include <sstream>
@@ -9,10 +10,15 @@
 #include "game/StartupWiring.h"
 #include "game/frame/FrameStatics.h"
 #include "game/frame/GameStatics.h"
+#include "game/frame/GameplayStatics.h"
 #include "game/frame/CampaignProgress.h"
 #include "game/frame/LevelSession.h"
 #include "game/frame/SavedRecords.h"
 #include "game/play/PlayState.h"
+#include "game/play/PlayScreen.h"
+#include "game/play/PlayTick.h"
+#include "game/play/PlayView.h"
+#include "game/play/Tools.h"
 #include "host/ResourcePack.h"
 #include "tests/game/DemoRig.h"
 
@@ -51,6 +57,45 @@ protected:
         std::ofstream(content / "pack.txt") << list.str();
         std::string error;
         ASSERT_TRUE(tools::buildDemo(content, device->installFolder(), error)) << error;
+    }
+    // The left soft key from screen to screen until the given one shows.
+    void softTo(std::int32_t screen, int presses = 20) {
+        for (int i = 0; i < presses && currentScreen != screen; ++i) {
+            soft(ce::VK_F1);
+            runTo(screen, 30);
+        }
+        ASSERT_EQ(currentScreen, screen);
+    }
+    // With the training done: the worlds, the harbour's first level, its play.
+    void toFirstCampaignLevel() {
+        toMainMenu();
+        campaignStage = 2;  // the training was finished
+        hintCounter = 1;
+        soft(ce::VK_F1);  // play
+        ASSERT_EQ(runTo(54, 60).back(), "54");
+        soft(ce::VK_F1);  // the mode: campaign
+        softTo(9);        // what it is, the world chooser
+        softTo(26);       // the world, its first level, its goal, the level's intro
+    }
+    // A new campaign's training, its guide's lessons skipped up to the spyglass, which it hands
+    // over (closing its words on the way); the tutorial then asks the player to take it.
+    void toTheGuidesSpyglass() {
+        toMainMenu();
+        soft(ce::VK_F1);  // play
+        ASSERT_EQ(runTo(54, 60).back(), "54");
+        soft(ce::VK_F1);  // the mode: a new campaign
+        toTraining();
+        enterTutorialState(9);
+        for (int i = 0; i < 200 && play.TutorialState != 10; ++i) {
+            if (play.playMessage != -1) soft(ce::VK_F1);
+            frame();
+        }
+    }
+    // A number code typed on the hidden keypad: '*', the digits, '#'.
+    static void typeCode(const char* digits) {
+        handleKeyPressed('*');
+        for (const char* d = digits; *d != 0; ++d) handleKeyPressed(*d);
+        handleKeyPressed('#');
     }
     // Pauses and moves the pause menu's selection down n entries (resume, help, restart, quit, ...;
     // the menu keeps its selection from its last visit), then selects.
@@ -129,9 +174,109 @@ TEST_F(DemoPathsTest, AChallengeBeforeTheTrainingIsNotedAndItsQuitLevelReturnsTo
         frames(30);
     }
     ASSERT_EQ(currentScreen, 26);
+    const std::int32_t started = levelClock;
+    EXPECT_LT(started, 100) << "a challenge's clock counts up from its start";
     frames(10);
+    EXPECT_GT(levelClock, started);
     pauseAndChoose(3);  // quit
     EXPECT_EQ(runTo(91, 200), (Strings{"13", "99", "85", "91"})) << "back to the challenge world's levels";
+}
+
+// However a campaign level is entered, its run starts with the full countdown, and the clock runs.
+TEST_F(DemoPathsTest, EveryWayIntoACampaignLevelStartsItsCountdown) {
+    toFirstCampaignLevel();
+    ASSERT_EQ(sessionWorld, 0);
+    EXPECT_GE(levelClock, kLevelCountdown - 2) << "from the world page";
+    const std::int32_t started = levelClock;
+    if (play.playMessage != -1) soft(ce::VK_F1);  // a hint holds the level until it is closed
+    frames(5);
+    EXPECT_LT(levelClock, started) << "it counts down";
+    EXPECT_FALSE(isGoalMet());
+
+    const std::int32_t paused = levelClock;
+    pauseAndChoose(2);  // restart
+    EXPECT_EQ(runTo(26, 200), (Strings{"14", "96", "32", "26"}));
+    EXPECT_GT(levelClock, paused) << "a restart winds the clock back";
+    EXPECT_GE(levelClock, kLevelCountdown - 2);
+    frames(5);
+    EXPECT_LT(levelClock, kLevelCountdown - 2);
+
+    onPlayerCaught();
+
+    softTo(38, 40);  // the tally and the results, then the level list
+    softTo(26);
+    EXPECT_EQ(caughtFlag, 0);
+    EXPECT_GE(levelClock, kLevelCountdown - 2) << "after being caught";
+}
+
+// The training's guide hands the spyglass over and says what it does: no page after the campaign's
+// levels announces it as a new tool. The score counts the training's bonus once, doubled.
+TEST_F(DemoPathsTest, TheSpyglassTheGuideHandsOverIsNotAnnouncedAgain) {
+    toTheGuidesSpyglass();
+    ASSERT_GE(level.toolSlot, 0) << "the guide handed it over";
+    numberCodeSwitch = 1;
+    typeCode("5071");  // the training's bonus: the training ends
+    const std::int32_t bonus = (*classValues.get())[7];
+    ASSERT_GT(bonus, 0);
+    Strings passed;
+    for (int level = 0; level < 3; ++level) {
+        for (int i = 0; i < 60 && currentScreen != 38; ++i) {
+            soft(ce::VK_F1);
+            for (const std::string& s : runTo(38, 30))
+                if (passed.empty() || passed.back() != s) passed.push_back(s);
+        }
+        softTo(26);
+        if (play.playMessage != -1) soft(ce::VK_F1);
+        frames(20);
+        onPlayerCaught();
+    }
+    EXPECT_EQ(std::count(passed.begin(), passed.end(), "15"), 0) << "the new-tool page";
+    // Only the bonus was taken: its value, counted once more by the tally's doubling pass, and
+    // nothing from the levels where the player was caught.
+    EXPECT_EQ(campaignTotal, 2 * bonus);
+    EXPECT_EQ(std::count(passed.begin(), passed.end(), "50"), 3) << "a tally after the training and each level";
+}
+
+// The harbour's first level is wider than the portrait screen and not as tall: it opens whole from
+// top to bottom, in the middle of the band between the clock and the soft keys, and no black shows
+// left or right of it, as the player walks too.
+TEST_F(DemoPathsTest, ACampaignLevelOpensWithItsMapOnTheScreen) {
+    toFirstCampaignLevel();
+    const std::int32_t band = playViewControlsTop, mapHeight = level.mapHeight * 48;
+    ASSERT_LT(mapHeight, band);
+    ASSERT_GT(level.mapWidth * 48, 480);
+    if (play.playMessage != -1) soft(ce::VK_F1);
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_EQ(playView.viewOriginY, -playViewControlsInset - (band - mapHeight) / 2);
+        EXPECT_GE(playView.viewOriginX, 0);
+        EXPECT_LE(playView.viewOriginX + 480, level.mapWidth * 48);
+        ce::SendMessageW(mainWindow, ce::WM_KEYDOWN, i < 20 ? 0x27 : 0x28, 0);  // right, then down
+        frame();
+    }
+}
+
+// The guide's "Your turn!" and the message after it, in the real fonts: the message box keeps its
+// fixed size for a two-line text, and the bubble, measured by its text's height, stays clear of it.
+TEST_F(DemoPathsTest, TheGuidesBubbleAndTheMessageBoxKeepApart) {
+    toTheGuidesSpyglass();
+    for (int i = 0; i < 60 && play.playMessage == -1; ++i) frame();
+    ASSERT_EQ(play.playMessage, 345) << "the guide says how to take the spyglass";
+    std::vector<LayoutPair> boxes;
+    auto& border = playScreenLinks().paintTiledBorder;
+    const auto drawn = border;
+    border = [&](LayoutPair area) {
+        boxes.push_back(area);
+        drawn(area);
+    };
+    frame();
+    border = drawn;
+    ASSERT_EQ(boxes.size(), 2u) << "the bubble, then the message box over it";
+    const LayoutPair bubble = boxes[0], box = boxes[1];
+    EXPECT_EQ(box.size, messageBoxArea.size);
+    EXPECT_EQ(box.position, messageBoxArea.position);
+    EXPECT_LT(bubble.height(), 100);
+    EXPECT_TRUE(bubble.y() >= box.y() + box.height() || bubble.y() + bubble.height() <= box.y())
+        << "bubble " << bubble.y() << ".." << bubble.y() + bubble.height() << ", box to " << box.y() + box.height();
 }
 
 TEST_F(DemoPathsTest, RestartingTheTrainingLoadsItAgainAndQuittingItLeadsToTheMainMenu) {

@@ -113,6 +113,38 @@ TEST_F(InputTest, FireReleasedBeforeTheFrameIsHeldForThatFrameOnly) {
     EXPECT_EQ(seen, (std::vector<bool>{true, false}));
 }
 
+// A tap shorter than a frame counts once, for the frame's tick and for its painters alike (the lock
+// game's pin and the world arrows are read while painting).
+TEST_F(InputTest, AKeyTappedBetweenTwoFramesIsHeldThroughOneFramesTickAndPaint) {
+    struct Case {
+        ce::WPARAM key;
+        std::int32_t action;
+    };
+    const Case cases[] = {{0x0D, 8}, {0x25, 2}, {0x26, 1}, {0x27, 5}, {0x28, 6}};
+    FlowSource flow = demoFlow();
+    flow.screens[107] = "22 1|255<<8 0";  // ticked and painted every frame
+    game.install();
+    std::int32_t action = 0;
+    std::vector<bool> ticked, painted;
+    registerAction(22, [&] {
+        ticked.push_back(isActionHeld(action));
+        return std::int32_t{0};
+    });
+    registerPainter(107, [&] { painted.push_back(isActionHeld(action)); });
+    start(flow);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        action = c.action;
+        ticked.clear();
+        painted.clear();
+        keyDown(c.key);
+        keyUp(c.key);
+        frames(2);
+        EXPECT_EQ(ticked, (std::vector<bool>{true, false}));
+        EXPECT_EQ(painted, (std::vector<bool>{true, false}));
+    }
+}
+
 TEST_F(InputTest, APressedKeyReleasedInALaterFrameIsReleasedAtOnce) {
     start();
     keyDown(0x41);

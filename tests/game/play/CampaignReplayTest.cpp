@@ -192,60 +192,60 @@ TEST_F(CampaignReplayTest, EveryLevelIsLeftUnnoticedThroughItsExit) {
     std::vector<CampaignLevel> levels = {
         // World 0, level 1: the quay guard walks round below the middle warehouse: it waits inside the west
         // warehouse's door and on the quay below the middle one's.
-        {0, 0, 0xdc0a5c2cf1f17e7eull,
+        {0, 0, 0xd3501fab851aa12cull,
          {{4.0, 3.0}, {4.0, 4.0, false, false, 90}, {4.0, 8.0}, {10.0, 8.0}, {10.0, 3.0, false, false, 16},
           {12.0, 3.0}, {12.0, 3.9, true}, {12.0, 3.0}, {25.0, 3.0}}},
         // World 0, level 2: the quay guard and the middle warehouse's guard: it waits below the warehouse's
         // door and in it.
-        {0, 1, 0xcfc57e2c3bab5755ull,
+        {0, 1, 0x8860ea7e29cca998ull,
          {{10.0, 8.0}, {10.0, 3.0, false, false, 32}, {14.0, 3.0, false, false, 38}, {14.0, 3.9, true},
           {14.0, 3.0}, {27.0, 3.0}}},
         // World 0, level 3: the quay guard and the middle warehouse's guard: it waits below the warehouse's
         // door and in it.
-        {0, 2, 0x1a83579c42c04247ull,
+        {0, 2, 0x9c9528fcd0244170ull,
          {{11.0, 9.0}, {11.0, 3.0, false, false, 22}, {15.0, 3.0, false, false, 38}, {15.0, 3.9, true},
           {15.0, 3.0}, {29.0, 3.0}}},
         // World 1, level 1: the lower guard walks the lower lane and the upper one looks down the west lane:
         // it waits at the start and at the foot of the west lane.
-        {1, 0, 0x2ab9e7fa232f1a95ull,
+        {1, 0, 0xc9ba6055fd33efbdull,
          {{9.5, 15.0, false, false, 86}, {9.5, 3.0, false, false, 68}, {4.0, 3.0}, {4.0, 3.9, true}, {4.0, 3.0},
           {-1.0, 3.0}}},
         // World 1, level 2: the upper guard walks up and down the west lane: it waits at the start.
-        {1, 1, 0xcf8c72d73da6e9edull,
+        {1, 1, 0x27fe60f05417dfabull,
          {{9.5, 14.0, false, false, 62}, {9.5, 3.0}, {4.0, 3.0}, {4.0, 3.9, true}, {4.0, 3.0},
           {-1.0, 3.0}}},
         // World 1, level 3: as in level 1, the lower guard behind it and the upper one above the west lane.
-        {1, 2, 0x23a8f34dfb5d3797ull,
+        {1, 2, 0x32a8f63743778535ull,
          {{9.5, 15.0, false, false, 86}, {9.5, 3.0, false, false, 72}, {4.0, 3.0}, {4.0, 3.9, true}, {4.0, 3.0},
           {-1.0, 3.0}}},
         // World 2, level 1: the cloister guard walks the south walk towards it and the hall's guard looks
         // at the door up from the cloister: it waits in the east wing and at the foot of the west walk.
-        {2, 0, 0x4425beafb8a0f181ull,
+        {2, 0, 0x30a26eccd55092b5ull,
          {{10.0, 13.0, false, false, 240}, {10.0, 3.0, false, false, 122}, {13.0, 3.0}, {13.0, 3.9, true},
           {13.0, 3.0}, {-1.0, 3.0}}},
         // World 2, level 2: two cloister guards half a round apart and the hall's: it waits in the east wing
         // and at the foot of the west walk.
-        {2, 1, 0xb4c4b1c4a68558ceull,
+        {2, 1, 0xa31970e1ce572e97ull,
          {{10.0, 13.0, false, false, 114}, {10.0, 3.0, false, false, 68}, {13.0, 3.0}, {13.0, 3.9, true},
           {13.0, 3.0}, {-1.0, 3.0}}},
         // World 2, level 3: the cloister guards look round at the north corners: it follows one along the
         // south walk, waits a moment at the foot of the west walk and in the hall's doorway.
-        {2, 2, 0x4d59fd7f38e59ec8ull,
+        {2, 2, 0xc1a32baeb1e4fc82ull,
          {{10.0, 13.0}, {10.0, 3.0, false, false, 4}, {13.0, 3.0, false, false, 4}, {13.0, 3.9, true},
           {13.0, 3.0}, {-1.0, 3.0}}},
         // World 3, level 1: two hall guards and the bonus room's: it waits below the hall door and under
         // the room's door; watchers stand in the exit room: it hides at its door.
-        {3, 0, 0xde103edaa960b749ull,
+        {3, 0, 0xaaa7b2e91bde9b98ull,
          {{13.0, 11.5}, {13.0, 6.5, false, false, 122}, {22.0, 6.5}, {22.0, 3.0, false, false, 38}, {23.0, 3.0},
           {23.0, 3.9, true}, {23.0, 3.0}, {11.5, 3.0, false, true}, {-1.0, 3.0}}},
         // World 3, level 2: two hall guards looking round at a corner and the bonus room's: it waits below
         // the hall door and under the room's door; it hides at the exit room's door.
-        {3, 1, 0x3d35528fad8ba538ull,
+        {3, 1, 0x4e204f0b77c1fae0ull,
          {{13.0, 11.5}, {13.0, 6.5, false, false, 124}, {23.0, 6.5}, {23.0, 3.0, false, false, 16}, {24.0, 3.0},
           {24.0, 3.9, true}, {24.0, 3.0}, {12.5, 3.0, false, true}, {-1.0, 3.0}}},
         // World 3, level 3: two hall guards looking round at a corner and the bonus room's: it waits below
         // the hall door and under the room's door; it hides at the exit room's door.
-        {3, 2, 0xfc39245838658941ull,
+        {3, 2, 0x21755ae86efb2d54ull,
          {{17.0, 11.5}, {17.0, 6.5, false, false, 154}, {23.0, 6.5}, {23.0, 3.0, false, false, 16}, {24.0, 3.0},
           {24.0, 3.9, true}, {24.0, 3.0}, {12.5, 3.0, false, true}, {-1.0, 3.0}}},
     };
@@ -391,7 +391,7 @@ TEST_F(CampaignReplayTest, TheTrainingLevelEndsOnItsBonus) {
         std::printf("training: %d ticks, state %d, 0x%016llx\n", result.ticksRun, play.TutorialState,
                     static_cast<unsigned long long>(result.chain));
     }
-    EXPECT_EQ(result.chain, 0xd47e50c74b4c9752ull);
+    EXPECT_EQ(result.chain, 0x0a6cbb8fc93536adull);
 }
 
 // What each level holds, counted from its compiled cells (the writer has already run the level

@@ -390,8 +390,8 @@ TEST_F(LevelLoaderTest, PlayerStartsFacingRightWithItsToolOrGuide) {
     ASSERT_EQ(objectType(level.toolSlot), kTypeTool);
     EXPECT_EQ((*objectX.get())[level.toolSlot], 98304);
     EXPECT_EQ(countType(kTypeGuide), 0);
-    // The camera jumped to the start cell's corner.
-    EXPECT_EQ(playView.cameraX, 0);
+    // The camera jumped to the start, but a map narrower than the screen is shown whole, centred.
+    EXPECT_EQ(playView.cameraX, level.mapExtentX / 2);
 
     LevelRun training = regularRun(0);
     training.training = true;

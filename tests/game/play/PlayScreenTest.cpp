@@ -145,6 +145,33 @@ TEST(PauseFade, AlphaRisesOverAFifthOfASecond) {
     for (auto [t, alpha] : cases) EXPECT_EQ(pauseFadeAlpha(t), alpha) << t;
 }
 
+// A speech bubble sits above its speaker, kept on the screen; the message box is drawn over the
+// speakers, so while a message is open a bubble it would cover goes below the speaker and the box.
+TEST_F(PlayScreenTest, ASpeechBubbleKeepsClearOfTheMessageBox) {
+    std::vector<LayoutPair> boxes;
+    playScreenLinks().paintTiledBorder = [&](LayoutPair area) { boxes.push_back(area); };
+    auto bubble = [&](std::int32_t y, std::int32_t message) {
+        play.playMessage = message;
+        boxes.clear();
+        Ref<test::RecordingGraphics> g = test::recorder();
+        beginPaint(Ref<Graphics>(g));
+        paintSpeechBubble(240, y, 361);
+        endPaint();
+        EXPECT_EQ(boxes.size(), 1u);
+        return boxes.empty() ? LayoutPair() : boxes.front();
+    };
+    const LayoutPair alone = bubble(300, -1);
+    EXPECT_EQ(alone.y() + alone.height(), 300 - 96) << "above the speaker";
+    const LayoutPair low = bubble(600, 345);
+    EXPECT_EQ(low.y() + low.height(), 600 - 96) << "clear of the box anyway";
+    const LayoutPair high = bubble(150, 345);
+    const LayoutPair box = messageBoxRect();
+    EXPECT_TRUE(high.y() >= box.y() + box.height() || high.y() + high.height() <= box.y())
+        << "bubble at " << high.y() << ".." << high.y() + high.height() << ", box to " << box.y() + box.height();
+    EXPECT_EQ(high.y(), std::max(150, box.y() + box.height())) << "below the speaker and the box";
+    play.playMessage = -1;
+}
+
 TEST_F(PlayScreenTest, MarkersSitOnTheBandAtTheViewsEdges) {
     playView.viewOriginX = playView.viewOriginY = 0;
     viewLayout.hudControlsLeft = 30, viewLayout.hudControlsRight = 450;

@@ -58,6 +58,7 @@ protected:
     // A screen of w x h and a level of the given rows, the view set up.
     void openView(std::int32_t w, std::int32_t h, const std::vector<std::string>& rows) {
         layoutWidth = w, layoutHeight = h;
+        computeLayout(w, h);
         startLevel(chunkFromRows(rows));
         initDungeonView();
     }
@@ -108,6 +109,7 @@ TEST_F(PlayViewTest, SetUpSizesTheBufferAndLayoutWords) {
     EXPECT_EQ(viewBufferImage->width(), 864);
 }
 
+// Across a 30-cell map on a 480-pixel screen the centre stays from 5 cells (240 pixels) to 25.
 TEST_F(PlayViewTest, CameraFollowsAndClamps) {
     struct Case {
         const char* name;
@@ -117,21 +119,53 @@ TEST_F(PlayViewTest, CameraFollowsAndClamps) {
         {"a jump lands on the target", 2 * C, 9 * C, 256, 0, 9 * C},
         {"a quarter of the way", 2 * C, 10 * C, 64, 0, 4 * C},
         {"a quarter of what is left", 4 * C, 10 * C, 64, 0, 4 * C + 6 * C / 4},
-        {"left of the minimum counts as the minimum", 5 * C, 1 * C, 256, 3 * C, 3 * C},
-        {"beyond the map counts as its edge", 5 * C, 40 * C, 256, 0, 30 * C},
-        {"below zero counts as zero", 5 * C, -4 * C, 256, 0, 0},
+        {"left of the minimum counts as the minimum", 9 * C, 1 * C, 256, 7 * C, 7 * C},
+        {"beyond the map the view ends with the map", 5 * C, 40 * C, 256, 0, 25 * C},
+        {"below zero the view starts with the map", 9 * C, -4 * C, 256, 0, 5 * C},
         {"no step with c = 0", 5 * C, 9 * C, 0, 0, 5 * C},
     };
     openView(480, 800, room(30, 30));
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        playView.cameraX = playView.cameraY = k.start;
-        playView.cameraMinX = playView.cameraMinY = k.minimum;
-        updateCamera(k.target, k.target, k.c);
+        playView.cameraX = k.start;
+        playView.cameraY = 15 * C;
+        playView.cameraMinX = k.minimum;
+        updateCamera(k.target, 15 * C, k.c);
         EXPECT_EQ(playView.cameraX, k.expected);
-        EXPECT_EQ(playView.cameraY, k.expected);
+        EXPECT_EQ(playView.cameraY, 15 * C);
         EXPECT_EQ(playView.viewOriginX, fixedToPixels(k.expected) - 240);
-        EXPECT_EQ(playView.viewOriginY, fixedToPixels(k.expected) - 400);
+        EXPECT_EQ(playView.viewOriginY, 15 * 48 - 400);
+    }
+}
+
+// Wherever the camera is sent, no black shows beyond the edge of a map larger than the screen, and
+// a map smaller than the screen shows whole, in the middle: in portrait the harbour's 24 x 11 cells
+// are shorter and wider than the screen, in landscape wider and taller. Above and below, the map's
+// edge may come as far in as the heads-up band (60 pixels from the top, under the clock; 54 from
+// the bottom, over the soft keys), so that neither covers its first or last row.
+TEST_F(PlayViewTest, TheViewKeepsToTheMap) {
+    struct Case {
+        std::int32_t w, h;
+        std::int32_t minX, maxX, minY, maxY;  // the view's top-left corner on the map, in pixels
+    };
+    const Case cases[] = {
+        {480, 800, 0, 24 * 48 - 480, -60 - (800 - 60 - 54 - 11 * 48) / 2, -60 - (800 - 60 - 54 - 11 * 48) / 2},
+        {800, 480, 0, 24 * 48 - 800, -60, 11 * 48 - 480 + 54},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.w) + " x " + std::to_string(k.h));
+        openView(k.w, k.h, room(24, 11));
+        std::set<std::int32_t> xs, ys;
+        for (std::int32_t tx : {-3 * C, 0, 12 * C, 24 * C, 30 * C})
+            for (std::int32_t ty : {-3 * C, 0, 5 * C, 11 * C, 20 * C}) {
+                updateCamera(tx, ty, 256);
+                xs.insert(playView.viewOriginX);
+                ys.insert(playView.viewOriginY);
+            }
+        EXPECT_EQ(*xs.begin(), k.minX);
+        EXPECT_EQ(*xs.rbegin(), k.maxX);
+        EXPECT_EQ(*ys.begin(), k.minY);
+        EXPECT_EQ(*ys.rbegin(), k.maxY);
     }
 }
 
@@ -141,9 +175,9 @@ TEST_F(PlayViewTest, CameraOnAWideMapDoesNotOverflow) {
     level.mapExtentX = 250 * C;
     playView.cameraX = 0;
     updateCamera(250 * C, 0, 128);
-    EXPECT_EQ(playView.cameraX, 125 * C);
+    EXPECT_EQ(playView.cameraX, 245 * C / 2);
     updateCamera(0, 0, 256);
-    EXPECT_EQ(playView.cameraX, 0);
+    EXPECT_EQ(playView.cameraX, 5 * C);
 }
 
 TEST_F(PlayViewTest, WrapAroundChoosesSlotsAndPixels) {

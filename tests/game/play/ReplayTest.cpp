@@ -136,24 +136,24 @@ struct Recorded {
 
 TEST_F(ReplayTest, RecordedReplaysKeepTheirDigests) {
     const std::vector<Recorded> replays = {
-        {"escape with valuables", escapeWithValuables, 0x310e8c55741e5579ull,
+        {"escape with valuables", escapeWithValuables, 0x4d02b803aba21bd7ull,
          [] {
              EXPECT_TRUE((escapedFlag != 0));
              EXPECT_EQ(caughtFlag, 0);
              EXPECT_EQ(carriedCount, 2);
          }},
-        {"caught by a guard", walkIntoTheGuard, 0x5a1a348caa1cae41ull,
+        {"caught by a guard", walkIntoTheGuard, 0x0b8f3a7e56e5e19eull,
          [] {
              EXPECT_EQ(caughtFlag, 1);
              EXPECT_FALSE((escapedFlag != 0));
          }},
-        {"a lock picked", pickTheLock, 0xecbf6ea86c030bc7ull,
+        {"a lock picked", pickTheLock, 0x36a54a9bb5ae2bf5ull,
          [] {
              EXPECT_TRUE(isObjectStateSet(kLockedDoor));
              EXPECT_EQ(lockLevelOf(kLockedDoor), 0);
              EXPECT_EQ(lockGame.pinsSet, 2);
          }},
-        {"a tool used", sweepTheValuables, 0x00b5a0e5352a7750ull,
+        {"a tool used", sweepTheValuables, 0xb366080ab72d75e4ull,
          [] {
              EXPECT_EQ(carriedCount, 3);  // the two on the floor and the one on the wall above
              EXPECT_NE(objState(level.toolSlot), kToolInUse);

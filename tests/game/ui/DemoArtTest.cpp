@@ -114,6 +114,42 @@ TEST_F(DemoArtTest, TheCellsThePaintersAskForAreDrawn) {
     }
 }
 
+// Each level's bonus is drawn as the thing its name (text 247 + level) says: thirteen pictures, no
+// two alike (they were one crown with a stone of three colours).
+TEST_F(DemoArtTest, EachLevelsBonusHasItsOwnPicture) {
+    std::vector<std::vector<std::uint32_t>> pictures;
+    for (std::int32_t level = 0; level < 13; ++level) {
+        Canvas canvas(48, 48);
+        canvas.g->setColor(0x808080);
+        canvas.g->fillRect(0, 0, 48, 48);
+        drawSprite(canvas.g, 29, 24, 24, level + 2);
+        std::vector<std::uint32_t> picture;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 48; ++x) picture.push_back(canvas.rgb(x, y));
+        for (std::size_t other = 0; other < pictures.size(); ++other)
+            EXPECT_NE(pictures[other], picture) << "levels " << other << " and " << level;
+        pictures.push_back(picture);
+    }
+}
+
+// The look border slides 112 pixels in from each edge: the top and bottom pieces, laid every 48
+// pixels across, and the side pieces, laid every 48 pixels down, must each fill 112 pixels deep.
+TEST_F(DemoArtTest, TheLookBorderPiecesFillTheirBandsOnEverySide) {
+    const struct {
+        std::int32_t frame, w, h;
+    } pieces[] = {{0, 48, 112}, {1, 112, 48}, {2, 48, 112}, {3, 112, 48}};
+    for (const auto& piece : pieces) {
+        Canvas canvas(200, 200);
+        canvas.g->setColor(0x808080);
+        canvas.g->fillRect(0, 0, 200, 200);
+        drawSprite(canvas.g, 129, 0, 0, piece.frame);
+        int bare = 0;
+        for (int y = 0; y < piece.h; ++y)
+            for (int x = 0; x < piece.w; ++x) bare += canvas.rgb(x, y) == 0x808080u;
+        EXPECT_EQ(bare, 0) << "frame " << piece.frame;
+    }
+}
+
 // Sprites drawn with a clock or a free-running number as time animate through frames, so any time
 // draws a cell of the sheet.
 TEST_F(DemoArtTest, ClockDrivenSpritesCycleThroughFrames) {

@@ -107,6 +107,27 @@ TEST_F(DemoTextsTest, TranslationsKeepPlaceholdersAndMarkup) {
     }
 }
 
+// The play screen's popups drop in letter by letter, one a frame, each landing within six frames,
+// and fall away again in the same order during the last frames of a 33-frame show: letter L - 1
+// lands at frame L + 5, letter 0 starts to fall at frame 28 - L, so only a text of at most 11
+// characters is ever seen whole; a longer one passes as a wave of scraps. The level's popups and
+// what a tool does (its popup when used) must be that short.
+TEST_F(DemoTextsTest, PlayPopupsShowWhole) {
+    constexpr std::int32_t kPopupFrames = 33, kDropFrames = 6;
+    installLanguages();
+    useTag(1);
+    for (std::int32_t index = 0; index < 5; ++index) {
+        loadLanguage(index);
+        for (int id : {161, 162, 163, 164, 165, 320, 321, 322, 323, 324, 325, 326, 327}) {
+            StringRef t = getText(id);
+            ASSERT_TRUE(t) << id;
+            const std::int32_t length = t->length();
+            const std::int32_t lastLands = length - 1 + kDropFrames, firstFalls = kPopupFrames - length - kDropFrames + 1;
+            EXPECT_LT(lastLands, firstFalls) << text(getLanguageCode()) << " text " << id << ": " << text(t);
+        }
+    }
+}
+
 TEST_F(DemoTextsTest, EveryLanguageHoldsEveryText) {
     installLanguages();
     useTag(1);
