@@ -1,0 +1,14 @@
+// The main of every test program. The tick count stands still for the whole run unless a test
+// moves it with a ManualTicks of its own: whatever a test paints, ticks or times (the menu
+// stopwatch, the game clock, the timers, the messages' times) sees the same moment however
+// slowly a busy machine runs it.
+
+#include <gtest/gtest.h>
+
+#include "platform/TickCount.h"
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    ce::ManualTicks stillClock{1};
+    return RUN_ALL_TESTS();
+}
