@@ -7,6 +7,12 @@
 
 #include "platform/TickCount.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// Freed blocks are held back to catch a late use; the default 256 MB of them grew a test program
+// near 1 GB. 128 MB still holds many frames' worth.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=128"; }
+#endif
+
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     ce::ManualTicks stillClock{1};

@@ -5,8 +5,10 @@
 
 #include <dlfcn.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -55,7 +57,7 @@ std::uint32_t pixelAt(const std::uint8_t* row, int x, int depth) {
     return static_cast<std::uint32_t>(q[0] | q[1] << 8 | q[2] << 16);
 }
 
-// Any backend, with the last frame it was given kept as 0xRRGGBB pixels.
+// Any backend, with the last frame it was given kept; lastImage() gives it as 0xRRGGBB pixels.
 class FrameKeeper : public ce::Backend {
 public:
     explicit FrameKeeper(ce::Backend& inner) : inner_(inner) {}
@@ -63,14 +65,16 @@ public:
     int screenWidth() const override { return inner_.screenWidth(); }
     int screenHeight() const override { return inner_.screenHeight(); }
     int displayDepth() const override { return inner_.displayDepth(); }
+    // Only the rows are copied: the pixels are turned into colours for the checkpoints alone, as
+    // doing it for every frame took half the session's time under the sanitizers.
     void presentFrame(const std::uint8_t* pixels, int width, int height, int pitchBytes, int depth) override {
-        last.assign(static_cast<std::size_t>(width) * height, 0);
         lastWidth = width;
         lastHeight = height;
-        for (int y = 0; y < height; ++y) {
-            const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitchBytes;
-            for (int x = 0; x < width; ++x) last[static_cast<std::size_t>(y) * width + x] = pixelAt(row, x, depth);
-        }
+        lastDepth_ = depth;
+        rowBytes_ = static_cast<std::size_t>(width) * (depth == 16 ? 2 : 4);
+        rows_.resize(rowBytes_ * height);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(rows_.data() + rowBytes_ * y, pixels + static_cast<std::ptrdiff_t>(y) * pitchBytes, rowBytes_);
         ++presented;
         inner_.presentFrame(pixels, width, height, pitchBytes, depth);
     }
@@ -97,13 +101,23 @@ public:
     bool openUrl(const std::string& url) override { return inner_.openUrl(url); }
     void note(const std::string& event) override { inner_.note(event); }
 
-    Image last;
+    Image lastImage() const {
+        Image image(static_cast<std::size_t>(lastWidth) * lastHeight);
+        for (int y = 0; y < lastHeight; ++y)
+            for (int x = 0; x < lastWidth; ++x)
+                image[static_cast<std::size_t>(y) * lastWidth + x] = pixelAt(rows_.data() + rowBytes_ * y, x, lastDepth_);
+        return image;
+    }
+
     int lastWidth = 0;
     int lastHeight = 0;
     int presented = 0;
 
 private:
     ce::Backend& inner_;
+    std::vector<std::uint8_t> rows_;
+    std::size_t rowBytes_ = 0;
+    int lastDepth_ = 0;
     int audioSamplesPerSecond_ = 0;
 };
 
@@ -222,14 +236,15 @@ private:
         const int bytes = DisplaySurface::getInstance()->pixelBytes();
         const auto* back = static_cast<const std::uint8_t*>(gameScreen->backBuffer());
         if (back == nullptr || w != keeper_.lastWidth || h != keeper_.lastHeight) return false;
+        const Image shown = keeper_.lastImage();
         for (int y = 0; y < h; ++y)
             for (int x = y == 0 ? 1 : 0; x < w; ++x)
-                if (pixelAt(back + static_cast<std::ptrdiff_t>(y) * w * bytes, x, depth) != keeper_.last[static_cast<std::size_t>(y) * w + x])
+                if (pixelAt(back + static_cast<std::ptrdiff_t>(y) * w * bytes, x, depth) != shown[static_cast<std::size_t>(y) * w + x])
                     return false;
         return true;
     }
     void check(const std::string& name, bool screenshot) {
-        result_.checkpoints.push_back({name, currentScreen, keeper_.lastWidth, keeper_.lastHeight, keeper_.last, showsDrawn()});
+        result_.checkpoints.push_back({name, currentScreen, keeper_.lastWidth, keeper_.lastHeight, keeper_.lastImage(), showsDrawn()});
         if (screenshot && shoot_) shoot_(name);
     }
     // Delivers what the backend posted (the turn's new size).
