@@ -15,7 +15,13 @@ int HeadlessBackend::screenHeight() const { return height_; }
 int HeadlessBackend::displayDepth() const { return depth_; }
 
 void HeadlessBackend::presentFrame(const std::uint8_t* pixels, int width, int height, int pitchBytes, int depth) {
+    ++presented_;
+    // The oldest kept frame's buffer takes the new one once the kept frames are all there.
     PresentedFrame frame;
+    if (kept_.size() >= keep_) {
+        frame = std::move(kept_.front());
+        kept_.erase(kept_.begin());
+    }
     frame.width = width;
     frame.height = height;
     frame.depth = depth;
@@ -24,8 +30,20 @@ void HeadlessBackend::presentFrame(const std::uint8_t* pixels, int width, int he
         const long rowBytes = static_cast<long>(width) * pixelBytes;
         frame.pixels.resize(static_cast<std::size_t>(rowBytes) * height);
         copyPixelRows(frame.pixels.data(), rowBytes, pixelBytes, pixels, pitchBytes, pixelBytes, width, height, pixelBytes);
+    } else {
+        frame.pixels.clear();
     }
-    frames_.push_back(std::move(frame));
+    kept_.push_back(std::move(frame));
+}
+
+const PresentedFrame& HeadlessBackend::lastFrame() const {
+    static const PresentedFrame none;
+    return kept_.empty() ? none : kept_.back();
+}
+
+void HeadlessBackend::keepFrames(std::size_t count) {
+    keep_ = std::max<std::size_t>(count, 1);
+    if (kept_.size() > keep_) kept_.erase(kept_.begin(), kept_.end() - static_cast<std::ptrdiff_t>(keep_));
 }
 
 void HeadlessBackend::pollEvents(bool wait) {

@@ -47,7 +47,13 @@ public:
     std::vector<std::string> trace() const;
     void clearTrace();
 
-    const std::vector<PresentedFrame>& frames() const { return frames_; }
+    // What the program showed: how many frames, and the last one (empty before the first). Only
+    // the last is kept, unless a test asks for the last `count` with keepFrames(): a long session
+    // would otherwise hold every frame it ever showed.
+    std::size_t framesPresented() const { return presented_; }
+    const PresentedFrame& lastFrame() const;
+    void keepFrames(std::size_t count);
+    const std::vector<PresentedFrame>& keptFrames() const { return kept_; }  // oldest first
 
     struct Message {
         std::string caption;
@@ -78,7 +84,9 @@ private:
     std::deque<std::function<void()>> steps_;
     mutable std::mutex traceLock_;
     std::vector<std::string> trace_;
-    std::vector<PresentedFrame> frames_;
+    std::size_t presented_ = 0;
+    std::size_t keep_ = 1;
+    std::vector<PresentedFrame> kept_;
     std::vector<Message> messages_;
     std::vector<std::string> urls_;
     std::vector<std::int16_t> played_;

@@ -1,10 +1,13 @@
 #include "platform/TickCount.h"
 
 #include <chrono>
+#include <mutex>
+#include <utility>
 
 namespace ce {
 
 namespace {
+std::mutex sourceLock;
 std::function<DWORD()>& source() {
     static std::function<DWORD()> current;
     return current;
@@ -17,14 +20,18 @@ DWORD realTicks() {
 }
 }  // namespace
 
-DWORD GetTickCount() { return source() ? source()() : realTicks(); }
-
-void setTickSource(std::function<DWORD()> s) { source() = std::move(s); }
-
-ManualTicks::ManualTicks(DWORD start) : now_(start) {
-    setTickSource([this] { return now_; });
+DWORD GetTickCount() {
+    std::lock_guard<std::mutex> hold(sourceLock);
+    return source() ? source()() : realTicks();
 }
 
-ManualTicks::~ManualTicks() { setTickSource(nullptr); }
+std::function<DWORD()> setTickSource(std::function<DWORD()> s) {
+    std::lock_guard<std::mutex> hold(sourceLock);
+    return std::exchange(source(), std::move(s));
+}
+
+ManualTicks::ManualTicks(DWORD start) : now_(start), replaced_(setTickSource([this] { return now_.load(); })) {}
+
+ManualTicks::~ManualTicks() { setTickSource(std::move(replaced_)); }
 
 }  // namespace ce

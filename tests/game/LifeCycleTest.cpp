@@ -19,7 +19,7 @@ TEST_F(LifeCycleTest, FirstStartDrawsAFrameAndEntersTheFirstScreen) {
     EXPECT_EQ(ScreenHistory->data[107], 0);
     Ref<Displayable> shown = Display::getDisplay(nullptr)->getCurrent();
     EXPECT_EQ(static_cast<Object*>(shown.get()), static_cast<Object*>(gameScreen.get()));
-    EXPECT_EQ(backend.frames().size(), 1u) << "the first frame is flushed at once";
+    EXPECT_EQ(backend.framesPresented(), 1u) << "the first frame is flushed at once";
 
     // A second start changes nothing.
     application()->startApp();
@@ -36,13 +36,13 @@ TEST_F(LifeCycleTest, AFrameDoesItsWorkInOrder) {
     });
     start(flow);
     game.take();
-    std::size_t shown = backend.frames().size();
+    std::size_t shown = backend.framesPresented();
     frame();
     // Screen 107 asks for no repaint of its own: the first frame after entering paints it.
     EXPECT_EQ(game.take(), (Log{"sounds", "tick action", "begin paint", "paint 107", "end paint", "font viewer", "text check"}));
     frame();
     EXPECT_EQ(game.take(), (Log{"sounds", "tick action", "font viewer", "text check"})) << "nothing asked for a repaint";
-    EXPECT_EQ(backend.frames().size(), shown + 2) << "the back buffer is flushed in every frame";
+    EXPECT_EQ(backend.framesPresented(), shown + 2) << "the back buffer is flushed in every frame";
     EXPECT_EQ(frameCounter, 3);
 }
 
@@ -108,12 +108,12 @@ TEST_F(LifeCycleTest, ANewScreenSizeRebuildsTheLayoutAndDrawsAFrameEvenWhenSuspe
     send(ce::WM_KILLFOCUS, 0);
     game.take();
     backend.setScreen(800, 480, 16);
-    std::size_t shown = backend.frames().size();
+    std::size_t shown = backend.framesPresented();
     gameScreen->resize(800, 480);
     EXPECT_EQ(std::pair(layoutWidth, layoutHeight), std::pair(800, 480));
     EXPECT_EQ(game.take(), (Log{"text panels", "play view", "begin paint", "panel Game suspended",
                                 "text Continue font 5", "end paint", "font viewer", "text check"}));
-    EXPECT_EQ(backend.frames().size(), shown + 1);
+    EXPECT_EQ(backend.framesPresented(), shown + 1);
     EXPECT_EQ(gameState, kSuspended);
 }
 

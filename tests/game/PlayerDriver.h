@@ -4,6 +4,7 @@
 // kept as 0xRRGGBB pixels, one frame only.
 
 #include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
@@ -49,14 +50,16 @@ public:
     int screenWidth() const override { return inner_.screenWidth(); }
     int screenHeight() const override { return inner_.screenHeight(); }
     int displayDepth() const override { return inner_.displayDepth(); }
+    // Only the rows are copied: the pixels are turned into colours when a test looks, as doing it
+    // for every frame took half the session's time under the sanitizers.
     void presentFrame(const std::uint8_t* pixels, int width, int height, int pitchBytes, int depth) override {
-        last.assign(static_cast<std::size_t>(width) * height, 0);
         lastWidth = width;
         lastHeight = height;
-        for (int y = 0; y < height; ++y) {
-            const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitchBytes;
-            for (int x = 0; x < width; ++x) last[static_cast<std::size_t>(y) * width + x] = pixelAt(row, x, depth);
-        }
+        lastDepth_ = depth;
+        rowBytes_ = static_cast<std::size_t>(width) * (depth == 16 ? 2 : 4);
+        rows_.resize(rowBytes_ * height);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(rows_.data() + rowBytes_ * y, pixels + static_cast<std::ptrdiff_t>(y) * pitchBytes, rowBytes_);
         ++presented;
         if (forwardFrames) inner_.presentFrame(pixels, width, height, pitchBytes, depth);
     }
@@ -86,13 +89,23 @@ public:
 
     // False: the frames stop here (the headless backend would keep every one).
     bool forwardFrames = true;
-    Image last;
+    // The last frame as 0xRRGGBB pixels.
+    Image lastImage() const {
+        Image image(static_cast<std::size_t>(lastWidth) * lastHeight);
+        for (int y = 0; y < lastHeight; ++y)
+            for (int x = 0; x < lastWidth; ++x)
+                image[static_cast<std::size_t>(y) * lastWidth + x] = pixelAt(rows_.data() + rowBytes_ * y, x, lastDepth_);
+        return image;
+    }
     int lastWidth = 0;
     int lastHeight = 0;
     int presented = 0;
 
 private:
     ce::Backend& inner_;
+    std::vector<std::uint8_t> rows_;
+    std::size_t rowBytes_ = 0;
+    int lastDepth_ = 0;
     int audioSamplesPerSecond_ = 0;
 };
 

@@ -87,6 +87,7 @@ TEST(CanvasTest, OneGraphicsUntilTheSizeChanges) {
 
 TEST(CanvasTest, FlushPresentsTheWholeBackBufferWhateverTheRectangle) {
     ScreenFixture fixture(16, 12, 16);
+    fixture.screen().keepFrames(2);
     Ref<GameCanvas> canvas = new GameCanvas();
     Ref<Graphics> g = canvas->getGraphics();
     g->setColor(0x00FF00);
@@ -94,7 +95,7 @@ TEST(CanvasTest, FlushPresentsTheWholeBackBufferWhateverTheRectangle) {
 
     EXPECT_EQ(canvas->flushGraphics(), ce::DD_OK);
     EXPECT_EQ(canvas->flushGraphics(10, 10, 16, 12), ce::DD_OK);
-    const auto& frames = fixture.screen().frames();
+    const auto& frames = fixture.screen().keptFrames();
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0].pixels, frames[1].pixels);
 
@@ -109,13 +110,14 @@ TEST(CanvasTest, FlushPresentsTheWholeBackBufferWhateverTheRectangle) {
 
 TEST(CanvasTest, FlushAfterResizeToAnotherWidthShowsOnlyTheCorner) {
     ScreenFixture fixture(16, 12, 24);
+    fixture.screen().keepFrames(2);
     Ref<GameCanvas> canvas = new GameCanvas();
     canvas->getGraphics()->setColor(0xFFFFFF);
     canvas->getGraphics()->fillRect(0, 0, 16, 12);
     canvas->flushGraphics();
     canvas->resize(12, 16);
     canvas->flushGraphics();
-    const auto& frames = fixture.screen().frames();
+    const auto& frames = fixture.screen().keptFrames();
     ASSERT_EQ(frames.size(), 2u);
     // The surface keeps the previous frame but for its corner.
     EXPECT_EQ(frames[1].pixels, frames[0].pixels);
@@ -124,6 +126,7 @@ TEST(CanvasTest, FlushAfterResizeToAnotherWidthShowsOnlyTheCorner) {
 // A rectangle taller than the back buffer presents only the rows the buffer has.
 TEST(CanvasTest, FlushNeverReadsPastTheBackBuffer) {
     ScreenFixture fixture(16, 12, 16);
+    fixture.screen().keepFrames(4);
     Ref<GameCanvas> canvas = new GameCanvas();
     canvas->getGraphics()->setColor(0xFFFFFF);
     canvas->getGraphics()->fillRect(0, 0, 16, 12);
@@ -132,7 +135,7 @@ TEST(CanvasTest, FlushNeverReadsPastTheBackBuffer) {
     for (const auto& size : {std::make_pair(16, 12), std::make_pair(16, 1000000), std::make_pair(16, INT32_MAX)}) {
         EXPECT_EQ(canvas->flushGraphics(0, 0, size.first, size.second), ce::DD_OK);
     }
-    const auto& frames = fixture.screen().frames();
+    const auto& frames = fixture.screen().keptFrames();
     ASSERT_EQ(frames.size(), 4u);
     for (std::size_t f = 1; f < frames.size(); ++f) {
         std::vector<std::uint8_t> expected = frames[0].pixels;

@@ -43,8 +43,8 @@ TEST(SurfaceTest, PlainSurfaceGetsAWholeCopyAndTheMarkedCorner) {
     std::vector<std::uint16_t> back = numbered16(6, 3);
     EXPECT_EQ(fixture.surface().present(6, 3, back.data()), ce::DD_OK);
 
-    ASSERT_EQ(fixture.screen().frames().size(), 1u);
-    const ce::PresentedFrame& frame = fixture.screen().frames().back();
+    ASSERT_EQ(fixture.screen().framesPresented(), 1u);
+    const ce::PresentedFrame& frame = fixture.screen().lastFrame();
     EXPECT_EQ(frame.width, 6);
     EXPECT_EQ(frame.height, 3);
     EXPECT_EQ(frame.depth, 16);
@@ -58,7 +58,7 @@ TEST(SurfaceTest, TwentyFourBitFramesCarryTheirWords) {
     ScreenFixture fixture(3, 2, 24);
     std::vector<std::uint32_t> back = {0x112233, 0x445566, 0x778899, 0xAABBCC, 0xDDEEFF, 0x102030};
     fixture.surface().present(3, 2, back.data());
-    const ce::PresentedFrame& frame = fixture.screen().frames().back();
+    const ce::PresentedFrame& frame = fixture.screen().lastFrame();
     EXPECT_EQ(frame.depth, 24);
     std::vector<std::uint32_t> shown(6);
     std::memcpy(shown.data(), frame.pixels.data(), 24);
@@ -99,7 +99,7 @@ TEST(SurfaceTest, RowAndPixelStepsArePlacedExactly) {
         }
 
         // The frame shown is the surface read through its steps.
-        const ce::PresentedFrame& frame = fixture.screen().frames().back();
+        const ce::PresentedFrame& frame = fixture.screen().lastFrame();
         std::vector<std::uint16_t> shown(15);
         std::memcpy(shown.data(), frame.pixels.data(), 30);
         back[0] = kCorner16;
@@ -127,7 +127,7 @@ TEST(SurfaceTest, AnotherWidthCopiesNothingButTheCorner) {
     EXPECT_EQ(surfacePixel<std::uint16_t>(m, 0, 0), kCorner16);
     EXPECT_EQ(surfacePixel<std::uint16_t>(m, 1, 0), 0x7777);
     EXPECT_EQ(surfacePixel<std::uint16_t>(m, 3, 1), 0x7777);
-    EXPECT_EQ(fixture.screen().frames().size(), 1u);
+    EXPECT_EQ(fixture.screen().framesPresented(), 1u);
 }
 
 TEST(SurfaceTest, ALostSurfaceIsRestoredAndTheFrameStillShown) {
@@ -136,7 +136,7 @@ TEST(SurfaceTest, ALostSurfaceIsRestoredAndTheFrameStillShown) {
     std::vector<std::uint16_t> back = numbered16(2, 2);
     EXPECT_EQ(fixture.surface().present(2, 2, back.data()), ce::DD_OK);
     EXPECT_EQ(ce::ddraw::counters().restores, 1);
-    ASSERT_EQ(fixture.screen().frames().size(), 1u);
+    ASSERT_EQ(fixture.screen().framesPresented(), 1u);
     EXPECT_EQ(surfacePixel<std::uint16_t>(ce::ddraw::primarySurfaceMemory(), 1, 1), back[3]);
 }
 
@@ -148,8 +148,8 @@ TEST(SurfaceTest, ATurnedScreenLosesTheSurfaceAndRestoresItTurned) {
     fixture.screen().rotate();
     EXPECT_EQ(fixture.surface().present(4, 2, back.data()), ce::DD_OK);
     EXPECT_EQ(ce::ddraw::counters().restores, 1);
-    ASSERT_EQ(fixture.screen().frames().size(), 1u);
-    const ce::PresentedFrame& frame = fixture.screen().frames().back();
+    ASSERT_EQ(fixture.screen().framesPresented(), 1u);
+    const ce::PresentedFrame& frame = fixture.screen().lastFrame();
     EXPECT_EQ(frame.width, 4);
     EXPECT_EQ(frame.height, 2);
     ce::ddraw::SurfaceMemory m = ce::ddraw::primarySurfaceMemory();
@@ -158,7 +158,7 @@ TEST(SurfaceTest, ATurnedScreenLosesTheSurfaceAndRestoresItTurned) {
     fixture.screen().rotate();
     EXPECT_EQ(fixture.surface().present(2, 4, back.data()), ce::DD_OK);
     EXPECT_EQ(ce::ddraw::counters().restores, 2);
-    EXPECT_EQ(fixture.screen().frames().back().width, 2);
+    EXPECT_EQ(fixture.screen().lastFrame().width, 2);
 }
 
 TEST(SurfaceTest, ASurfaceOfAFixedLayoutKeepsItsSizeWhenTheScreenTurns) {
@@ -176,10 +176,10 @@ TEST(SurfaceTest, AFailedRestoreSkipsTheFrameWithItsResult) {
     ce::ddraw::scriptRestoreResults({ce::E_FAIL});
     std::vector<std::uint16_t> back = numbered16(2, 2);
     EXPECT_EQ(fixture.surface().present(2, 2, back.data()), ce::E_FAIL);
-    EXPECT_TRUE(fixture.screen().frames().empty());
+    EXPECT_EQ(fixture.screen().framesPresented(), 0u);
     // The next frame restores and shows.
     EXPECT_EQ(fixture.surface().present(2, 2, back.data()), ce::DD_OK);
-    EXPECT_EQ(fixture.screen().frames().size(), 1u);
+    EXPECT_EQ(fixture.screen().framesPresented(), 1u);
 }
 
 TEST(SurfaceTest, ALockThatKeepsFailingIsGivenUpAndTheFrameSkipped) {
@@ -189,7 +189,7 @@ TEST(SurfaceTest, ALockThatKeepsFailingIsGivenUpAndTheFrameSkipped) {
     std::vector<std::uint16_t> back = numbered16(2, 2);
     EXPECT_EQ(fixture.surface().present(2, 2, back.data()), ce::DDERR_WASSTILLDRAWING);
     EXPECT_EQ(ce::ddraw::counters().locks - before, DisplaySurface::kLockAttempts);
-    EXPECT_TRUE(fixture.screen().frames().empty());
+    EXPECT_EQ(fixture.screen().framesPresented(), 0u);
 }
 
 TEST(SurfaceTest, AFewBusyLocksAreRetried) {
@@ -197,7 +197,7 @@ TEST(SurfaceTest, AFewBusyLocksAreRetried) {
     ce::ddraw::scriptLockResults({ce::DDERR_WASSTILLDRAWING, ce::DDERR_WASSTILLDRAWING});
     std::vector<std::uint16_t> back = numbered16(2, 2);
     EXPECT_EQ(fixture.surface().present(2, 2, back.data()), ce::DD_OK);
-    EXPECT_EQ(fixture.screen().frames().size(), 1u);
+    EXPECT_EQ(fixture.screen().framesPresented(), 1u);
 }
 
 TEST(SurfaceTest, FailuresWhileOpeningAreReturnedAndLeaveNoDepth) {
@@ -211,7 +211,7 @@ TEST(SurfaceTest, FailuresWhileOpeningAreReturnedAndLeaveNoDepth) {
     // Never opened: presenting does nothing.
     std::vector<std::uint16_t> back(16);
     EXPECT_EQ(DisplaySurface::getInstance()->present(4, 4, back.data()), ce::DD_OK);
-    EXPECT_TRUE(screen.frames().empty());
+    EXPECT_EQ(screen.framesPresented(), 0u);
     DisplaySurface::destroyInstance();
     ce::ddraw::resetSurface();
     ce::installBackend(nullptr);

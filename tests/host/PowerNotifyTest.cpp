@@ -16,6 +16,10 @@ namespace {
 
 using hostrig::Rig;
 
+// How long a wait for the power thread may take before the test calls it a hang.
+constexpr ce::DWORD kHangBoundMs = 60000;
+constexpr std::chrono::milliseconds kHangBound{kHangBoundMs};
+
 // The power thread running against a window of its own.
 class PowerNotifyTest : public ::testing::Test {
 protected:
@@ -23,8 +27,10 @@ protected:
         gild::mainWindow = makeWindow(u"power");
         gild::stopEvent = ce::CreateEventW(nullptr, ce::FALSE, ce::FALSE, nullptr);
         thread = ce::CreateThread(nullptr, 0, gild::powerNotificationThread, nullptr, 0, nullptr);
-        // Broadcasts count only once the thread listens.
-        for (int i = 0; i < 500 && rig.traceOf({"RequestPowerNotifications(3)"}).empty(); ++i)
+        // Broadcasts count only once the thread listens. The thread runs on the machine's time, not the
+        // test's: the bound is only there to end a hang, far above what a busy machine takes.
+        auto until = std::chrono::steady_clock::now() + kHangBound;
+        while (rig.traceOf({"RequestPowerNotifications(3)"}).empty() && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         ASSERT_FALSE(rig.traceOf({"RequestPowerNotifications(3)"}).empty());
     }
@@ -37,7 +43,7 @@ protected:
     bool stop() {
         if (thread == nullptr) return true;
         ce::EventModify(gild::stopEvent, ce::EVENT_SET);
-        bool ended = ce::WaitForSingleObject(thread, 5000) == ce::WAIT_OBJECT_0;
+        bool ended = ce::WaitForSingleObject(thread, kHangBoundMs) == ce::WAIT_OBJECT_0;
         ce::CloseHandle(thread);
         thread = nullptr;
         return ended;
@@ -59,7 +65,7 @@ protected:
                 ++count;
             }
         };
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        auto until = std::chrono::steady_clock::now() + kHangBound;
         while (count < expected + 1 && std::chrono::steady_clock::now() < until) {
             take();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

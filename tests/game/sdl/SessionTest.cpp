@@ -5,8 +5,10 @@
 
 #include <dlfcn.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -105,14 +107,15 @@ private:
         const int bytes = DisplaySurface::getInstance()->pixelBytes();
         const auto* back = static_cast<const std::uint8_t*>(gameScreen->backBuffer());
         if (back == nullptr || w != keeper_.lastWidth || h != keeper_.lastHeight) return false;
+        const Image shown = keeper_.lastImage();
         for (int y = 0; y < h; ++y)
             for (int x = y == 0 ? 1 : 0; x < w; ++x)
-                if (pixelAt(back + static_cast<std::ptrdiff_t>(y) * w * bytes, x, depth) != keeper_.last[static_cast<std::size_t>(y) * w + x])
+                if (pixelAt(back + static_cast<std::ptrdiff_t>(y) * w * bytes, x, depth) != shown[static_cast<std::size_t>(y) * w + x])
                     return false;
         return true;
     }
     void check(const std::string& name, bool screenshot) {
-        result_.checkpoints.push_back({name, currentScreen, keeper_.lastWidth, keeper_.lastHeight, keeper_.last, showsDrawn()});
+        result_.checkpoints.push_back({name, currentScreen, keeper_.lastWidth, keeper_.lastHeight, keeper_.lastImage(), showsDrawn()});
         if (screenshot && shoot_) shoot_(name);
     }
     void turn() {

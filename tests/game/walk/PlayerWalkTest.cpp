@@ -167,13 +167,14 @@ private:
         where_ = name + " (screen " + std::to_string(currentScreen) + ")";
         requestRepaint(1);
         frame();
+        last_ = keeper_.lastImage();
         Shot shot{name + " " + std::to_string(currentScreen), keeper_.lastWidth / 2, keeper_.lastHeight / 2, {}};
         shot.pixels.resize(static_cast<std::size_t>(shot.width) * shot.height);
         for (int y = 0; y < shot.height; ++y)
             for (int x = 0; x < shot.width; ++x) {
                 std::uint32_t r = 0, g = 0, b = 0;
                 for (int k = 0; k < 4; ++k) {
-                    std::uint32_t p = keeper_.last[static_cast<std::size_t>(2 * y + k / 2) * keeper_.lastWidth + 2 * x + k % 2];
+                    std::uint32_t p = last_[static_cast<std::size_t>(2 * y + k / 2) * keeper_.lastWidth + 2 * x + k % 2];
                     r += p >> 16 & 0xFF, g += p >> 8 & 0xFF, b += p & 0xFF;
                 }
                 shot.pixels[static_cast<std::size_t>(y) * shot.width + x] = (r / 4) << 16 | (g / 4) << 8 | (b / 4);
@@ -184,10 +185,10 @@ private:
             // At full size, for docs/screenshots.
             const std::filesystem::path folder = std::filesystem::path(GILD_BUILD_DIR) / "walk-screenshots";
             std::filesystem::create_directories(folder);
-            std::vector<std::uint8_t> rgba(keeper_.last.size() * 4);
-            for (std::size_t i = 0; i < keeper_.last.size(); ++i) {
-                rgba[4 * i] = keeper_.last[i] >> 16 & 0xFF, rgba[4 * i + 1] = keeper_.last[i] >> 8 & 0xFF;
-                rgba[4 * i + 2] = keeper_.last[i] & 0xFF, rgba[4 * i + 3] = 0xFF;
+            std::vector<std::uint8_t> rgba(last_.size() * 4);
+            for (std::size_t i = 0; i < last_.size(); ++i) {
+                rgba[4 * i] = last_[i] >> 16 & 0xFF, rgba[4 * i + 1] = last_[i] >> 8 & 0xFF;
+                rgba[4 * i + 2] = last_[i] & 0xFF, rgba[4 * i + 3] = 0xFF;
             }
             EXPECT_TRUE(tools::writeFile(folder / (picture->second + ".png"), tools::encodeRgbaPng(keeper_.lastWidth, keeper_.lastHeight, rgba)));
         }
@@ -210,7 +211,7 @@ private:
         const std::int32_t campaignPage = screen == 89 ? 9 : screen == 91 ? 38 : screen;
         if (campaignPage == 31 || campaignPage == 54 || campaignPage == 120 || campaignPage == 121 || campaignPage == 9 || campaignPage == 38) {
             std::set<std::uint32_t> colours;
-            for (std::size_t i = keeper_.last.size() * 2 / 3; i < keeper_.last.size(); ++i) colours.insert(keeper_.last[i]);
+            for (std::size_t i = last_.size() * 2 / 3; i < last_.size(); ++i) colours.insert(last_[i]);
             auto first = backdropColours_.emplace(campaignPage * 10000 + keeper_.lastWidth, colours.size()).first;
             expect(campaignPage != screen ? "the challenge's pages keep the menu backdrop" : "the menu backdrop stays", colours.size() * 2 >= first->second,
                    std::to_string(colours.size()) + " colours in its lower third, " + std::to_string(first->second) + " on the first visit");
@@ -232,9 +233,9 @@ private:
         if (screen == 26) {
             // The map fills the play view: no band of the screen is left black.
             std::size_t black = 0;
-            for (std::uint32_t p : keeper_.last) black += p == 0 ? 1 : 0;
-            expect("the play view fills the screen", black * 10 < keeper_.last.size(),
-                   std::to_string(black * 100 / std::max<std::size_t>(keeper_.last.size(), 1)) + "% of the screen black");
+            for (std::uint32_t p : last_) black += p == 0 ? 1 : 0;
+            expect("the play view fills the screen", black * 10 < last_.size(),
+                   std::to_string(black * 100 / std::max<std::size_t>(last_.size(), 1)) + "% of the screen black");
         }
         // No text is cut by the screen's edge (but on the play screen, whose map scrolls its texts).
         if (screen != 26)
@@ -353,6 +354,7 @@ private:
     bool levelsPlayedCounted_ = false;
     std::string trail_;
     std::string where_;
+    Image last_;  // the frame of the last stop, as colours
     std::vector<Run> painting_, shown_;
     int presented_ = 0;
     std::int32_t lastScreen_ = -1;

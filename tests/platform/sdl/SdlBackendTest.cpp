@@ -170,7 +170,8 @@ TEST_F(SdlBackendTest, TheSoundCardTakesTheWaveBuffers) {
     header.dwBufferLength = 4096;
     ce::waveOutPrepareHeader(device, &header, sizeof header);
     ce::waveOutWrite(device, &header, sizeof header);
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    // The card takes the buffer on its own time; the bound only ends a hang, even on a busy machine.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (done.load() == 0 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(done.load(), 1);
     ce::waveOutReset(device);

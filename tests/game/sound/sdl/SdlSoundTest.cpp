@@ -40,7 +40,8 @@ TEST_F(SdlSoundTest, AnEffectPlaysThroughTheSoundCardToItsEnd) {
     AudioDevice* device = AudioDevice::getInstance();
     if (!device->isOpen()) GTEST_SKIP() << "no sound output (set SDL_AUDIODRIVER=dummy)";
     ASSERT_TRUE(isAnySoundPlaying());
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    // The card plays on its own time; the bound only ends a hang, even on a busy machine.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (isAnySoundPlaying() && std::chrono::steady_clock::now() < until) {
         device->pump();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
