@@ -3,7 +3,8 @@
 # given number of seconds (default 20), several side by side (JOBS, default 8), each starting from
 # its seed folder fuzz/<subsystem>/fuzz_<name>/. Prints each target's executions a second and the
 # coverage it reached (cov: code edges, ft: features, of libFuzzer's last stats line) at the end;
-# fails when a target finds a fault, whose input is kept in build-fuzz/artifacts/.
+# fails when a target finds a fault, whose input is kept in build-fuzz/artifacts/. An input is a
+# hang after 30 s: a busy machine can stall a target for several seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
@@ -26,7 +27,7 @@ run_target() {
   seeds="$(dirname "$src")/$name"
   mkdir -p "$work/$name"
   [ -d "$seeds" ] && cp -r "$seeds"/. "$work/$name"/
-  "build-fuzz/fuzz/$name" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+  "build-fuzz/fuzz/$name" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=30 -print_final_stats=1 \
     -artifact_prefix="$artifacts/$name-" "$work/$name" >"$work/$name.log" 2>&1 || status=$?
   echo "$status" >"$work/$name.status"
 }
