@@ -237,17 +237,19 @@ TEST_F(DemoPathsTest, TheSpyglassTheGuideHandsOverIsNotAnnouncedAgain) {
     EXPECT_EQ(std::count(passed.begin(), passed.end(), "50"), 3) << "a tally after the training and each level";
 }
 
-// The harbour's first level is wider than the portrait screen and not as tall: it opens whole from
-// top to bottom, in the middle of the band between the clock and the soft keys, and no black shows
-// left or right of it, as the player walks too.
+// The harbour's first level is wider and taller than the portrait screen: it opens with the map
+// over the whole band between the clock and the soft keys, and as the player walks no black shows
+// left or right of it, nor inside that band.
 TEST_F(DemoPathsTest, ACampaignLevelOpensWithItsMapOnTheScreen) {
     toFirstCampaignLevel();
-    const std::int32_t band = playViewControlsTop, mapHeight = level.mapHeight * 48;
-    ASSERT_LT(mapHeight, band);
+    const std::int32_t top = playViewControlsInset, bottom = playViewControlsTop + playViewControlsInset;
+    const std::int32_t mapHeight = level.mapHeight * 48;
+    ASSERT_GE(mapHeight, 800);
     ASSERT_GT(level.mapWidth * 48, 480);
     if (play.playMessage != -1) soft(ce::VK_F1);
     for (int i = 0; i < 40; ++i) {
-        EXPECT_EQ(playView.viewOriginY, -playViewControlsInset - (band - mapHeight) / 2);
+        EXPECT_GE(playView.viewOriginY, -top);
+        EXPECT_LE(playView.viewOriginY + bottom, mapHeight);
         EXPECT_GE(playView.viewOriginX, 0);
         EXPECT_LE(playView.viewOriginX + 480, level.mapWidth * 48);
         ce::SendMessageW(mainWindow, ce::WM_KEYDOWN, i < 20 ? 0x27 : 0x28, 0);  // right, then down

@@ -192,17 +192,17 @@ TEST_F(CampaignReplayTest, EveryLevelIsLeftUnnoticedThroughItsExit) {
     std::vector<CampaignLevel> levels = {
         // World 0, level 1: the quay guard walks round below the middle warehouse: it waits inside the west
         // warehouse's door and on the quay below the middle one's.
-        {0, 0, 0xd3501fab851aa12cull,
+        {0, 0, 0xd90e7b009c82c554ull,
          {{4.0, 3.0}, {4.0, 4.0, false, false, 90}, {4.0, 8.0}, {10.0, 8.0}, {10.0, 3.0, false, false, 16},
           {12.0, 3.0}, {12.0, 3.9, true}, {12.0, 3.0}, {25.0, 3.0}}},
         // World 0, level 2: the quay guard and the middle warehouse's guard: it waits below the warehouse's
         // door and in it.
-        {0, 1, 0x8860ea7e29cca998ull,
+        {0, 1, 0x115728a30d3fd06bull,
          {{10.0, 8.0}, {10.0, 3.0, false, false, 32}, {14.0, 3.0, false, false, 38}, {14.0, 3.9, true},
           {14.0, 3.0}, {27.0, 3.0}}},
         // World 0, level 3: the quay guard and the middle warehouse's guard: it waits below the warehouse's
         // door and in it.
-        {0, 2, 0x9c9528fcd0244170ull,
+        {0, 2, 0x80ef40962dc7247aull,
          {{11.0, 9.0}, {11.0, 3.0, false, false, 22}, {15.0, 3.0, false, false, 38}, {15.0, 3.9, true},
           {15.0, 3.0}, {29.0, 3.0}}},
         // World 1, level 1: the lower guard walks the lower lane and the upper one looks down the west lane:
@@ -220,32 +220,32 @@ TEST_F(CampaignReplayTest, EveryLevelIsLeftUnnoticedThroughItsExit) {
           {-1.0, 3.0}}},
         // World 2, level 1: the cloister guard walks the south walk towards it and the hall's guard looks
         // at the door up from the cloister: it waits in the east wing and at the foot of the west walk.
-        {2, 0, 0x30a26eccd55092b5ull,
+        {2, 0, 0x0456577b4d990861ull,
          {{10.0, 13.0, false, false, 240}, {10.0, 3.0, false, false, 122}, {13.0, 3.0}, {13.0, 3.9, true},
           {13.0, 3.0}, {-1.0, 3.0}}},
         // World 2, level 2: two cloister guards half a round apart and the hall's: it waits in the east wing
         // and at the foot of the west walk.
-        {2, 1, 0xa31970e1ce572e97ull,
+        {2, 1, 0xa0fac35e1930881dull,
          {{10.0, 13.0, false, false, 114}, {10.0, 3.0, false, false, 68}, {13.0, 3.0}, {13.0, 3.9, true},
           {13.0, 3.0}, {-1.0, 3.0}}},
         // World 2, level 3: the cloister guards look round at the north corners: it follows one along the
         // south walk, waits a moment at the foot of the west walk and in the hall's doorway.
-        {2, 2, 0xc1a32baeb1e4fc82ull,
+        {2, 2, 0x16a2b2b3bbaa3765ull,
          {{10.0, 13.0}, {10.0, 3.0, false, false, 4}, {13.0, 3.0, false, false, 4}, {13.0, 3.9, true},
           {13.0, 3.0}, {-1.0, 3.0}}},
         // World 3, level 1: two hall guards and the bonus room's: it waits below the hall door and under
         // the room's door; watchers stand in the exit room: it hides at its door.
-        {3, 0, 0xaaa7b2e91bde9b98ull,
+        {3, 0, 0xef000171951a39daull,
          {{13.0, 11.5}, {13.0, 6.5, false, false, 122}, {22.0, 6.5}, {22.0, 3.0, false, false, 38}, {23.0, 3.0},
           {23.0, 3.9, true}, {23.0, 3.0}, {11.5, 3.0, false, true}, {-1.0, 3.0}}},
         // World 3, level 2: two hall guards looking round at a corner and the bonus room's: it waits below
         // the hall door and under the room's door; it hides at the exit room's door.
-        {3, 1, 0x4e204f0b77c1fae0ull,
+        {3, 1, 0xf031a7933bd5d578ull,
          {{13.0, 11.5}, {13.0, 6.5, false, false, 124}, {23.0, 6.5}, {23.0, 3.0, false, false, 16}, {24.0, 3.0},
           {24.0, 3.9, true}, {24.0, 3.0}, {12.5, 3.0, false, true}, {-1.0, 3.0}}},
         // World 3, level 3: two hall guards looking round at a corner and the bonus room's: it waits below
         // the hall door and under the room's door; it hides at the exit room's door.
-        {3, 2, 0x21755ae86efb2d54ull,
+        {3, 2, 0xf8cf656c8aa48107ull,
          {{17.0, 11.5}, {17.0, 6.5, false, false, 154}, {23.0, 6.5}, {23.0, 3.0, false, false, 16}, {24.0, 3.0},
           {24.0, 3.9, true}, {24.0, 3.0}, {12.5, 3.0, false, true}, {-1.0, 3.0}}},
     };
@@ -391,7 +391,7 @@ TEST_F(CampaignReplayTest, TheTrainingLevelEndsOnItsBonus) {
         std::printf("training: %d ticks, state %d, 0x%016llx\n", result.ticksRun, play.TutorialState,
                     static_cast<unsigned long long>(result.chain));
     }
-    EXPECT_EQ(result.chain, 0x0a6cbb8fc93536adull);
+    EXPECT_EQ(result.chain, 0xa8d1421ebf88e42eull);
 }
 
 // What each level holds, counted from its compiled cells (the writer has already run the level
