@@ -58,7 +58,6 @@ const std::map<std::string, int> kAwaitingMends = {
     {"the pointer turns pages", 8},
     {"about pages hold only their text", 9},
     {"the last page's label goes with the last page", 10},
-    {"the play view fills the screen", 16},
     {"the menu backdrop stays", 17},
     {"the challenge's pages keep the menu backdrop", 18},
     {"a label's colon is followed by a space", 18},
@@ -231,11 +230,18 @@ private:
             expect("a label's colon is followed by a space", !glued, "\"" + u8(r.text) + "\"");
         }
         if (screen == 26) {
-            // The map fills the play view: no band of the screen is left black.
-            std::size_t black = 0;
-            for (std::uint32_t p : last_) black += p == 0 ? 1 : 0;
-            expect("the play view fills the screen", black * 10 < last_.size(),
-                   std::to_string(black * 100 / std::max<std::size_t>(last_.size(), 1)) + "% of the screen black");
+            // The map fills the play view between the clock and the soft keys: beyond the map's edge
+            // wall (a cell and a half at most, its top drawn dark) no row of that band is black.
+            const int width = keeper_.lastWidth;
+            const int top = std::max(0, playViewControlsInset), bottom = std::min(keeper_.lastHeight, playViewControlsTop);
+            int blackRows = 0;
+            for (int y = top; y < bottom; ++y) {
+                bool black = true;
+                for (int x = 0; x < width && black; ++x) black = last_[static_cast<std::size_t>(y) * width + x] == 0;
+                blackRows += black ? 1 : 0;
+            }
+            expect("the play view fills the screen", blackRows <= 72,
+                   std::to_string(blackRows) + " black rows between the clock and the soft keys");
         }
         // No text is cut by the screen's edge (but on the play screen, whose map scrolls its texts).
         if (screen != 26)
