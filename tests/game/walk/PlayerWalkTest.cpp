@@ -55,7 +55,6 @@ const std::map<std::string, int> kAwaitingMends = {
     {"soft-key labels on page sequences", 8},
     {"menu pages lead back to the main menu", 8},
     {"arrow keys change the world", 8},
-    {"the pointer turns pages", 8},
     {"about pages hold only their text", 9},
     {"the last page's label goes with the last page", 10},
     {"the play view fills the screen", 16},
@@ -63,7 +62,6 @@ const std::map<std::string, int> kAwaitingMends = {
     {"the challenge's pages keep the menu backdrop", 18},
     {"a label's colon is followed by a space", 18},
     {"the records page has its text", 19},
-    {"the play menu's Select takes the chosen entry", 0},
     {"pages without soft keys go on by themselves on screen 10", 0},
 };
 
@@ -404,17 +402,20 @@ void Walker::pages(const std::string& entry) {
         look("menu " + entry + " right " + std::to_string(i));
     }
     expect("arrow keys turn pages", seen.size() >= 3, entry + ": " + std::to_string(seen.size()) + " pages seen with the right arrow");
-    // Back with the left arrow; then the pointer on the page's right arrow.
+    // Back with the left arrow, onto the last page; then the pointer on the page's arrows, the left
+    // one back (the last page draws no right arrow) and the right one on again.
     if (currentScreen == screen) {
         const std::int32_t last = page();
         tap(kLeft);
         frames(10);
         expect("arrow keys turn pages", currentScreen == screen && page() != last, entry + " left");
-        const std::int32_t before = page();
-        const LayoutPair r = pageRightArrow;
-        touch(r.x() + r.width() / 2, r.y() + r.height() / 2);
-        frames(10);
-        expect("the pointer turns pages", currentScreen != screen || page() != before, entry);
+        for (const LayoutPair arrow : {pageLeftArrow, pageRightArrow}) {
+            const std::int32_t before = page();
+            touch(arrow.x() + arrow.width() / 2, arrow.y() + arrow.height() / 2);
+            frames(10);
+            expect("the pointer turns pages", currentScreen == screen && page() != before,
+                   entry + (arrow == pageLeftArrow ? " left" : " right") + " arrow on page " + std::to_string(before + 1));
+        }
     }
 }
 
