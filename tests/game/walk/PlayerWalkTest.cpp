@@ -47,7 +47,6 @@ const std::map<std::string, int> kAwaitingMends = {
     {"tally lines name the class", 3},
     {"texts fit the screen on screen 50", 3},
     {"a tap of fire takes the lock's pin", 4},
-    {"the levels played show their number", 5},
     {"being caught shows no empty tally", 6},
     {"the tool page", 7},
     {"title on screen 17", 7},
@@ -140,12 +139,16 @@ private:
             lastScreen_ = currentScreen;
         }
         if (currentScreen == 64 || currentScreen == 65 || currentScreen == 67) {
-            // The levels played: text 291 and the count beside it.
+            // The levels played: text 291 and the count beside it, one line ("Levels played 1") or,
+            // while the count rolls on, the label and the digits drawn one by one.
             levelsPlayedShown_ = true;
+            const std::u16string label = u16(getText(291));
+            auto digits = [](std::u16string_view t) { return !t.empty() && t.find_first_not_of(u"0123456789") == std::u16string_view::npos; };
             bool number = false;
             for (const Run& r : shown_)
-                number = number || (!r.text.empty() && r.text.find_first_not_of(u"0123456789") == std::u16string::npos);
-            levelsPlayedCounted_ = levelsPlayedCounted_ || (said(u16(getText(291))) && number);
+                number = number || digits(r.text) ||
+                         (r.text.size() > label.size() + 1 && r.text.starts_with(label + u" ") && digits(std::u16string_view(r.text).substr(label.size() + 1)));
+            levelsPlayedCounted_ = levelsPlayedCounted_ || (said(label) && number);
         }
     }
 
