@@ -13,6 +13,8 @@
 #include "game/frame/LevelSession.h"
 #include "game/frame/SavedRecords.h"
 #include "game/play/PlayState.h"
+#include "game/screens/PageWidgets.h"
+#include "game/frame/GameClock.h"
 #include "host/ResourcePack.h"
 #include "tests/game/DemoRig.h"
 
@@ -24,6 +26,17 @@ constexpr ce::WPARAM kFire = 0x0D;
 
 class DemoPathsTest : public DemoGameTest {
 protected:
+    // From the main menu with a campaign under way: play, the campaign, its page, the worlds.
+    void toWorlds() {
+        soft(ce::VK_F1);  // play
+        ASSERT_EQ(runTo(54, 60).back(), "54");
+        tap(kFire);  // play
+        ASSERT_EQ(currentScreen, 120);
+        for (int i = 0; i < 10 && currentScreen != 9; ++i) {
+            soft(ce::VK_F1);  // the campaign, what it is
+            frames(60);
+        }
+    }
     // The left soft key through the new campaign's pages to the training.
     void toTraining() {
         for (int i = 0; i < 40 && currentScreen != 26; ++i) {
@@ -110,18 +123,34 @@ TEST_F(DemoPathsTest, PlayOverProgressGoesOnAtTheWorlds) {
     toMainMenu();
     campaignStage = 2;  // the training was finished
     hintCounter = 3;
-    soft(ce::VK_F1);  // play
-    ASSERT_EQ(runTo(54, 60).back(), "54");
-    tap(kFire);  // play
-    ASSERT_EQ(currentScreen, 120);
-    for (int i = 0; i < 10 && currentScreen != 9; ++i) {
-        soft(ce::VK_F1);  // the campaign, what it is
-        frames(60);
-    }
+    toWorlds();
     EXPECT_EQ(currentScreen, 9) << "the worlds";
     EXPECT_EQ(hintCounter, 3);
     EXPECT_EQ(campaignStage, 2);
     EXPECT_FALSE(isTrainingLevel());
+}
+
+// The slides between the worlds and a world's level list start when they are entered and take a
+// second, whatever slide ran before (here one whose start lies far ahead, as a run before this one
+// leaves it).
+TEST_F(DemoPathsTest, TheSlidesToAndFromTheLevelListTakeASecond) {
+    toMainMenu();
+    campaignStage = 2;
+    toWorlds();
+    ASSERT_EQ(currentScreen, 9);
+    frames(30);
+    for (const auto& [key, slide, to] : {std::tuple{ce::VK_F1, 10, 38}, std::tuple{ce::VK_F2, 7, 9}}) {
+        SCOPED_TRACE("slide " + std::to_string(slide));
+        slideStartTime = gameNow() + 600000;
+        soft(key);
+        ASSERT_EQ(currentScreen, slide);
+        int on = 0;
+        for (; on < 100 && currentScreen == slide; ++on) frame();
+        EXPECT_EQ(currentScreen, to);
+        EXPECT_GE(on * 61, 900) << "the slide runs its second";
+        EXPECT_LE(on * 61, 1300) << "and goes on after it";
+        frames(30);
+    }
 }
 
 TEST_F(DemoPathsTest, AChallengeBeforeTheTrainingIsNotedAndItsQuitLevelReturnsToItsWorld) {

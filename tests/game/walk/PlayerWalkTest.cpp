@@ -61,7 +61,6 @@ const std::map<std::string, int> kAwaitingMends = {
     {"the challenge's pages keep the menu backdrop", 18},
     {"a label's colon is followed by a space", 18},
     {"the records page has its text", 19},
-    {"pages without soft keys go on by themselves on screen 10", 0},
 };
 
 // The title each page draws (its painter's title text).
