@@ -73,6 +73,7 @@ const std::map<std::int32_t, std::int32_t> kTitles = {
 // Pages whose painter draws the screen's text (a panel, a dialog or a popup) besides title and keys.
 const std::set<std::int32_t> kTextPages = {2, 3, 4, 5, 6, 8, 15, 19, 20, 28, 42, 43, 44, 45, 46, 49, 121};
 
+constexpr std::uint32_t kFigureSkin = 0xF0C8A0;  // the menu figures' faces and hands
 constexpr std::int32_t kLevelTime = 2000;  // ticks on the level clock when a level starts
 constexpr std::int32_t kMusicEntry = 28;   // the settings list's music entry
 
@@ -228,6 +229,12 @@ private:
                                std::u16string_view(u"0123456789-").find(r.text[colon - 1]) == std::u16string_view::npos &&
                                r.text[colon + 1] != u' ';
             expect("a label's colon is followed by a space", !glued, "\"" + u8(r.text) + "\"");
+        }
+        if (screen == 42 || screen == 43 || screen == 44) {
+            // A speech page points its bubble at the figures standing below it: their faces show,
+            // in landscape too, where the figures stand below the screen's edge.
+            const bool face = std::find(keeper_.last.begin(), keeper_.last.end(), kFigureSkin) != keeper_.last.end();
+            expect("the speech pages show their figures", face, "no figure on screen " + std::to_string(screen));
         }
         if (screen == 26) {
             // The map fills the play view: no band of the screen is left black.
