@@ -185,6 +185,9 @@ struct EngineHooks {
     std::function<StringRef(std::int32_t i)> listElementText;
     std::function<StringRef()> leftSoftKeyLabel;
     std::function<StringRef()> rightSoftKeyLabel;
+    // Class initialisation: the menu camera and the world slides at rest (their statics outlive a
+    // start when the program starts the game again).
+    std::function<void()> initWorldSlides;
 };
 
 // Gameplay (subsystem 7).

@@ -21,6 +21,7 @@ void initClassesOnce() {
     initGameClockClass();
     initFixedTexts();
     callHook(gameHooks().presentation.initTextPanelStatics, "TextPanel.initStatics");
+    if (const auto& initWorldSlides = gameHooks().engine.initWorldSlides) initWorldSlides();
 }
 
 void releaseClasses() {

@@ -310,6 +310,14 @@ void chooseWorldNameFont() {
     worldNameCompact = fits ? 0 : 1;
 }
 
+void initWorldSlides() {
+    worldPageSlide = 0;
+    slideFromWorld = 0;
+    slideStartTime = 0;
+    slideOrigin = 0;
+    menuCameraX = 0;
+}
+
 void setWorldSlideForward() { worldPageSlide = 1; }
 void setWorldSlideBack() { worldPageSlide = -1; }
 
@@ -337,6 +345,7 @@ void registerWorldPageCallbacks() {
     registerCondition(39, isTrainingWorldWithoutBonus);
     registerCondition(40, isRevealDone);
     gameHooks().screenTexts[kWorldPageTextOperation] = worldPageText;
+    gameHooks().engine.initWorldSlides = initWorldSlides;
 }
 
 }  // namespace gild

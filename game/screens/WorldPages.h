@@ -41,6 +41,8 @@ void previousWorldPage();
 void nextWorldPage();
 void announceUnlock();
 void chooseWorldNameFont();
+// The menu camera and the world slides at rest, as the class initialisation leaves them.
+void initWorldSlides();
 void setWorldSlideForward();
 void setWorldSlideBack();
 bool hasSeveralTools();

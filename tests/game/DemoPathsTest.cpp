@@ -1,6 +1,6 @@
 // The side ways of the demo's flow, played by the whole game on the demo pack with the keys a
 // player presses: leaving from the language screen, the awards and the records after their load, the
-// play menu's new game, quitting and restarting the training from its pause, what a player meets
+// play menu's entries, quitting and restarting the training from its pause, what a player meets
 // in the campaign's levels (the clock, the view, the guide's spyglass, the tally), a damaged pack at
 // the start and a level that fails its check when it is entered.
 
@@ -15,10 +15,12 @@
 #include "game/frame/LevelSession.h"
 #include "game/frame/SavedRecords.h"
 #include "game/play/PlayState.h"
+#include "game/frame/GameClock.h"
 #include "game/play/PlayScreen.h"
 #include "game/play/PlayTick.h"
 #include "game/play/PlayView.h"
 #include "game/play/Tools.h"
+#include "game/screens/PageWidgets.h"
 #include "host/ResourcePack.h"
 #include "tests/game/DemoRig.h"
 
@@ -30,6 +32,17 @@ constexpr ce::WPARAM kFire = 0x0D;
 
 class DemoPathsTest : public DemoGameTest {
 protected:
+    // From the main menu with a campaign under way: play, the campaign, its page, the worlds.
+    void toWorlds() {
+        soft(ce::VK_F1);  // play
+        ASSERT_EQ(runTo(54, 60).back(), "54");
+        tap(kFire);  // play
+        ASSERT_EQ(currentScreen, 120);
+        for (int i = 0; i < 10 && currentScreen != 9; ++i) {
+            soft(ce::VK_F1);  // the campaign, what it is
+            frames(60);
+        }
+    }
     // The left soft key through the new campaign's pages to the training.
     void toTraining() {
         for (int i = 0; i < 40 && currentScreen != 26; ++i) {
@@ -127,40 +140,62 @@ TEST_F(DemoPathsTest, TheAwardsLoadTheResultsAndGoBackToTheMenu) {
     EXPECT_EQ(currentScreen, 31);
 }
 
-// The play menu's select goes on to the mode; fire takes the chosen entry.
-TEST_F(DemoPathsTest, ThePlayMenusEntriesTakeFire) {
+// The play menu's Select and fire both take the chosen entry: play opens the mode page, the
+// records their page.
+TEST_F(DemoPathsTest, ThePlayMenusSelectAndFireTakeTheChosenEntry) {
     toMainMenu();
     soft(ce::VK_F1);  // play
     ASSERT_EQ(runTo(54, 60).back(), "54");
-    tap(kFire);  // a new game, with nothing to erase yet: the mode
-    EXPECT_EQ(currentScreen, 120);
-    soft(ce::VK_F2);  // back
-    ASSERT_EQ(currentScreen, 54);
-    tap(kDown);
-    tap(kFire);  // the records
-    EXPECT_EQ(runTo(55, 100), (Strings{"111", "55"}));
-    soft(ce::VK_F2);  // back
-    EXPECT_EQ(currentScreen, 54);
+    for (const bool fire : {false, true}) {
+        SCOPED_TRACE(fire ? "fire" : "select");
+        auto take = [&] { fire ? tap(kFire) : soft(ce::VK_F1); };
+        take();  // play
+        EXPECT_EQ(currentScreen, 120);
+        soft(ce::VK_F2);  // back
+        ASSERT_EQ(currentScreen, 54);
+        tap(kDown);
+        take();  // the records
+        EXPECT_EQ(runTo(55, 100), (Strings{"111", "55"}));
+        soft(ce::VK_F2);  // back
+        ASSERT_EQ(currentScreen, 54);
+        tap(kDown);  // round to play again
+    }
 }
 
-TEST_F(DemoPathsTest, ANewGameOverProgressIsConfirmedSavedAndOpensTheCampaignAgain) {
+// With a campaign under way, play goes on where it stands: the mode page, the campaign, the worlds,
+// nothing erased.
+TEST_F(DemoPathsTest, PlayOverProgressGoesOnAtTheWorlds) {
     toMainMenu();
     campaignStage = 2;  // the training was finished
     hintCounter = 3;
-    soft(ce::VK_F1);  // play
-    ASSERT_EQ(runTo(54, 60).back(), "54");
-    tap(kFire);  // a new game
-    ASSERT_EQ(currentScreen, 23) << "it asks first";
-    tap(kDown);  // any other key goes back
-    ASSERT_EQ(currentScreen, 54);
-    tap(kFire);
-    tap(kFire);  // yes
-    EXPECT_EQ(runTo(57, 100), (Strings{"110", "57"}));
-    EXPECT_EQ(hintCounter, 0) << "the campaign starts afresh";
-    EXPECT_EQ(campaignStage, 1);
-    EXPECT_TRUE(isTrainingLevel()) << "at the training";
-    soft(ce::VK_F1);
-    EXPECT_EQ(runTo(43, 100), (Strings{"74", "43"})) << "the campaign's introduction";
+    toWorlds();
+    EXPECT_EQ(currentScreen, 9) << "the worlds";
+    EXPECT_EQ(hintCounter, 3);
+    EXPECT_EQ(campaignStage, 2);
+    EXPECT_FALSE(isTrainingLevel());
+}
+
+// The slides between the worlds and a world's level list start when they are entered and take a
+// second, whatever slide ran before (here one whose start lies far ahead, as a run before this one
+// leaves it).
+TEST_F(DemoPathsTest, TheSlidesToAndFromTheLevelListTakeASecond) {
+    toMainMenu();
+    campaignStage = 2;
+    toWorlds();
+    ASSERT_EQ(currentScreen, 9);
+    frames(30);
+    for (const auto& [key, slide, to] : {std::tuple{ce::VK_F1, 10, 38}, std::tuple{ce::VK_F2, 7, 9}}) {
+        SCOPED_TRACE("slide " + std::to_string(slide));
+        slideStartTime = gameNow() + 600000;
+        soft(key);
+        ASSERT_EQ(currentScreen, slide);
+        int on = 0;
+        for (; on < 100 && currentScreen == slide; ++on) frame();
+        EXPECT_EQ(currentScreen, to);
+        EXPECT_GE(on * 61, 900) << "the slide runs its second";
+        EXPECT_LE(on * 61, 1300) << "and goes on after it";
+        frames(30);
+    }
 }
 
 TEST_F(DemoPathsTest, AChallengeBeforeTheTrainingIsNotedAndItsQuitLevelReturnsToItsWorld) {

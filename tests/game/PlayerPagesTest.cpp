@@ -219,7 +219,9 @@ TEST_F(PlayerPagesTest, TheNoteOnTheBonusesStandsOverItsBackdrop) {
     ASSERT_EQ(currentScreen, 46);
     frames(10);
     backend.shoot("bonus-note");
-    EXPECT_GT(backend.colours(0, backend.height - 200, backend.width, 120), 12u) << "a note over an empty sky";
+    // The sky with its sparkles alone gives a few colours; the skyline and the figures many more
+    // (the figures, standing in front, leave less of the skyline than the world tip's picture).
+    EXPECT_GT(backend.colours(0, backend.height - 200, backend.width, 120), 8u) << "a note over an empty sky";
     soft(ce::VK_F1);
     EXPECT_EQ(runTo(9, 100).back(), "9");
 }

@@ -42,28 +42,7 @@ const std::map<std::string, int> kAwaitingMends = {
     {"the level clock starts full", 1},
     {"the level clock counts down", 1},
     {"the goal page shows the full clock", 1},
-    {"the goal page before a level", 2},
-    {"only the pause menu is titled Paused", 2},
-    {"tally lines name the class", 3},
-    {"texts fit the screen on screen 50", 3},
-    {"a tap of fire takes the lock's pin", 4},
-    {"the levels played show their number", 5},
     {"being caught shows no empty tally", 6},
-    {"the tool page", 7},
-    {"title on screen 17", 7},
-    {"the tool page leads back to play", 7},
-    {"soft-key labels on page sequences", 8},
-    {"menu pages lead back to the main menu", 8},
-    {"arrow keys change the world", 8},
-    {"the pointer turns pages", 8},
-    {"about pages hold only their text", 9},
-    {"the last page's label goes with the last page", 10},
-    {"the menu backdrop stays", 17},
-    {"the challenge's pages keep the menu backdrop", 18},
-    {"a label's colon is followed by a space", 18},
-    {"the records page has its text", 19},
-    {"the play menu's Select takes the chosen entry", 0},
-    {"pages without soft keys go on by themselves on screen 10", 0},
 };
 
 // The title each page draws (its painter's title text).
@@ -76,6 +55,7 @@ const std::map<std::int32_t, std::int32_t> kTitles = {
 // Pages whose painter draws the screen's text (a panel, a dialog or a popup) besides title and keys.
 const std::set<std::int32_t> kTextPages = {2, 3, 4, 5, 6, 8, 15, 19, 20, 28, 42, 43, 44, 45, 46, 49, 121};
 
+constexpr std::uint32_t kFigureSkin = 0xF0C8A0;  // the menu figures' faces and hands
 constexpr std::int32_t kLevelTime = 2000;  // ticks on the level clock when a level starts
 constexpr std::int32_t kMusicEntry = 28;   // the settings list's music entry
 
@@ -141,12 +121,16 @@ private:
             lastScreen_ = currentScreen;
         }
         if (currentScreen == 64 || currentScreen == 65 || currentScreen == 67) {
-            // The levels played: text 291 and the count beside it.
+            // The levels played: text 291 and the count beside it, one line ("Levels played 1") or,
+            // while the count rolls on, the label and the digits drawn one by one.
             levelsPlayedShown_ = true;
+            const std::u16string label = u16(getText(291));
+            auto digits = [](std::u16string_view t) { return !t.empty() && t.find_first_not_of(u"0123456789") == std::u16string_view::npos; };
             bool number = false;
             for (const Run& r : shown_)
-                number = number || (!r.text.empty() && r.text.find_first_not_of(u"0123456789") == std::u16string::npos);
-            levelsPlayedCounted_ = levelsPlayedCounted_ || (said(u16(getText(291))) && number);
+                number = number || digits(r.text) ||
+                         (r.text.size() > label.size() + 1 && r.text.starts_with(label + u" ") && digits(std::u16string_view(r.text).substr(label.size() + 1)));
+            levelsPlayedCounted_ = levelsPlayedCounted_ || (said(label) && number);
         }
     }
 
@@ -228,6 +212,12 @@ private:
                                std::u16string_view(u"0123456789-").find(r.text[colon - 1]) == std::u16string_view::npos &&
                                r.text[colon + 1] != u' ';
             expect("a label's colon is followed by a space", !glued, "\"" + u8(r.text) + "\"");
+        }
+        if (screen == 42 || screen == 43 || screen == 44) {
+            // A speech page points its bubble at the figures standing below it: their faces show,
+            // in landscape too, where the figures stand below the screen's edge.
+            const bool face = std::find(last_.begin(), last_.end(), kFigureSkin) != last_.end();
+            expect("the speech pages show their figures", face, "no figure on screen " + std::to_string(screen));
         }
         if (screen == 26) {
             // The map fills the play view between the clock and the soft keys: beyond the map's edge
@@ -412,17 +402,20 @@ void Walker::pages(const std::string& entry) {
         look("menu " + entry + " right " + std::to_string(i));
     }
     expect("arrow keys turn pages", seen.size() >= 3, entry + ": " + std::to_string(seen.size()) + " pages seen with the right arrow");
-    // Back with the left arrow; then the pointer on the page's right arrow.
+    // Back with the left arrow, onto the last page; then the pointer on the page's arrows, the left
+    // one back (the last page draws no right arrow) and the right one on again.
     if (currentScreen == screen) {
         const std::int32_t last = page();
         tap(kLeft);
         frames(10);
         expect("arrow keys turn pages", currentScreen == screen && page() != last, entry + " left");
-        const std::int32_t before = page();
-        const LayoutPair r = pageRightArrow;
-        touch(r.x() + r.width() / 2, r.y() + r.height() / 2);
-        frames(10);
-        expect("the pointer turns pages", currentScreen != screen || page() != before, entry);
+        for (const LayoutPair arrow : {pageLeftArrow, pageRightArrow}) {
+            const std::int32_t before = page();
+            touch(arrow.x() + arrow.width() / 2, arrow.y() + arrow.height() / 2);
+            frames(10);
+            expect("the pointer turns pages", currentScreen == screen && page() != before,
+                   entry + (arrow == pageLeftArrow ? " left" : " right") + " arrow on page " + std::to_string(before + 1));
+        }
     }
 }
 
