@@ -43,10 +43,12 @@ public:
         if (img.get() == glyphs_) check("a glyph", x, y, w, h, anchor);
         DrawRecorder::drawRegion(img, sx, sy, w, h, t, x, y, anchor);
     }
+    // Every font draws with the system font, and Graphics keeps none to give back: the width is the
+    // default font's.
     void drawSubstring(StringRef text, std::int32_t offset, std::int32_t length, std::int32_t x, std::int32_t y,
                        std::int32_t anchor) override {
         std::u16string s(text->view().substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(length)));
-        check("\"" + std::string(s.begin(), s.end()) + "\"", x, y, getFont()->substringWidth(text, offset, length),
+        check("\"" + std::string(s.begin(), s.end()) + "\"", x, y, Font::getDefaultFont()->substringWidth(text, offset, length),
               Font::textMetrics().tmHeight, anchor);
         DrawRecorder::drawSubstring(text, offset, length, x, y, anchor);
     }
