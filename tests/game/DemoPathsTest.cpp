@@ -162,6 +162,25 @@ TEST_F(DemoPathsTest, ThePlayMenusSelectAndFireTakeTheChosenEntry) {
     }
 }
 
+// Fire takes the chosen entry of every list as the left soft key does: a player reaches for Enter.
+TEST_F(DemoPathsTest, FireTakesTheChosenEntryOfTheMenus) {
+    toMainMenu();
+    tap(kDown);
+    tap(kDown);
+    tap(kDown);  // settings
+    tap(kFire);
+    EXPECT_EQ(runTo(12, 100).back(), "12") << "the main menu";
+    soft(ce::VK_F2);
+    ASSERT_EQ(runTo(31, 100).back(), "31");
+    for (int i = 0; i < 3; ++i) tap(0x26);  // back up to play
+    tap(kFire);
+    ASSERT_EQ(runTo(54, 60).back(), "54");
+    tap(kFire);
+    EXPECT_EQ(runTo(120, 60).back(), "120") << "the play menu";
+    tap(kFire);
+    EXPECT_NE(currentScreen, 120) << "the mode page";
+}
+
 // With a campaign under way, play goes on where it stands: the mode page, the campaign, the worlds,
 // nothing erased.
 TEST_F(DemoPathsTest, PlayOverProgressGoesOnAtTheWorlds) {
