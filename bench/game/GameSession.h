@@ -107,7 +107,7 @@ private:
     static constexpr std::int32_t kPlayMenu = 54;
     static constexpr std::int32_t kPlay = 26;
     static constexpr std::int32_t kPause = 1;
-    static constexpr std::int32_t kGoalPage = 3;  // the level's goal, before it loads
+    static constexpr std::int32_t kLevelLoading = 96;  // the level loads, then its intro shows the goal
     static constexpr int kPatience = 1000;  // frames a screen may take to come
     static constexpr int kPageFrames = 30;  // frames a page of the way to play is shown
 
@@ -151,7 +151,7 @@ private:
                 selectedGoal = 0;
                 resetLevelSession();  // as the level list's choice does
                 stopAllSounds();  // the loading waits for quiet
-                goToScreen(kGoalPage, false);
+                goToScreen(kLevelLoading, false);
                 script_.pop_front();
                 break;
             }
@@ -225,7 +225,9 @@ private:
             const bool inLevel = std::strcmp(scene, "level") == 0;
             if (inLevel && !inLevel_) ++levelsSeen_;
             inLevel_ = inLevel;
-            CALLGRIND_DUMP_STATS_AT(scene);
+            char dump[32];  // the scene and the screen shown, so that the heaviest frame's screen can be named
+            std::snprintf(dump, sizeof dump, "%s@%d", scene, static_cast<int>(currentScreen));
+            CALLGRIND_DUMP_STATS_AT(dump);
             ++frames_;
         } else if (currentScreen == kMenu) {
             CALLGRIND_DUMP_STATS_AT("startup");

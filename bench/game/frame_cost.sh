@@ -22,13 +22,14 @@ if [ "$session" -ne 0 ] && [ ! -s "$out/counts" ]; then
 fi
 frames=0
 awk -v startupLimit=150000000 -v frameLimit=6000000 -v levelAverage=1500000 '
-  /^desc: Trigger: / { scene = ($3 == "Client") ? $5 : "" }
+  # A frame dump is named scene@screen; the start-up and the ticks have no screen.
+  /^desc: Trigger: / { scene = ($3 == "Client") ? $5 : ""; screen = ""; if (split(scene, part, "@") == 2) { scene = part[1]; screen = part[2] } }
   /^totals: / {
     n = $2
     if (scene == "") next  # the dump at the end of the program
     if (scene == "startup") { if (!started) startup = n; started = 1; next }  # the first run
     count[scene]++; sum[scene] += n
-    if (n > worst[scene]) worst[scene] = n
+    if (n > worst[scene]) { worst[scene] = n; worstScreen[scene] = screen }
   }
   END {
     status = 0
@@ -38,7 +39,8 @@ awk -v startupLimit=150000000 -v frameLimit=6000000 -v levelAverage=1500000 '
     for (i = 1; i <= 5; i++) {
       s = scenes[i]
       if (!(s in count)) { printf "%-8s no frames: the session does not reach it\n", s; continue }
-      printf "%-8s %5d frames, heaviest %.3f M, average %.3f M instructions\n", s, count[s], worst[s] / 1e6, sum[s] / count[s] / 1e6
+      where = worstScreen[s] == "" ? "" : sprintf(" (screen %s)", worstScreen[s])
+      printf "%-8s %5d frames, heaviest %.3f M%s, average %.3f M instructions\n", s, count[s], worst[s] / 1e6, where, sum[s] / count[s] / 1e6
       if (worst[s] > frameLimit) { printf "FAIL: a %s frame is over %.1f M\n", s, frameLimit / 1e6; status = 1 }
     }
     if ("level" in count && sum["level"] / count["level"] > levelAverage) {
