@@ -86,8 +86,9 @@ public:
 
     // The training level as a new player reaches it, taking the first choice of every page from
     // the main menu on, then the first level of each of the campaign's worlds (the demo's pack
-    // holds one a world), each loaded as its goal page loads it. The player walks each for about `frames` frames, each arrow key held in turn,
-    // while its guards go their rounds; the run ends by quitting from the main menu.
+    // holds one a world), each loaded as the level list's choice loads it: its loading page, then
+    // its intro with the goal. The player walks each for about `frames` frames, each arrow key held
+    // in turn, while its guards go their rounds; the run ends by quitting from the main menu.
     bool playLevels(int frames) {
         std::deque<Step> script = {{Answer, kMenu}, {Frames, 10}, {Through, kPlay}};
         walkLevel(script, frames);
@@ -116,7 +117,7 @@ private:
     // key on that screen (released unless told). Visit: go straight to the screen, as the end of a
     // level or the way through the world chooser would. Through: until the screen shows, the
     // left soft key on every page, a page every so many frames. Choose: the campaign level n
-    // (world * levels a world + level) with its first goal, from its goal page on.
+    // (world * levels a world + level) with its first goal, from its loading page on.
     enum Kind { Frames, Until, Answer, Key, Visit, Through, Choose };
     struct Step {
         Kind kind;
