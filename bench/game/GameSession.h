@@ -86,8 +86,9 @@ public:
 
     // The training level as a new player reaches it, taking the first choice of every page from
     // the main menu on, then the first level of each of the campaign's worlds (the demo's pack
-    // holds one a world), each loaded as its goal page loads it. The player walks each for about `frames` frames, each arrow key held in turn,
-    // while its guards go their rounds; the run ends by quitting from the main menu.
+    // holds one a world), each loaded as the level list's choice loads it: its loading page, then
+    // its intro with the goal. The player walks each for about `frames` frames, each arrow key held
+    // in turn, while its guards go their rounds; the run ends by quitting from the main menu.
     bool playLevels(int frames) {
         std::deque<Step> script = {{Answer, kMenu}, {Frames, 10}, {Through, kPlay}};
         walkLevel(script, frames);
@@ -107,7 +108,7 @@ private:
     static constexpr std::int32_t kPlayMenu = 54;
     static constexpr std::int32_t kPlay = 26;
     static constexpr std::int32_t kPause = 1;
-    static constexpr std::int32_t kGoalPage = 3;  // the level's goal, before it loads
+    static constexpr std::int32_t kLevelLoading = 96;  // the level loads, then its intro shows the goal
     static constexpr int kPatience = 1000;  // frames a screen may take to come
     static constexpr int kPageFrames = 30;  // frames a page of the way to play is shown
 
@@ -116,7 +117,7 @@ private:
     // key on that screen (released unless told). Visit: go straight to the screen, as the end of a
     // level or the way through the world chooser would. Through: until the screen shows, the
     // left soft key on every page, a page every so many frames. Choose: the campaign level n
-    // (world * levels a world + level) with its first goal, from its goal page on.
+    // (world * levels a world + level) with its first goal, from its loading page on.
     enum Kind { Frames, Until, Answer, Key, Visit, Through, Choose };
     struct Step {
         Kind kind;
@@ -151,7 +152,7 @@ private:
                 selectedGoal = 0;
                 resetLevelSession();  // as the level list's choice does
                 stopAllSounds();  // the loading waits for quiet
-                goToScreen(kGoalPage, false);
+                goToScreen(kLevelLoading, false);
                 script_.pop_front();
                 break;
             }
@@ -225,7 +226,9 @@ private:
             const bool inLevel = std::strcmp(scene, "level") == 0;
             if (inLevel && !inLevel_) ++levelsSeen_;
             inLevel_ = inLevel;
-            CALLGRIND_DUMP_STATS_AT(scene);
+            char dump[32];  // the scene and the screen shown, so that the heaviest frame's screen can be named
+            std::snprintf(dump, sizeof dump, "%s@%d", scene, static_cast<int>(currentScreen));
+            CALLGRIND_DUMP_STATS_AT(dump);
             ++frames_;
         } else if (currentScreen == kMenu) {
             CALLGRIND_DUMP_STATS_AT("startup");
