@@ -87,6 +87,17 @@ Bytes encodeRgbaPng(std::int32_t width, std::int32_t height, const std::vector<s
     return out;
 }
 
+Bytes encodeRgbPng(std::int32_t width, std::int32_t height, const std::vector<std::uint32_t>& rgb) {
+    std::vector<std::uint8_t> rgba(rgb.size() * 4);
+    for (std::size_t i = 0; i < rgb.size(); ++i) {
+        rgba[4 * i] = rgb[i] >> 16 & 0xFF;
+        rgba[4 * i + 1] = rgb[i] >> 8 & 0xFF;
+        rgba[4 * i + 2] = rgb[i] & 0xFF;
+        rgba[4 * i + 3] = 0xFF;
+    }
+    return encodeRgbaPng(width, height, rgba);
+}
+
 PngLayout inspectPng(const Bytes& png) {
     PngLayout layout;
     if (png.size() < 33 || std::memcmp(png.data(), kSignature, 8) != 0) return layout;

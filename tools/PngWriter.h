@@ -18,6 +18,8 @@ Bytes encodeIndexedPng(std::int32_t width, std::int32_t height, const std::vecto
                        const std::vector<Rgb>& palette, const std::vector<std::uint8_t>& alpha);
 // Four bytes a pixel (R, G, B, A), row by row.
 Bytes encodeRgbaPng(std::int32_t width, std::int32_t height, const std::vector<std::uint8_t>& rgba);
+// One 0xRRGGBB word a pixel, row by row, opaque (the form tests keep screen frames in).
+Bytes encodeRgbPng(std::int32_t width, std::int32_t height, const std::vector<std::uint32_t>& rgb);
 
 std::uint32_t pngCrc(const std::uint8_t* data, std::size_t n);
 

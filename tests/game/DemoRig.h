@@ -55,14 +55,7 @@ public:
     void shoot(const std::string& name) const {
         const char* folder = std::getenv("GILD_PAGES_SHOTS");
         if (folder == nullptr || rgb.empty()) return;
-        std::vector<std::uint8_t> rgba(rgb.size() * 4);
-        for (std::size_t i = 0; i < rgb.size(); ++i) {
-            rgba[4 * i] = rgb[i] >> 16 & 0xFF;
-            rgba[4 * i + 1] = rgb[i] >> 8 & 0xFF;
-            rgba[4 * i + 2] = rgb[i] & 0xFF;
-            rgba[4 * i + 3] = 0xFF;
-        }
-        tools::writeFile(std::filesystem::path(folder) / (name + ".png"), tools::encodeRgbaPng(width, height, rgba));
+        tools::writeFile(std::filesystem::path(folder) / (name + ".png"), tools::encodeRgbPng(width, height, rgb));
     }
 
     int width = 0;

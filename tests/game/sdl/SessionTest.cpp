@@ -344,14 +344,7 @@ TEST(SessionTest, TheSameSessionOnTheRealWindowAndTheHeadlessBackend) {
                              ASSERT_FALSE(image.empty()) << "the window could not be read";
                              int w = window.screenWidth();
                              int h = window.screenHeight();
-                             std::vector<std::uint8_t> rgba(image.size() * 4);
-                             for (std::size_t i = 0; i < image.size(); ++i) {
-                                 rgba[4 * i] = image[i] >> 16 & 0xFF;
-                                 rgba[4 * i + 1] = image[i] >> 8 & 0xFF;
-                                 rgba[4 * i + 2] = image[i] & 0xFF;
-                                 rgba[4 * i + 3] = 0xFF;
-                             }
-                             EXPECT_TRUE(tools::writeFile(shots / (name + ".png"), tools::encodeRgbaPng(w, h, rgba)));
+                             EXPECT_TRUE(tools::writeFile(shots / (name + ".png"), tools::encodeRgbPng(w, h, image)));
                          })
                          .run();
     AudioDevice::deleteInstance();

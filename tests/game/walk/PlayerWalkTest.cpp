@@ -152,12 +152,7 @@ private:
             // At full size, for docs/screenshots.
             const std::filesystem::path folder = std::filesystem::path(GILD_BUILD_DIR) / "walk-screenshots";
             std::filesystem::create_directories(folder);
-            std::vector<std::uint8_t> rgba(last_.size() * 4);
-            for (std::size_t i = 0; i < last_.size(); ++i) {
-                rgba[4 * i] = last_[i] >> 16 & 0xFF, rgba[4 * i + 1] = last_[i] >> 8 & 0xFF;
-                rgba[4 * i + 2] = last_[i] & 0xFF, rgba[4 * i + 3] = 0xFF;
-            }
-            EXPECT_TRUE(tools::writeFile(folder / (picture->second + ".png"), tools::encodeRgbaPng(keeper_.lastWidth, keeper_.lastHeight, rgba)));
+            EXPECT_TRUE(tools::writeFile(folder / (picture->second + ".png"), tools::encodeRgbPng(keeper_.lastWidth, keeper_.lastHeight, last_)));
         }
         if (trace_) {
             std::string s;
