@@ -50,7 +50,6 @@ public:
 
     // Why the last add or set failed; None after one that was done.
     StoreError lastError() const { return lastError_; }
-    const StringRef& name() const { return name_; }
 
     // The number of records, read by the game directly.
     std::int32_t count = 0;

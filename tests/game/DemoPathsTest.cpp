@@ -38,19 +38,7 @@ protected:
         ASSERT_EQ(runTo(54, 60).back(), "54");
         tap(kFire);  // play
         ASSERT_EQ(currentScreen, 120);
-        for (int i = 0; i < 10 && currentScreen != 9; ++i) {
-            soft(ce::VK_F1);  // the campaign, what it is
-            frames(60);
-        }
-    }
-    // The left soft key through the new campaign's pages to the training.
-    void toTraining() {
-        for (int i = 0; i < 40 && currentScreen != 26; ++i) {
-            soft(ce::VK_F1);
-            frames(30);
-        }
-        ASSERT_EQ(currentScreen, 26);
-        frames(10);
+        pressOnTo(9, 10, 60);  // the campaign, what it is
     }
     // The demo folder built from a copy of the content whose pack list is edited: each line naming
     // an entry in `changed` is replaced by its text (an empty text drops the entry).
@@ -223,10 +211,7 @@ TEST_F(DemoPathsTest, AChallengeBeforeTheTrainingIsNotedAndItsQuitLevelReturnsTo
     EXPECT_EQ(runTo(100, 60), (Strings{"100"})) << "the training is not done yet";
     soft(ce::VK_F1);
     EXPECT_EQ(ChallengeMode, 1) << "the challenge starts all the same";
-    for (int i = 0; i < 20 && currentScreen != 26; ++i) {
-        soft(ce::VK_F1);  // what the mode is, the world, its first level, its first goal
-        frames(30);
-    }
+    pressOnTo(26, 20);  // what the mode is, the world, its first level, its first goal
     ASSERT_EQ(currentScreen, 26);
     const std::int32_t started = levelClock;
     EXPECT_LT(started, 100) << "a challenge's clock counts up from its start";
@@ -380,12 +365,8 @@ TEST_F(DemoPathsTest, ADamagedPackIsRefusedAtTheStart) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        device.reset();
-        device = std::make_unique<Device>(backend);
-        resetGameHooks();
-        wireGame();
-        std::string error;
-        ASSERT_TRUE(tools::buildDemo(GILD_CONTENT_DIR, device->installFolder(), error)) << error;
+        newDevice();
+        ASSERT_FALSE(HasFatalFailure());
         const std::size_t boxes = backend.messages().size();
         c.damage();
         backend.setQuitWhenIdle(true);  // a start that went on would end, not hang

@@ -68,7 +68,10 @@ class DemoGameTest : public ::testing::Test {
 protected:
     using Strings = std::vector<std::string>;
 
-    void SetUp() override {
+    void SetUp() override { newDevice(); }
+    // A fresh device with the game wired and the demo built into its install folder.
+    void newDevice() {
+        device.reset();
         device = std::make_unique<Device>(backend);
         resetGameHooks();
         wireGame();
@@ -129,6 +132,19 @@ protected:
         soft(ce::VK_F2);  // no sound
         ASSERT_EQ(runTo(31).back(), "31");
         frames(30);
+    }
+    // The left soft key, then `wait` frames, until the screen shows (at most `presses` times).
+    void pressOnTo(std::int32_t screen, int presses, int wait = 30) {
+        for (int i = 0; i < presses && currentScreen != screen; ++i) {
+            soft(ce::VK_F1);
+            frames(wait);
+        }
+    }
+    // The left soft key through the new campaign's pages to the training.
+    void toTraining() {
+        pressOnTo(26, 40);
+        ASSERT_EQ(currentScreen, 26);
+        frames(10);
     }
     // From the main menu through the play menu to the mode page, and the campaign or the challenge.
     void chooseMode(bool challenge) {

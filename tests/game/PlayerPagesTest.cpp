@@ -79,10 +79,7 @@ TEST_F(PlayerPagesTest, TheWorldsStepWithTheKeysAndTheGoalShowsOnTheLevelIntro) 
     campaignStage = 2;  // the training was played
     hintCounter = 1;
     chooseMode(false);
-    for (int i = 0; i < 10 && currentScreen != 9; ++i) {
-        soft(ce::VK_F1);
-        frames(30);
-    }
+    pressOnTo(9, 10);
     ASSERT_EQ(currentScreen, 9);
     frames(30);
     const std::int32_t first = selectedWorld;
@@ -115,12 +112,7 @@ TEST_F(PlayerPagesTest, TheWorldsStepWithTheKeysAndTheGoalShowsOnTheLevelIntro) 
 // taken before the first); its key goes back to play.
 TEST_F(PlayerPagesTest, ThePausesToolsShowTheToolPageAndGoBackToPlay) {
     toMainMenu();
-    for (int i = 0; i < 40 && currentScreen != 26; ++i) {
-        soft(ce::VK_F1);
-        frames(30);
-    }
-    ASSERT_EQ(currentScreen, 26);
-    frames(10);
+    toTraining();
     for (std::int32_t tool : {-1, 0}) {
         SCOPED_TRACE(tool);
         play.selectedTool = tool;
