@@ -22,6 +22,7 @@ namespace gild {
 namespace {
 
 constexpr std::int32_t kNoSequence = -1;
+constexpr std::int32_t kStoryScreen = 5;  // shares its painter with the about pages (6)
 // The six hints by hint index. Texts 208..215 name the value classes that the level-end tally
 // lists, so the hints stand in texts no screen reads otherwise: the names of the training world's
 // two unused level slots and of their level bonuses, and two spare play messages.
@@ -163,7 +164,7 @@ StringRef modeScreenText() { return text(127 + ChallengeMode); }
 
 // The paged text is the story's: the about pages (screen 6) carry their own text in the screen's
 // panel, and the story's lines above it would be read as part of them.
-StringRef pageText() { return currentScreen == 5 ? infoPageText(pageIndex) : StringRef(); }
+StringRef pageText() { return currentScreen == kStoryScreen ? infoPageText(pageIndex) : StringRef(); }
 
 StringRef providedScreenText(std::int32_t operation) {
     switch (operation) {
