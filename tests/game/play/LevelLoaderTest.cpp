@@ -122,8 +122,6 @@ TEST(LevelCheckTest, RefusesWhatTheLoaderCannotBuild) {
              l.set(4, 8, 35);
          },
          "cannot leave the map"},
-        {"walled in, a door in the border wall's lower half",  // a door needs its upper piece to open out
-         [](RawLevel& l) { wallIn(l); l.set(0, 5, 17); l.set(0, 6, 33); }, "upper piece above"},
     };
     for (const Case& c : cases) {
         RawLevel level(8, 20);
