@@ -14,13 +14,29 @@ constexpr std::int32_t kHeaderSize = 5;
 Ref<FileInputStream> openPack() { return FileInputStream::construct(appFilePath(codeNameFile(u".res"))); }
 
 // The next entry's name and size when its name, size and bytes are all in the file; on return
-// the stream is at the entry's first byte.
-bool readEntryHead(DataInputStream& in, StringRef& name, std::int32_t& size) {
+// the stream is at the entry's first byte. `nameBytes` is the name's byte count as the pack gives
+// it, -1 before it is read.
+bool readEntryHead(DataInputStream& in, StringRef& name, std::int32_t& nameBytes, std::int32_t& size) {
+    nameBytes = -1;
     if (in.available() < 2) return false;
-    name = in.readUTF();  // a name cut off by the end leaves nothing for the size
+    nameBytes = in.readUnsignedShort();
+    name = in.readUTFBody(nameBytes);  // a name cut off by the end leaves nothing for the size
     if (in.available() < 4) return false;
     size = in.readInt();
     return size >= 0 && size <= in.available();
+}
+
+// An entry's name as standard error shows it: quoted when it is whole, short and printable, else
+// only its length, since a damaged count makes a "name" of any bytes (zeros, line breaks, a long
+// run of the pack).
+std::string describeName(const StringRef& name, std::int32_t nameBytes, bool whole) {
+    constexpr std::int32_t kLongestQuoted = 40;
+    bool plain = whole && name && nameBytes > 0 && nameBytes <= kLongestQuoted;
+    if (plain)
+        for (char16_t unit : name->view()) plain = plain && unit >= 0x20 && unit < 0x7F && unit != u'"';
+    if (plain) return " (\"" + ce::toUtf8(name->view()) + "\")";
+    if (nameBytes < 0) return "";
+    return " (a name of " + std::to_string(nameBytes) + (nameBytes == 1 ? " byte)" : " bytes)");
 }
 
 std::u16string withoutSlash(const StringRef& name) {
@@ -67,15 +83,17 @@ std::string checkPack(const std::vector<StringRef>& wanted) {
     in->skip(kHeaderSize);
     std::set<std::u16string> names;
     StringRef name;
+    std::int32_t nameBytes = -1;
     std::int32_t size = 0;
     for (std::int32_t n = 1; in->available() > 0; ++n) {
         const std::int32_t left = in->available();
         name = nullptr;
-        if (!readEntryHead(*in, name, size)) {
+        if (!readEntryHead(*in, name, nameBytes, size)) {
             in->close();
-            std::string which = "entry " + std::to_string(n);
-            if (name) which += " (\"" + ce::toUtf8(name->view()) + "\")";
-            return which + " runs past the end of the file, which holds only " + std::to_string(left) +
+            // The name is whole when its count left the two count bytes and its own bytes in the file.
+            const bool whole = nameBytes >= 0 && 2 + nameBytes <= left;
+            return "entry " + std::to_string(n) + describeName(name, nameBytes, whole) +
+                   " runs past the end of the file, which holds only " + std::to_string(left) +
                    " more bytes: the pack is cut short or damaged";
         }
         if (name) names.insert(std::u16string(name->view()));

@@ -91,7 +91,10 @@ void shutDown(ce::HANDLE powerThread) {
 }  // namespace
 
 void reportStartFailure(const std::string& what) {
-    std::fprintf(stderr, "Gildmoor Run: %s\n", what.c_str());
+    // Written whole: a zero byte in the text must not end it early.
+    std::fputs("Gildmoor Run: ", stderr);
+    std::fwrite(what.data(), 1, what.size(), stderr);
+    std::fputc('\n', stderr);
     ce::MessageBoxW(nullptr, nullptr, kStartFailureCaption, ce::MB_ICONWARNING);
 }
 

@@ -3,8 +3,9 @@
 # given number of seconds (default 20), several side by side (JOBS, default 8), each starting from
 # its seed folder fuzz/<subsystem>/fuzz_<name>/. Prints each target's executions a second and the
 # coverage it reached (cov: code edges, ft: features, of libFuzzer's last stats line) at the end;
-# fails when a target finds a fault, whose input is kept in build-fuzz/artifacts/. An input is a
-# hang after 30 s: a busy machine can stall a target for several seconds.
+# fails when a target finds a fault (undefined behaviour included), whose input and log are kept in
+# build-fuzz/artifacts/. An input is a hang after 30 s: a busy machine can stall a target for
+# several seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
@@ -13,9 +14,10 @@ bash scripts/install-deps.sh
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DGILD_FUZZ=ON -DGILD_TESTS=OFF -DGILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build-fuzz -j8
 export ASAN_OPTIONS=detect_leaks=0
+export UBSAN_OPTIONS=print_stacktrace=1
 
 # Each run fuzzes a copy of its seeds, so the tree keeps only the seeds; the copies and the logs
-# go when the script ends.
+# go when the script ends, but for the log of a target that found a fault.
 work=$(mktemp -d "${TMPDIR:-/tmp}/gild-fuzz-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 artifacts=build-fuzz/artifacts
@@ -57,6 +59,10 @@ for src in $targets; do
     note="(below 1,000 a second)"
   fi
   printf '%-24s %12s %10s %6s %7s %s\n' "$name" "${runs:-?}" "${rate:-?}" "${cov:-?}" "${ft:-?}" "$note"
-  if [ "$note" = FAULT ]; then tail -n 40 "$work/$name.log"; fi
+  if [ "$note" = FAULT ]; then
+    tail -n 40 "$work/$name.log"
+    cp "$work/$name.log" "$artifacts/$name.log"
+    echo "kept: $artifacts/$name.log $(ls "$artifacts/$name"-* 2>/dev/null | tr '\n' ' ')"
+  fi
 done
-[ "$failed" = 0 ] && echo "fuzzing done" || { echo "fuzzing found faults (inputs in $artifacts)"; exit 1; }
+[ "$failed" = 0 ] && echo "fuzzing done" || { echo "fuzzing found faults (inputs and logs in $artifacts)"; exit 1; }

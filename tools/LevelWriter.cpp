@@ -137,6 +137,9 @@ bool compileLevels(std::string_view source, std::vector<LevelChunk>& levels, std
     while (std::getline(in, line)) {
         ++lineNo;
         line = trimRight(line);
+        // A zero byte would be read as a cell outside the map: the file is not the text it should be.
+        if (std::size_t zero = line.find('\0'); zero != std::string::npos)
+            return fail("a zero byte at column " + std::to_string(zero + 1) + "; a level source is text ('.' is an empty cell)");
         if (line.rfind(";;", 0) == 0) continue;
         if (line.rfind("level ", 0) == 0) {
             if (inLevel) return fail("a level starts before the last one ended");
@@ -253,6 +256,40 @@ std::vector<std::string> renumberingWarnings(const std::vector<LevelChunk>& leve
                                " renumbers its objects: players' saved collected objects will point at other ones");
     }
     return warnings;
+}
+
+bool readLevels(const std::filesystem::path& path, std::vector<LevelChunk>& levels, std::string& error) {
+    levels.clear();
+    Bytes data;
+    if (!readFile(path, data)) {
+        error = "cannot read " + path.string();
+        return false;
+    }
+    if (path.extension() == ".lvl") {
+        if (!compileLevels(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), levels, error)) {
+            error = path.string() + ": " + error;
+            return false;
+        }
+    } else {
+        // A pack entry: chunks after their 16-bit lengths, ended by a zero length.
+        std::size_t at = 0;
+        while (at + 2 <= data.size()) {
+            std::size_t n = static_cast<std::size_t>(data[at]) << 8 | data[at + 1];
+            at += 2;
+            if (n == 0) break;
+            if (at + n > data.size()) {
+                error = "a chunk runs past the end of " + path.string();
+                return false;
+            }
+            levels.push_back({"chunk " + std::to_string(levels.size()), Bytes(data.begin() + at, data.begin() + at + n)});
+            at += n;
+        }
+    }
+    if (levels.empty()) {
+        error = path.string() + " holds no level";
+        return false;
+    }
+    return true;
 }
 
 bool buildLevelsEntry(const std::filesystem::path& source, Bytes& out, std::string& error) {

@@ -56,6 +56,10 @@ std::vector<std::string> renumberingWarnings(const std::vector<LevelChunk>& leve
 // The text of a numbering file for the levels.
 std::string numberingFile(const std::vector<LevelChunk>& levels);
 
+// The levels of a file: a source (".lvl") compiled, or the chunks of a pack entry as they stand.
+// False with a message when the file cannot be read, is malformed or holds no level at all.
+bool readLevels(const std::filesystem::path& path, std::vector<LevelChunk>& levels, std::string& error);
+
 // The "levels" content kind: compiles the source; warns on stderr when `<source>.numbers` exists
 // and an edit renumbered a level.
 bool buildLevelsEntry(const std::filesystem::path& source, Bytes& out, std::string& error);

@@ -58,12 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     std::int32_t tables = tableCount();
-    std::int32_t sum = 0;
+    // Unsigned, so that adding up whatever the tables hold wraps instead of overflowing.
+    std::uint32_t sum = 0;
     for (std::int32_t t = -1; t <= tables; ++t) {
         std::int32_t rows = tableRowCount(t);
         for (std::int32_t r : {-1, 0, 1, rows / 2, rows - 1, rows, 65535})
-            for (std::int32_t c = -1; c < 258; c += (c < 6 ? 1 : 63)) sum += dbValue(t, r, c);
+            for (std::int32_t c = -1; c < 258; c += (c < 6 ? 1 : 63)) sum += static_cast<std::uint32_t>(dbValue(t, r, c));
     }
-    for (std::int32_t chunk = -1; chunk < 4; ++chunk) sum += readResourceChunk(String::fromLiteral(u"/levels0"), chunk);
-    return sum == 0x7FFFFFFF ? 0 : 0;
+    for (std::int32_t chunk = -1; chunk < 4; ++chunk) sum += static_cast<std::uint32_t>(readResourceChunk(String::fromLiteral(u"/levels0"), chunk));
+    return sum == 0x7FFFFFFFu ? 0 : 0;
 }

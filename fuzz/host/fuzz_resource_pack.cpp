@@ -1,8 +1,11 @@
-// Any bytes as gild.res: lookups end, and the streams they give stay inside their entry.
+// Any bytes as gild.res: lookups end, and the streams they give stay inside their entry; the
+// start-up check's message is one short line, whatever the damaged names hold.
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "fuzz/host/FuzzFolder.h"
+#include "host/ResourcePack.h"
 #include "runtime/Class.h"
 #include "runtime/DataStreams.h"
 
@@ -46,5 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     drain(cls->getResourceAsStream(first), size);
     if (first) drain(cls->getResourceAsStream(String::prefixSlash(first)), size);
     for (const char16_t* name : {u"/dbmeta", u"a", u"//x", u""}) drain(cls->getResourceAsStreamLiteral(name), size);
+
+    const std::string fault = checkPack({String::fromLiteral(u"/dbmeta"), String::fromLiteral(u"levels4")});
+    if (fault.size() > 200 || fault.find_first_of(std::string("\0\n\r", 3)) != std::string::npos) __builtin_trap();
     return 0;
 }

@@ -86,6 +86,19 @@ bool patrolArrives(const Chunk& map, std::int32_t x, std::int32_t y, std::int32_
     return false;
 }
 
+// Whether a floor cell lies on the map's edge or beside a cell with no code, where the player
+// walks off the map.
+bool floorReachesOutside(const Chunk& map) {
+    for (std::int32_t r = 0; r < map.h; ++r)
+        for (std::int32_t c = 0; c < map.w; ++c) {
+            if (!isFloor(map.code(c, r))) continue;
+            if (c == 0 || r == 0 || c == map.w - 1 || r == map.h - 1) return true;
+            if (map.code(c - 1, r) == 0 || map.code(c + 1, r) == 0 || map.code(c, r - 1) == 0 || map.code(c, r + 1) == 0)
+                return true;
+        }
+    return false;
+}
+
 }  // namespace
 
 std::int32_t collectableNumbersTaken(std::int32_t code, std::int32_t object, std::int32_t parameter) {
@@ -201,6 +214,10 @@ const char* validateLevel(const std::uint8_t* chunk, std::int32_t length, LevelS
     }
     *at = -1;
     if (players != 1) return "the level needs exactly one player start";
+    // The player ends a level by leaving the map: through a door that opens out of it, or off a
+    // floor at its edge or beside a cell outside it. Without either the level cannot be finished.
+    if (s.exits == 0 && !floorReachesOutside(map))
+        return "the player cannot leave the map: no door opens out of it and no floor reaches its edge or an empty cell";
     s.lastObjectNumber = next - 1;
     // Player and tool (or guide), guards, bonus, lamps, exits and at most four watchers.
     s.staticSpawns = 2 + s.guards + bonuses + s.lamps + s.exits + std::min(s.watcherSpots, 4);

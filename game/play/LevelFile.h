@@ -54,8 +54,9 @@ struct LevelSummary {
 // nullptr when the chunk is a level the game can play, else what is wrong with it. `at` (when not
 // null) receives the index of the cell at fault, or -1. Besides the bytes and the limits it checks
 // that every guard starts where it can stand (the four cells around its corner inside the map and
-// free of walls) and that every way a patrol mark offers reaches another mark without meeting a
-// wall or the map's edge.
+// free of walls), that every way a patrol mark offers reaches another mark without meeting a
+// wall or the map's edge, and that the map has a way out (an exit door, or a floor on its edge or
+// beside an empty cell).
 const char* validateLevel(const std::uint8_t* chunk, std::int32_t length, LevelSummary* summary = nullptr,
                           std::int32_t* at = nullptr);
 

@@ -73,7 +73,9 @@ void patchPalette(const ByteArray& palette) {
     walkChunks([&](std::int32_t o, std::int32_t n) {
         std::int8_t* png = ResourceBuffer->data;
         if (!isType(png + o + 4, "PLTE")) return true;
-        std::memcpy(png + o + 8, palette.data, static_cast<std::size_t>(std::min(n, palette.length)));
+        // An empty palette (a block of no bytes has no data) changes no colour.
+        const std::int32_t colours = std::min(n, palette.length);
+        if (colours > 0) std::memcpy(png + o + 8, palette.data, static_cast<std::size_t>(colours));
         std::uint32_t crc = crc32(png, o + 4, n + 4);
         for (int i = 0; i < 4; ++i) png[o + 8 + n + i] = static_cast<std::int8_t>(crc >> (24 - 8 * i));
         return true;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "platform/TickCount.h"
@@ -149,6 +150,77 @@ TEST_F(MainLoopTest, APackCutShortFailsAsAMissingOneDoes) {
 
 TEST_F(MainLoopTest, APackWithoutAResourceTheGameReadsFailsAsAMissingOneDoes) {
     expectDamagedPackRefused(*this, rig, packOfOneEntry(), u"/levels4", "resources the game reads are not in it: \"levels4\"");
+}
+
+// A damaged entry is named by its number and, when its name is whole, short and printable, by the
+// name; otherwise by the name's length, since a damaged count makes a "name" of zeros, line breaks
+// or a long run of the pack. Standard error gets the whole message, reason and advice, either way.
+TEST_F(MainLoopTest, ADamagedPacksMessageIsWholeWhateverItsNamesHold) {
+    using gild::tools::Bytes;
+    const std::string text = "Gildmoor\nRun: a stealth game.\nPress F1 to start.\n";
+    gild::tools::ResourcePackWriter pack;
+    pack.add("dbmeta", Bytes(100, 7));
+    pack.add("readme", Bytes(text.begin(), text.end()));
+    const Bytes whole = pack.bytes();
+    // Entry 2 begins at 5 + (2 + 6 + 4 + 100): its name's count, "readme", its size, the text.
+    constexpr std::size_t kSecond = 117;
+    const std::string left2 = std::to_string(whole.size() - kSecond);
+    auto cut = [&](std::size_t n) { return Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n)); };
+    auto flipped = [&](std::size_t at, std::uint8_t bits) {
+        Bytes b = whole;
+        b[at] ^= bits;
+        return b;
+    };
+    auto rawEntry = [](std::u16string_view name) {
+        gild::tools::ResourcePackWriter p;
+        p.add("dbmeta", Bytes(4, 1));
+        p.addRaw(name, 1000, {'x'});
+        return p.bytes();
+    };
+    // The header, then a name of 4 bytes holding the two-byte form of unit 0, and a size past the end.
+    const Bytes modifiedZero = {'G', 'R', 'E', 'S', 1, 0, 4, 'a', 0xC0, 0x80, 'b', 0, 0, 0x10, 0, 'x'};
+    const struct {
+        const char* name;
+        Bytes bytes;
+        std::string fault;
+    } cases[] = {
+        {"cut inside the first name", cut(5 + 2 + 3), "entry 1 (a name of 6 bytes) runs past the end of the file, which holds only 5"},
+        {"cut inside the second name", cut(kSecond + 2 + 3), "entry 2 (a name of 6 bytes) runs past the end of the file, which holds only 5"},
+        {"cut after the second name", cut(kSecond + 2 + 6 + 2), "entry 2 (\"readme\") runs past the end of the file, which holds only 10"},
+        {"a name's count flipped past the end", flipped(kSecond, 0x80),
+         "entry 2 (a name of 32774 bytes) runs past the end of the file, which holds only " + left2},
+        // 22 bytes: "readme", the size's zeros and the text up to its first line break and on.
+        {"a name's count flipped over the size and text", flipped(kSecond + 1, 0x10),
+         "entry 2 (a name of 22 bytes) runs past the end of the file, which holds only " + left2},
+        // "re": the size is then read from "adme".
+        {"a name's count flipped shorter", flipped(kSecond + 1, 0x04),
+         "entry 2 (\"re\") runs past the end of the file, which holds only " + left2},
+        {"a zero byte in a name", rawEntry(std::u16string_view(u"rea\0dme", 7)),
+         "entry 2 (a name of 7 bytes) runs past the end of the file, which holds only 14"},
+        {"a two-byte zero in a name", modifiedZero, "entry 1 (a name of 4 bytes) runs past the end of the file, which holds only 11"},
+        {"a line break in a name", rawEntry(u"read\nme"), "entry 2 (a name of 7 bytes) runs past the end of the file"},
+        {"a long name", rawEntry(std::u16string(60, u'a')), "entry 2 (a name of 60 bytes) runs past the end of the file"},
+    };
+    const std::filesystem::path packFile = std::filesystem::path(installDir) / "gild.res";
+    hostrig::notingGameResources() = {u"/dbmeta"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t boxes = rig.backend.messages().size();
+        // The refused start leaves its window, which the next start would take for a running copy.
+        if (gild::mainWindow != nullptr) ce::DestroyWindow(gild::mainWindow);
+        ASSERT_TRUE(gild::tools::writeFile(packFile, c.bytes));
+        testing::internal::CaptureStderr();
+        const int code = run();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 1);
+        EXPECT_EQ(rig.backend.messages().size(), boxes + 1);
+        const std::string head = "Gildmoor Run: the game pack " + packFile.string() + " is damaged: " + c.fault;
+        const std::string tail = " more bytes: the pack is cut short or damaged. Build or copy it again.\n";
+        EXPECT_EQ(said.rfind(head, 0), 0u) << said;
+        EXPECT_TRUE(said.size() >= tail.size() && said.compare(said.size() - tail.size(), tail.size(), tail) == 0) << said;
+        EXPECT_EQ(said.find('\0'), std::string::npos);
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
 }
 
 // The registry's install-folder value: only a string counts, it is cut at the length the registry

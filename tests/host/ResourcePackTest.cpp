@@ -182,7 +182,7 @@ TEST_F(ResourcePackTest, MalformedPacksEndTheWalk) {
              bytes.insert(bytes.end(), {0x00, 0x09, 'a'});
              return bytes;
          },
-         "<empty>", "B", "entry 2 "},
+         "<empty>", "B", "entry 2 (a name of 9 bytes) runs past the end of the file, which holds only 3 more bytes"},
         {"size cut off",
          [&] {
              tools::ResourcePackWriter p;

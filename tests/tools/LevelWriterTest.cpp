@@ -3,12 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/TestFolder.h"
 #include "tools/LevelWriter.h"
 
 namespace gild::tools {
 namespace {
 
-const std::string kRoom = "level room\nplane code\n###\n#f#\n###\nlegend code\n# 17\nf 1\n"
+const std::string kRoom = "level room\nplane code\n###\n#ff\n###\nlegend code\n# 17\nf 1\n"
                           "plane marker\n...\n.P.\n...\nlegend marker\nP 1\nend\n";
 
 TEST(LevelWriterTest, PlanesAndLegendsFillTheFourBytesOfEachCell) {
@@ -80,6 +81,7 @@ TEST(LevelWriterTest, StyleWallsTakeTheirCodeFromTheCellsBesideThem) {
 }
 
 TEST(LevelWriterTest, RefusesMalformedSourcesWithWhereAndWhy) {
+    using namespace std::string_literals;
     struct Case {
         std::string source;
         const char* message;
@@ -103,9 +105,17 @@ TEST(LevelWriterTest, RefusesMalformedSourcesWithWhereAndWhy) {
         {"level a\nplane code\n######\n#ffff#\n#ffff#\n#ffff#\n######\nlegend code\n# 17\nf 1\n"
          "plane marker\n......\n.P....\n..R...\n......\n......\nlegend marker\nP 1\nR 8\nend\n",
          "level a: a patrol going right from this mark runs into a wall or off the map (column 2, row 2)"},
-        {"level a\nplane code\n###\n#f#\n###\nlegend code\n# 17\nf 1\nplane object\n.s.\n...\n...\n"
+        {"level a\nplane code\n###\n#ff\n###\nlegend code\n# 17\nf 1\nplane object\n.s.\n...\n...\n"
          "plane marker\n...\n.P.\n...\nlegend marker\nP 1\nend\n",
          "level a: a wall valuable's letter is past the last valuable, 'q' (column 1, row 0)"},
+        // A room walled all round: nothing ends the level.
+        {"level a\nplane code\n####\n#ff#\n####\nlegend code\n# 17\nf 1\nplane marker\n....\n.P..\n....\n"
+         "legend marker\nP 1\nend\n",
+         "level a: the player cannot leave the map"},
+        // A zero byte is not an empty cell ('.' is): the file is damaged.
+        {"level a\nplane code\nff\0f\nlegend code\nf 1\nend\n"s, "line 3: a zero byte at column 3"},
+        {"level a\nplane code\nfff\nlegend code\nf 1\nplane marker\n.P\0\nlegend marker\nP 1\nend\n"s,
+         "line 7: a zero byte at column 3"},
     };
     for (const Case& c : cases) {
         std::vector<LevelChunk> levels;
@@ -113,6 +123,48 @@ TEST(LevelWriterTest, RefusesMalformedSourcesWithWhereAndWhy) {
         EXPECT_FALSE(compileLevels(c.source, levels, error)) << c.source;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+}
+
+// What the level tool dumps or numbers: a file without a single level is refused, not shown as
+// nothing.
+TEST(LevelWriterTest, ReadingAFileOfLevelsWantsALevelInIt) {
+    ce::testing::TestFolder folder(ce::testing::Storage::Disk);
+    std::vector<LevelChunk> room;
+    std::string error;
+    ASSERT_TRUE(compileLevels(kRoom, room, error)) << error;
+    const Bytes entry = levelPackEntry(room);
+    const struct {
+        const char* file;
+        std::string contents;
+        const char* said;  // nullptr: one level is read
+    } cases[] = {
+        {"empty.lvl", "", "empty.lvl holds no level"},
+        {"comments.lvl", ";; a level to come\n\n", "comments.lvl holds no level"},
+        {"room.lvl", kRoom, nullptr},
+        {"broken.lvl", "level a\n", "broken.lvl: level a has no end"},
+        {"empty.bin", "", "empty.bin holds no level"},
+        {"ended.bin", std::string(2, '\0'), "ended.bin holds no level"},
+        {"room.bin", std::string(entry.begin(), entry.end()), nullptr},
+        {"cut.bin", std::string("\0\x30\x03\x03", 4), "a chunk runs past the end of"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        folder.put(c.file, Bytes(c.contents.begin(), c.contents.end()));
+        std::vector<LevelChunk> levels;
+        error.clear();
+        const bool read = readLevels(folder.path() + "/" + c.file, levels, error);
+        if (c.said == nullptr) {
+            EXPECT_TRUE(read) << error;
+            ASSERT_EQ(levels.size(), 1u);
+            EXPECT_EQ(levels[0].bytes, room[0].bytes);
+        } else {
+            EXPECT_FALSE(read);
+            EXPECT_NE(error.find(c.said), std::string::npos) << error;
+        }
+    }
+    std::vector<LevelChunk> levels;
+    EXPECT_FALSE(readLevels(folder.path() + "/missing.lvl", levels, error));
+    EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
 }
 
 TEST(LevelWriterTest, PackEntryIsTheChunksAfterTheirLengths) {

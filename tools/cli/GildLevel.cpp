@@ -19,31 +19,7 @@ namespace {
 
 using gild::tools::Bytes;
 using gild::tools::LevelChunk;
-
-bool readLevels(const std::string& path, std::vector<LevelChunk>& levels, std::string& error) {
-    Bytes data;
-    if (!gild::tools::readFile(path, data)) {
-        error = "cannot read " + path;
-        return false;
-    }
-    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".lvl") == 0)
-        return gild::tools::compileLevels(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()),
-                                          levels, error);
-    // A pack entry: chunks after their 16-bit lengths, ended by a zero length.
-    std::size_t at = 0;
-    while (at + 2 <= data.size()) {
-        std::size_t n = static_cast<std::size_t>(data[at]) << 8 | data[at + 1];
-        at += 2;
-        if (n == 0) break;
-        if (at + n > data.size()) {
-            error = "a chunk runs past the end of " + path;
-            return false;
-        }
-        levels.push_back({"chunk " + std::to_string(levels.size()), Bytes(data.begin() + at, data.begin() + at + n)});
-        at += n;
-    }
-    return true;
-}
+using gild::tools::readLevels;
 
 void dump(const LevelChunk& level) {
     using namespace gild;

@@ -27,6 +27,7 @@ std::vector<std::string> hall() {
     for (auto& r : rows) r.front() = r.back() = '#';
     rows[1][1] = 'P';
     rows[10][10] = 'G';
+    rows[19][18] = ' ';  // the way out
     return rows;
 }
 
@@ -146,7 +147,7 @@ TEST_F(GuardsTest, BeingSeenEndsTheLookAround) {
 }
 
 TEST_F(GuardsTest, WatcherThatWalksIntoAWallStandsEightyOneFrames) {
-    startLevel(chunkFromRows({"#########", "#P......#", "#...W...#", "#.......#", "#########"}));
+    startLevel(chunkFromRows({"#########", "#P......#", "#...W...#", "#.......#", "####### #"}));
     const std::int32_t watcher = firstOfType(kTypeWatcher);
     ASSERT_GE(watcher, 0);
     objX(level.playerSlot) = toFixed16(7) + C / 2;  // out of the watcher's reach
@@ -225,7 +226,7 @@ TEST_F(GuardsTest, ClearPathWithinFourSteps) {
 }
 
 TEST_F(GuardsTest, WatcherRaisesTheAlarmWithinTwoCells) {
-    startLevel(chunkFromRows({"#########", "#P......#", "#...W...#", "#.......#", "#########"}));
+    startLevel(chunkFromRows({"#########", "#P......#", "#...W...#", "#.......#", "####### #"}));
     const std::int32_t watcher = firstOfType(kTypeWatcher);
     ASSERT_GE(watcher, 0);
     objX(level.playerSlot) = objX(watcher) + C;

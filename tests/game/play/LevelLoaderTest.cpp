@@ -45,6 +45,15 @@ struct RawLevel {
     const char* check() const { return validateLevel(bytes.data(), static_cast<std::int32_t>(bytes.size())); }
 };
 
+// Walls all round the map, the player start moved inside: a map with no way out until an edit
+// makes one.
+void wallIn(RawLevel& l) {
+    for (std::int32_t r = 0; r < l.h; ++r)
+        for (std::int32_t c = 0; c < l.w; ++c)
+            if (r == 0 || c == 0 || r == l.h - 1 || c == l.w - 1) l.set(c, r, 17);
+    l.set(1, 1, 1, 0, 0, 1);
+}
+
 class LevelLoaderTest : public RulesTest {
 protected:
     void SetUp() override {
@@ -103,6 +112,16 @@ TEST(LevelCheckTest, RefusesWhatTheLoaderCannotBuild) {
         {"patrol off the map", [](RawLevel& l) { l.set(2, 5, 1, 0, 0, 7); }, "going up from this mark"},
         {"a junction's one bad way", [](RawLevel& l) { l.set(2, 5, 1, 0, 0, 11); l.set(2, 8, 1, 0, 0, 7); }, "going up"},
         {"patrol along a wall", [](RawLevel& l) { l.set(2, 5, 1, 0, 0, 9); l.set(2, 9, 1, 0, 0, 7); l.set(1, 7, 17); }, "going down"},
+        // A level is ended by leaving the map; walled in, the player never can.
+        {"walled in without a door", wallIn, "cannot leave the map"},
+        {"walled in, its only door between two rooms",
+         [](RawLevel& l) {
+             wallIn(l);
+             for (std::int32_t c = 1; c < 7; ++c) l.set(c, 8, 17);
+             l.set(3, 8, 34);
+             l.set(4, 8, 35);
+         },
+         "cannot leave the map"},
     };
     for (const Case& c : cases) {
         RawLevel level(8, 20);
@@ -142,6 +161,40 @@ TEST(LevelCheckTest, PlayableGuardsPatrolsAndWallValuablesPass) {
     ASSERT_NE(refused, nullptr);
     EXPECT_NE(std::string(refused).find("going down"), std::string::npos) << refused;
     EXPECT_EQ(at, 14 * 8 + 4) << "the junction's cell is named";
+}
+
+// The ways out of a walled map: a door that opens out of it, or a floor that meets a cell
+// outside the map, at its edge or within it.
+TEST(LevelCheckTest, AWayOutIsADoorOutOrAFloorMeetingTheOutside) {
+    const struct {
+        const char* name;
+        void (*edit)(RawLevel&);
+    } cases[] = {
+        {"a door in the left border", [](RawLevel& l) { l.set(0, 4, 17); l.set(0, 5, 32); l.set(0, 6, 33); }},
+        {"a door in the top border", [](RawLevel& l) { l.set(3, 0, 34); l.set(4, 0, 35); }},
+        {"a door onto a cell outside the map", [](RawLevel& l) {
+             l.set(5, 4, 17);
+             l.set(5, 5, 32);
+             l.set(5, 6, 33);
+             l.set(6, 5, 0);
+             l.set(6, 6, 0);
+         }},
+        {"a gap in the border wall", [](RawLevel& l) { l.set(7, 10, 0); }},
+        {"a hole inside the map", [](RawLevel& l) { l.set(3, 10, 0); }},
+        {"a floor in the border", [](RawLevel& l) { l.set(3, 19, 1); }},
+    };
+    for (const auto& c : cases) {
+        RawLevel level(8, 20);
+        wallIn(level);
+        c.edit(level);
+        EXPECT_EQ(level.check(), nullptr) << c.name << ": " << level.check();
+    }
+    // No where to name: the whole map has no way out.
+    RawLevel closed(8, 20);
+    wallIn(closed);
+    std::int32_t at = 0;
+    EXPECT_NE(validateLevel(closed.bytes.data(), static_cast<std::int32_t>(closed.bytes.size()), nullptr, &at), nullptr);
+    EXPECT_EQ(at, -1);
 }
 
 TEST(LevelCheckTest, RefusesBadSizesAndLengths) {

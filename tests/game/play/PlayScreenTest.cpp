@@ -209,7 +209,7 @@ TEST_F(PlayScreenTest, MarkersSitOnTheBandAtTheViewsEdges) {
 }
 
 TEST_F(PlayScreenTest, PauseFadeCoversTheViewFromTheMessagesOpening) {
-    startLevel(chunkFromRows({"#####", "#P..#", "#####"}));
+    startLevel(chunkFromRows({"#####", "#P..#", "### #"}));
     Ref<test::RecordingGraphics> g = test::recorder();
     beginPaint(Ref<Graphics>(g));
     playState = 1;
@@ -289,7 +289,7 @@ TEST_F(PlayScreenTest, ChosenReplayFramesDrawTheActorsWhereTheyStand) {
 
 TEST_F(PlayScreenTest, AbsentSlotsAndToolsDrawNothing) {
     loadSheetSprites();
-    startLevel(chunkFromRows({"#######", "#P....#", "#.....#", "#######"}));
+    startLevel(chunkFromRows({"#######", "#P....#", "#.....#", "##### #"}));
     Ref<test::RecordingGraphics> g = test::recorder();
     beginPaint(Ref<Graphics>(g));
     for (std::int32_t slot : {-1, kObjectSlots - 1}) {
@@ -313,7 +313,7 @@ TEST_F(PlayScreenTest, AbsentSlotsAndToolsDrawNothing) {
 
 TEST_F(PlayScreenTest, FreezeShowsEveryGuardWaitingFromItsStart) {
     loadSheetSprites();
-    startLevel(chunkFromRows({"#########", "#P.....G#", "#.......#", "#########"}));
+    startLevel(chunkFromRows({"#########", "#P.....G#", "#.......#", "####### #"}));
     ASSERT_GE(level.toolSlot, 0);
     std::int32_t guard = -1;
     for (std::int32_t s = 0; s < kObjectSlots && guard < 0; ++s)
@@ -335,7 +335,7 @@ TEST_F(PlayScreenTest, FreezeShowsEveryGuardWaitingFromItsStart) {
 }
 
 TEST_F(PlayScreenTest, ChallengeTitleOnlyInTheFirstFiveSeconds) {
-    startLevel(chunkFromRows({"#####", "#P..#", "#####"}));
+    startLevel(chunkFromRows({"#####", "#P..#", "### #"}));
     playState = 1;
     ChallengeMode = 1;
     for (std::int32_t ms : {0, 4999, 5000, 9000}) {
@@ -354,7 +354,7 @@ namespace gild {
 namespace {
 
 TEST_F(PlayScreenTest, PopupShowsWhilePlayingAndItsTextRuns) {
-    startLevel(chunkFromRows({"#####", "#P..#", "#####"}));
+    startLevel(chunkFromRows({"#####", "#P..#", "### #"}));
     struct Case {
         const char* name;
         std::int32_t state, popup, dropFrame;
@@ -392,7 +392,7 @@ std::vector<std::u16string> textsDrawn(const test::RecordingGraphics& g) {
 }
 
 TEST_F(PlayScreenTest, CountdownBlinksAtZero) {
-    startLevel(chunkFromRows({"#####", "#P..#", "#####"}));
+    startLevel(chunkFromRows({"#####", "#P..#", "### #"}));
     defineSystemFont(0, 0xFFFFFF);
     playState = 1;
     struct Case {
@@ -430,7 +430,7 @@ namespace {
 
 TEST_F(PlayScreenTest, AlertIconsCountTheHuntAndTheSearchBlinks) {
     loadSheetSprites();
-    startLevel(chunkFromRows({"##########", "#P.G.G.G.#", "#........#", "##########"}));
+    startLevel(chunkFromRows({"##########", "#P.G.G.G.#", "#........#", "######## #"}));
     std::vector<std::int32_t> guards;
     for (std::int32_t s = 0; s < kObjectSlots; ++s)
         if (objectType(s) == kTypeGuard) guards.push_back(s);
@@ -483,7 +483,7 @@ namespace {
 TEST_F(PlayScreenTest, TheLockGamesButtonIsDrawnOnTheLockScreen) {
     loadSheetSprites();
     defineSystemFont(7, 0xFFFFFF);
-    startLevel(chunkFromRows({"#####", "#P..#", "#####"}));
+    startLevel(chunkFromRows({"#####", "#P..#", "### #"}));
     // The lock game's button while pins remain, on the lock screen, with no message open.
     const std::int32_t savedScreen = currentScreen;
     currentScreen = 26;

@@ -18,7 +18,7 @@ const std::vector<std::string> kRoom = {
     "#.....#",
     "#.P...#",
     "#.....#",
-    "#######",
+    "##### #",
 };
 
 class PlayTickTest : public RulesTest {

@@ -81,6 +81,7 @@ std::vector<std::string> room(std::int32_t w, std::int32_t h) {
         rows.push_back(row);
     }
     rows[1][1] = 'P';
+    rows[static_cast<std::size_t>(h - 1)][static_cast<std::size_t>(w - 2)] = ' ';  // the way out
     return rows;
 }
 

@@ -23,7 +23,7 @@ protected:
 };
 
 TEST_F(PlayerTest, ReleasedKeysStopThePlayerAndTheWalkWindsDown) {
-    startLevel(chunkFromRows({"##########", "#P.......#", "##########"}));
+    startLevel(chunkFromRows({"##########", "#P.......#", "######## #"}));
     holdActions({kRightAction});
     for (int i = 0; i < 3; ++i) playTick();
     EXPECT_EQ(player.playerSpeed, 18350);
@@ -54,7 +54,7 @@ TEST_F(PlayerTest, WalkingIntoAGuardIsCaughtUnlessTheGuardsIgnoreThePlayer) {
     for (bool ghost : {false, true}) {
         SCOPED_TRACE(ghost ? "ghost" : "normal");
         SetUp();
-        startLevel(chunkFromRows({"##########", "#P..G....#", "#........#", "##########"}));
+        startLevel(chunkFromRows({"##########", "#P..G....#", "#........#", "######## #"}));
         play.guardsIgnorePlayer = ghost;
         holdActions({kRightAction});
         for (int i = 0; i < 60 && !caughtFlag; ++i) playTick();
@@ -64,7 +64,7 @@ TEST_F(PlayerTest, WalkingIntoAGuardIsCaughtUnlessTheGuardsIgnoreThePlayer) {
 }
 
 TEST_F(PlayerTest, CoinStackEmptiesOneCoinPerContact) {
-    startLevel(chunkFromRows({"######", "#P...#", "######"}));
+    startLevel(chunkFromRows({"######", "#P...#", "#### #"}));
     const std::int32_t coin = spawnObject(kTypeCoin, toFixed16(3), toFixed16(2), 0, 0, 3, 0);
     for (int i = 0; i < 3; ++i) {
         collectCoin(coin, false);
@@ -83,7 +83,7 @@ TEST_F(PlayerTest, BonusIsTakenOnceAndEndsOnlyTheTrainingLevel) {
     for (bool training : {false, true}) {
         SCOPED_TRACE(training ? "training" : "regular");
         SetUp();
-        startLevel(chunkFromRows({"######", "#P.b.#", "######"}), 0, 0, false, training);
+        startLevel(chunkFromRows({"######", "#P.b.#", "#### #"}), 0, 0, false, training);
         if (training) {
             // The training level has no bonus spawned by the loader; one is placed for the test.
             level.bonusSlot = spawnObject(kTypeBonus, toFixed16(3), toFixed16(1), 0, 0, 0, 0);
@@ -103,7 +103,7 @@ TEST_F(PlayerTest, BonusIsTakenOnceAndEndsOnlyTheTrainingLevel) {
 }
 
 TEST_F(PlayerTest, TimeUpLeavesATrailAndSpeedsThePlayerUp) {
-    startLevel(chunkFromRows({"##########", "#P.......#", "##########"}));
+    startLevel(chunkFromRows({"##########", "#P.......#", "######## #"}));
     play.timeUp = true;
     holdActions({kLeftAction, kRightAction});
     playTick();

@@ -42,7 +42,8 @@ struct CellBytes {
 // A chunk made by the level writer from rows of characters. Legend: '#' wall, '.' floor, ' ' no
 // cell, 'P' player start on floor, 'G' guard start (marker 3), 'W' watcher spot, 'M' valuable 'M'
 // on floor, 'w' valuable 'W' on floor, '$' chest, 'b' bonus spot. `extra` overrides single cells
-// (a marker byte of 1, 2 or 3 as the writer's legend gives it).
+// (a marker byte of 1, 2 or 3 as the writer's legend gives it). As every level, the map needs a way
+// out: the tests' rooms leave a gap (' ') in a wall away from what they test.
 std::vector<std::uint8_t> chunkFromRows(const std::vector<std::string>& rows,
                                         const std::map<std::pair<int, int>, CellBytes>& extra = {});
 

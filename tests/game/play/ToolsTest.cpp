@@ -21,7 +21,7 @@ const std::vector<std::string> kRoom = {
     "#...P....#",
     "#........#",
     "#........#",
-    "##########",
+    "######## #",
 };
 
 class ToolsTest : public RulesTest {

@@ -22,7 +22,7 @@ const std::vector<std::string> kTrainingRoom = {
     "#........#",
     "#.P......#",
     "#........#",
-    "##########",
+    "######## #",
 };
 
 class TutorialTest : public RulesTest {

@@ -46,7 +46,7 @@ TEST_F(ValuablesTest, LettersHaveKindsClassesAndSizes) {
 }
 
 TEST_F(ValuablesTest, SmallValuablesNeedFourContactsOthersOne) {
-    startLevel(chunkFromRows({"#######", "#P.Mw.#", "#######"}));
+    startLevel(chunkFromRows({"#######", "#P.Mw.#", "##### #"}));
     EXPECT_EQ(touch(3, 1), 1);
     EXPECT_EQ(touch(3, 1), 1);
     EXPECT_EQ(touch(3, 1), 1);
@@ -63,7 +63,7 @@ TEST_F(ValuablesTest, SmallValuablesNeedFourContactsOthersOne) {
 }
 
 TEST_F(ValuablesTest, ContactWithAnotherCellStartsTheCountAgain) {
-    startLevel(chunkFromRows({"#######", "#P.MM.#", "#######"}));
+    startLevel(chunkFromRows({"#######", "#P.MM.#", "##### #"}));
     touch(3, 1);
     touch(3, 1);
     touch(4, 1);
@@ -74,7 +74,7 @@ TEST_F(ValuablesTest, ContactWithAnotherCellStartsTheCountAgain) {
 }
 
 TEST_F(ValuablesTest, HaulSlowsThePlayerDownToAFloor) {
-    startLevel(chunkFromRows({"#####", "#P..#", "#####"}));
+    startLevel(chunkFromRows({"#####", "#P..#", "### #"}));
     struct Case {
         std::int32_t before, speed;
     } cases[] = {{0, 18350 - 5243 / 200}, {99, 15729}, {199, 13107}, {200, 13107}, {500, 13107}};
@@ -87,7 +87,7 @@ TEST_F(ValuablesTest, HaulSlowsThePlayerDownToAFloor) {
 }
 
 TEST_F(ValuablesTest, ChallengeAmountStopsAtTheTarget) {
-    startLevel(chunkFromRows({"#####", "#P..#", "#####"}), 0, 0, true);
+    startLevel(chunkFromRows({"#####", "#P..#", "### #"}), 0, 0, true);
     challengeKind = 2;  // kinds 230 and 231: 'g' and 'h'
     challengeTarget = 10;
     challengeAmount = 9;
@@ -100,7 +100,7 @@ TEST_F(ValuablesTest, ChallengeAmountStopsAtTheTarget) {
 }
 
 TEST_F(ValuablesTest, UnwantedChallengePickUpsHoldTheClock) {
-    startLevel(chunkFromRows({"#####", "#P..#", "#####"}), 0, 0, true);
+    startLevel(chunkFromRows({"#####", "#P..#", "### #"}), 0, 0, true);
     challengeKind = 3;  // only 'q'
     challengeTarget = 5;
     collectLetter(7, 'I');
@@ -113,7 +113,7 @@ TEST_F(ValuablesTest, UnwantedChallengePickUpsHoldTheClock) {
 }
 
 TEST_F(ValuablesTest, ChestOpensOnceAndThrowsTwentyCoins) {
-    startLevel(chunkFromRows({"#######", "#P.$..#", "#.....#", "#.....#", "#######"}));
+    startLevel(chunkFromRows({"#######", "#P.$..#", "#.....#", "#.....#", "##### #"}));
     const std::int32_t n = cellObjectNumber(cellAt(3, 1));
     EXPECT_EQ(touch(3, 1), 1);  // a chest always blocks
     EXPECT_EQ(cellSubType(cellAt(3, 1)), 26);
@@ -132,14 +132,14 @@ TEST_F(ValuablesTest, ChestOpensOnceAndThrowsTwentyCoins) {
 
 // A chest walled in on all six coin cells opens without coins instead of drawing for ever.
 TEST_F(ValuablesTest, ChestWithNoRoomForCoinsStillOpens) {
-    startLevel(chunkFromRows({"#####", "#P###", "###$#", "#####", "#####"}));
+    startLevel(chunkFromRows({"# ###", "#P###", "###$#", "#####", "#####"}));
     EXPECT_EQ(touch(3, 2), 1);
     EXPECT_EQ(cellSubType(cellAt(3, 2)), 26);
     EXPECT_EQ(countType(kTypeCoin), 0);
 }
 
 TEST_F(ValuablesTest, LargeItemPiecesAreTalliedOnceEach) {
-    startLevel(chunkFromRows({"#######", "#P....#", "#.....#", "#######"}, {{{3, 2}, {1, '<', 0, 0}}}));
+    startLevel(chunkFromRows({"#######", "#P....#", "#.....#", "##### #"}, {{{3, 2}, {1, '<', 0, 0}}}));
     const std::int32_t x = toFixed16(3) + 0x8000;
     const std::int32_t y = toFixed16(2) + 0x8000;
     play.swingAngle = 0;  // a sweep is swinging: every piece at once
@@ -151,7 +151,7 @@ TEST_F(ValuablesTest, LargeItemPiecesAreTalliedOnceEach) {
 }
 
 TEST_F(ValuablesTest, LargeItemProbeTakesThePieceUnderThePoint) {
-    startLevel(chunkFromRows({"#######", "#P....#", "#.....#", "#######"}, {{{3, 2}, {1, '=', 0, 0}}}));
+    startLevel(chunkFromRows({"#######", "#P....#", "#.....#", "##### #"}, {{{3, 2}, {1, '=', 0, 0}}}));
     play.swingAngle = kNoSwing;
     const std::int32_t n = cellObjectNumber(cellAt(3, 2));
     touchCell(toFixed16(3) + 2, toFixed16(2) + 0x8000, false);  // no tally: nothing taken
@@ -165,7 +165,7 @@ TEST_F(ValuablesTest, LargeItemProbeTakesThePieceUnderThePoint) {
 
 // Furniture gives up its contents once; the emptied picture is not read as a letter again.
 TEST_F(ValuablesTest, FurnitureContentsAreTakenOnce) {
-    startLevel(chunkFromRows({"#######", "#P....#", "#.....#", "#######"}, {{{3, 2}, {1, '$', 'a', 0}}}));
+    startLevel(chunkFromRows({"#######", "#P....#", "#.....#", "##### #"}, {{{3, 2}, {1, '$', 'a', 0}}}));
     const std::int32_t x = toFixed16(3) + 0x8000;
     const std::int32_t y = toFixed16(2) + 0x8000;
     touchCell(x, y, true);
@@ -178,7 +178,7 @@ TEST_F(ValuablesTest, FurnitureContentsAreTakenOnce) {
 
 TEST_F(ValuablesTest, PartialFurnitureIsReachedOnlyInsideItsClass) {
     // '0' is class 2 (the left two thirds): a point in the right third reaches nothing.
-    startLevel(chunkFromRows({"#######", "#P....#", "#.....#", "#######"}, {{{3, 2}, {1, '0', 'a', 0}}}));
+    startLevel(chunkFromRows({"#######", "#P....#", "#.....#", "##### #"}, {{{3, 2}, {1, '0', 'a', 0}}}));
     EXPECT_EQ(touchCell(toFixed16(3) + 0xF000, toFixed16(2) + 0x8000, true), 2);
     EXPECT_EQ(carriedCount, 0);
     touchCell(toFixed16(3) + 0x1000, toFixed16(2) + 0x8000, true);
@@ -186,7 +186,7 @@ TEST_F(ValuablesTest, PartialFurnitureIsReachedOnlyInsideItsClass) {
 }
 
 TEST_F(ValuablesTest, WallValuableIsTakenByTouchWithTally) {
-    startLevel(chunkFromRows({"#######", "#P....#", "#.....#", "#######"}, {{{3, 0}, {17, 'n', 0, 0}}}));
+    startLevel(chunkFromRows({"#######", "#P....#", "#.....#", "##### #"}, {{{3, 0}, {17, 'n', 0, 0}}}));
     const std::int32_t n = cellObjectNumber(cellAt(3, 0));
     ASSERT_NE(n, 0);
     touchCell(toFixed16(3) + 0x8000, toFixed16(0) + 0x8000, false);
@@ -199,7 +199,7 @@ TEST_F(ValuablesTest, WallValuableIsTakenByTouchWithTally) {
 }
 
 TEST_F(ValuablesTest, RegularTallyAddsValueAndCountByClass) {
-    startLevel(chunkFromRows({"#####", "#P..#", "#####"}));
+    startLevel(chunkFromRows({"#####", "#P..#", "### #"}));
     addValue(3, 230, 212, 3);
     EXPECT_EQ((*classCounts.get())[4], 3);
     EXPECT_EQ(play.valuePopupTimer, 15);

@@ -137,6 +137,15 @@ TEST_F(ImagePackTest, APaletteShorterThanThePlteCopiesWhatItHas) {
     EXPECT_EQ(loadImages(), 1);
     EXPECT_EQ(pixelOf(0, 11, 11), 0x969696u);  // entry 2 kept the PNG's own colour
     EXPECT_EQ(pixelOf(0, 22, 12), 0x0A141Eu);  // the outline (entry 1) took the palette's
+
+    // A palette of no colours (its block has no bytes at all) leaves the PNG's own.
+    colours.clear();
+    pack.files["/outfits"] = outfitsOf(shorter);
+    loadSprites();
+    needSprites({0});
+    EXPECT_EQ(loadImages(), 1);
+    EXPECT_EQ(pixelOf(0, 11, 11), 0x969696u);
+    EXPECT_NE(pixelOf(0, 22, 12), 0x0A141Eu);
 }
 
 TEST_F(ImagePackTest, ABlockThatFailsToDecodeLeavesItsImagesEmptyAndLaterOnesRight) {
