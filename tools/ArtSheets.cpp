@@ -1269,7 +1269,8 @@ void solidCell(Context& c) {  // plain pieces: a stripe per cell in alternating 
 }
 
 // The lock: variant 0 body ends (0 left, 1 between pins, 2 right), 1 pin head, 2 pin shaft,
-// 3 slot pieces, 4 slot cap.
+// 3 slot pieces (0 top and 1 middle of the open front, 2 bottom behind the pin, 3 and 4 its
+// covers), 4 slot cap.
 void lockCell(Context& c) {
     Sheet& s = c.s;
     const std::int32_t w = s.w(), h = s.h();
@@ -1290,8 +1291,15 @@ void lockCell(Context& c) {
             s.rect(w / 2 - 3, 0, 1, h, kLine), s.rect(w / 2 + 2, 0, 1, h, kLine);
             break;
         case 3:
-            s.rect(0, 0, w, h, c.n == 2 ? kDark : kBody);
             s.rect(0, 0, 2, h, kLine), s.rect(w - 2, 0, 2, h, kLine);
+            if (c.n < 2) {
+                // The front of the slot lies over the rising pin: a frame with gauge marks at its
+                // sides, open in the middle so that the pin and the slot's flash show through.
+                s.rect(2, 0, 3, 1, kDark), s.rect(w - 5, 0, 3, 1, kDark);
+                s.rect(2, 0, 1, h, kBody), s.rect(w - 3, 0, 1, h, kBody);
+                break;
+            }
+            s.rect(2, 0, w - 4, h, c.n == 2 ? kDark : kBody);
             if (c.n == 3 || c.n == 4) s.rect(4, h / 2, w - 8, 2, kAccent);
             break;
         default:
