@@ -138,7 +138,8 @@ void limb(Sheet& s, double x0, double y0, double x1, double y1, std::int32_t thi
 // A person seen a little from above, feet at the bottom centre of the cell. dir 0 up (the back),
 // 1 right, 2 down (the face), 3 left; phase 0..7 is the step (legs and arms swing opposite ways).
 // Who it is shows at a glance: the thief a black mask and a loot sack, a guard a steel helmet and a
-// spear, a watcher a pointed hood and a long coat, the guide a robe, a hat and a lantern on a staff.
+// spear, a watcher a pointed hood and a long coat, the guide (an old woman) a robe, a hat over long
+// white hair and a lantern.
 void drawPerson(Sheet& s, std::int32_t dir, std::int32_t phase, bool walking, Garb garb) {
     const std::int32_t cx = s.w() / 2, foot = s.h() - 2;
     const std::int32_t u = std::max(2, s.h() / 16);
@@ -317,16 +318,22 @@ void drawPerson(Sheet& s, std::int32_t dir, std::int32_t phase, bool walking, Ga
                 }
             }
             break;
-        case Garb::Robe:  // a broad hat over white hair
+        case Garb::Robe:  // a broad hat over long white hair
+        {
             s.disc(headX, crown + u / 2.0, headR * 0.8, u, kAccent);
             s.rect(hx - hr - u, crown + u, 2 * hr + 2 * u + 1, std::max(1, u / 2) + 1, kAccent);
-            if (dir != 0)  // a white beard
-                for (std::int32_t y = static_cast<std::int32_t>(headY + headR * 0.35); y <= headY + headR + u; ++y)
-                    for (std::int32_t x = hx - hr; x <= hx + hr; ++x) {
-                        double fx = x + 0.5 - headX, fy = y + 0.5 - headY;
-                        bool chin = fx * fx + fy * fy <= headR * headR || (std::abs(fx) < (headR + u - fy) * 0.6 && fy < headR + u);
-                        if (chin && (!side || f * fx > -headR * 0.3)) s.put(x, y, kWhite);
-                    }
+            // the hair falls from under the hat to the shoulders: on both sides of the face, or
+            // behind the head in a side view
+            const std::int32_t from = crown + u + std::max(1, u / 2) + 1, to = top + u;
+            const std::int32_t lock = std::max(2, u);
+            if (dir == 2) {
+                s.rect(hx - hr - 1, from, lock, to - from, hair);
+                s.rect(hx + hr + 2 - lock, from, lock, to - from, hair);
+            } else if (side) {
+                const std::int32_t back = f > 0 ? hx - hr - 1 : hx + hr + 2 - lock - u / 2;
+                s.rect(back, from, lock + u / 2, to - from, hair);
+            }
+        }
             break;
     }
     s.outline(kLine);
