@@ -1,9 +1,7 @@
 // What a player sees in play, read from the frames the whole game gives the headless screen on the
 // demo pack: the lock game's pins, flash and pulse.
 
-#include "game/frame/CampaignProgress.h"
 #include "game/frame/FrameStatics.h"
-#include "game/frame/SavedRecords.h"
 #include "game/frame/GameStatics.h"
 #include "game/frame/GameplayStatics.h"
 #include "game/frame/ScreenLayout.h"
@@ -125,41 +123,5 @@ TEST_F(PlaySightsTest, ASetPinFlashesGreenAndAMissPulsesRed) {
     EXPECT_GE(reddest, 0x80u) << "the pulse is bright";
 }
 
-}  // namespace
-}  // namespace gild::test
-
-namespace gild::test {
-namespace {
-TEST_F(PlaySightsTest, DISABLED_Explore) {
-    Device::start();
-    runTo(35);
-    soft(ce::VK_F1);
-    runTo(35);
-    tap(0x28);
-    soft(ce::VK_F1);
-    ASSERT_EQ(runTo(47).back(), "47");
-    soft(ce::VK_F2);
-    ASSERT_EQ(runTo(31).back(), "31");
-    frames(30);
-    soft(ce::VK_F1);
-    ASSERT_EQ(runTo(54, 60).back(), "54");
-    soft(ce::VK_F1);
-    toTraining();
-    enterTutorialState(9);
-    for (int i = 0; i < 200 && play.TutorialState != 11; ++i) {
-        if (play.playMessage != -1) soft(ce::VK_F1);
-        frame();
-    }
-    frames(10);
-    backend.shoot("ex-00-before");
-    ce::SendMessageW(mainWindow, ce::WM_KEYDOWN, kFire, 0);
-    ce::SendMessageW(mainWindow, ce::WM_KEYUP, kFire, 0);
-    for (int i = 1; i < 40; ++i) {
-        frame();
-        char name[32];
-        std::snprintf(name, sizeof name, "ex-%02d-s%d", i, play.TutorialState);
-        backend.shoot(name);
-    }
-}
 }  // namespace
 }  // namespace gild::test
