@@ -138,7 +138,8 @@ void limb(Sheet& s, double x0, double y0, double x1, double y1, std::int32_t thi
 // A person seen a little from above, feet at the bottom centre of the cell. dir 0 up (the back),
 // 1 right, 2 down (the face), 3 left; phase 0..7 is the step (legs and arms swing opposite ways).
 // Who it is shows at a glance: the thief a black mask and a loot sack, a guard a steel helmet and a
-// spear, a watcher a pointed hood and a long coat, the guide a robe, a hat and a lantern on a staff.
+// spear, a watcher a pointed hood and a long coat, the guide (an old woman) a robe, a hat over long
+// white hair and a lantern.
 void drawPerson(Sheet& s, std::int32_t dir, std::int32_t phase, bool walking, Garb garb) {
     const std::int32_t cx = s.w() / 2, foot = s.h() - 2;
     const std::int32_t u = std::max(2, s.h() / 16);
@@ -317,16 +318,22 @@ void drawPerson(Sheet& s, std::int32_t dir, std::int32_t phase, bool walking, Ga
                 }
             }
             break;
-        case Garb::Robe:  // a broad hat over white hair
+        case Garb::Robe:  // a broad hat over long white hair
+        {
             s.disc(headX, crown + u / 2.0, headR * 0.8, u, kAccent);
             s.rect(hx - hr - u, crown + u, 2 * hr + 2 * u + 1, std::max(1, u / 2) + 1, kAccent);
-            if (dir != 0)  // a white beard
-                for (std::int32_t y = static_cast<std::int32_t>(headY + headR * 0.35); y <= headY + headR + u; ++y)
-                    for (std::int32_t x = hx - hr; x <= hx + hr; ++x) {
-                        double fx = x + 0.5 - headX, fy = y + 0.5 - headY;
-                        bool chin = fx * fx + fy * fy <= headR * headR || (std::abs(fx) < (headR + u - fy) * 0.6 && fy < headR + u);
-                        if (chin && (!side || f * fx > -headR * 0.3)) s.put(x, y, kWhite);
-                    }
+            // the hair falls from under the hat to the shoulders: on both sides of the face, or
+            // behind the head in a side view
+            const std::int32_t from = crown + u + std::max(1, u / 2) + 1, to = top + u;
+            const std::int32_t lock = std::max(2, u);
+            if (dir == 2) {
+                s.rect(hx - hr - 1, from, lock, to - from, hair);
+                s.rect(hx + hr + 2 - lock, from, lock, to - from, hair);
+            } else if (side) {
+                const std::int32_t back = f > 0 ? hx - hr - 1 : hx + hr + 2 - lock - u / 2;
+                s.rect(back, from, lock + u / 2, to - from, hair);
+            }
+        }
             break;
     }
     s.outline(kLine);
@@ -653,57 +660,245 @@ void furnitureCell(Context& c) {
 
 // Valuables (for the floor items, cell 0 is the emptied spot): coins, gems, cups, candlesticks, paintings, crowns,
 // rings...
+// What a valuable looks like: each kind is drawn as its name says.
+enum class Thing {
+    Spot, Hoard, Trinket, SilverCup, Painting, Vase, Statue, Candlestick, Plate, JewelBox, Clock, Mirror, Tapestry,
+    Shield, Sword, Ring, Necklace, Brooch, Pearls, Ruby, Emerald, Sapphire, Diamond, GoldBar, Crown, Sceptre, Chest
+};
+
+// The things of each valuables sheet, frame by frame. The sheets are the floor's small valuables
+// (0), what furniture holds (1), the floor's valuables of the worlds (2), the pieces of the large
+// items (4), the valuables on walls (6) and the wall valuable of the worlds (5); each follows the
+// order of the kinds its frames stand for.
+Thing thingOf(std::int32_t variant, std::int32_t n) {
+    using T = Thing;
+    static const T contents[] = {T::Candlestick, T::Plate,  T::JewelBox, T::Clock,   T::Mirror,  T::Tapestry, T::Shield,
+                                 T::Sword,       T::Ring,   T::Necklace, T::Brooch,  T::Pearls,  T::Ruby,     T::Emerald,
+                                 T::Sapphire,    T::Diamond, T::GoldBar, T::Crown,   T::Sceptre, T::Chest};
+    static const T floor[] = {T::Painting,    T::Vase,  T::Vase,     T::Vase,  T::Vase,   T::Statue,   T::Statue, T::Statue,
+                              T::Statue,      T::Candlestick, T::Plate, T::JewelBox, T::Clock, T::Mirror, T::Tapestry,
+                              T::Shield};
+    static const T wall[] = {T::GoldBar, T::Crown, T::Sceptre};
+    auto pick = [&](const T* list, std::size_t count) { return list[static_cast<std::size_t>(n) % count]; };
+    switch (variant) {
+        case 0: return n == 0 ? T::Spot : n <= 6 ? T::Trinket : T::SilverCup;
+        case 1: return pick(contents, std::size(contents));
+        case 2: return pick(floor, std::size(floor));
+        case 5: return T::Chest;
+        case 6: return pick(wall, std::size(wall));
+        default: return T::Hoard;
+    }
+}
+
+// Colour roles of the valuables sheets: 1 outline, 2 gold (or the world's metal), 3 its light, 4 a red
+// stone, 5 silver on the floor sheet and a blue stone on the contents sheet, 6 white, 7 a green
+// stone on the contents sheet (the floor sheet's spot keeps it dark).
 void valuableCell(Context& c) {
     Sheet& s = c.s;
     const double cx = s.w() / 2.0, cy = s.h() / 2.0;
-    const std::int32_t motif = (c.n + c.variant) % 8;
-    if (c.n == 0 && c.variant == 0) {  // the floor items only
-        s.disc(cx, cy + 6, 10, 4, kDark);
-        return;
-    }
-    switch (motif) {
-        case 0:  // a stack of coins
-            for (std::int32_t k = 0; k < 4; ++k) s.ball(cx, cy + 8 - k * 4, 9, 4, k == 3 ? kLight : kBody, kLine);
+    const std::int32_t x = static_cast<std::int32_t>(cx), y = static_cast<std::int32_t>(cy);
+    const std::int32_t k = c.n;  // varies the drawings of one thing
+    auto gem = [&](double gx, double gy, std::int32_t r, std::uint8_t colour) {
+        for (std::int32_t j = -r; j <= r; ++j)
+            for (std::int32_t i = -r; i <= r; ++i)
+                if (std::abs(i) + std::abs(j) <= r)
+                    s.put(static_cast<std::int32_t>(gx) + i, static_cast<std::int32_t>(gy) + j,
+                          i < 0 && j < 0 && std::abs(i) + std::abs(j) < r - 1 ? kWhite : colour);
+    };
+    switch (thingOf(c.variant, c.n)) {
+        case Thing::Spot:
+            s.disc(cx, cy + 6, 10, 4, kDark);
+            return;
+        case Thing::Hoard: {  // a heap of the town's riches
+            static const std::uint8_t tops[4] = {kAccent, kLight, kWhite, kBody};
+            for (std::int32_t j = 0; j < 4; ++j) s.ball(cx, cy + 8 - j * 4, 11 - j, 4, j == 3 ? kLight : kBody, kLine);
+            gem(cx + 5 - (k % 3) * 5, cy - 6, 3, tops[k % 4]);
             break;
-        case 1:  // a gem
-            for (std::int32_t y = -9; y <= 9; ++y)
-                for (std::int32_t x = -9; x <= 9; ++x)
-                    if (std::abs(x) + std::abs(y) <= 9)
-                        s.put(static_cast<std::int32_t>(cx) + x, static_cast<std::int32_t>(cy) + y,
-                              x < 0 && y < 0 ? kLight : kAccent);
+        }
+        case Thing::Trinket:  // small gilt ornaments: a bird, a bell, a locket
+            switch (k % 3) {
+                case 0:
+                    s.ball(cx, cy + 2, 7, 5, kBody, kLine);
+                    s.ball(cx + 6, cy - 4, 4, 4, kBody, kLine);
+                    s.arrow(x + 11, y - 4, 2, 1, kAccent, kAccent);
+                    s.rect(x - 6, y + 7, 12, 3, kLine);
+                    s.put(x + 7, y - 5, kLine);
+                    break;
+                case 1:
+                    s.disc(cx, cy, 8, 9, kLine), s.disc(cx, cy + 1, 7, 8, kBody);
+                    s.rect(x - 9, y + 6, 18, 3, kLine), s.rect(x - 8, y + 6, 16, 2, kBody);
+                    s.rect(x - 1, y - 11, 3, 3, kLine);
+                    s.disc(cx - 3, cy - 3, 1.5, 3, kLight);
+                    break;
+                default:
+                    s.ball(cx, cy + 2, 8, 9, kBody, kLine);
+                    s.disc(cx, cy + 2, 4, 5, kAccent);
+                    s.ball(cx, cy - 9, 2.5, 2.5, kClear, kLine);
+                    break;
+            }
             s.outline(kLine);
             break;
-        case 2:  // a cup
-            s.box(static_cast<std::int32_t>(cx) - 8, static_cast<std::int32_t>(cy) - 10, 16, 12, kBody, kLine);
-            s.rect(static_cast<std::int32_t>(cx) - 2, static_cast<std::int32_t>(cy) + 2, 4, 6, kBody);
-            s.box(static_cast<std::int32_t>(cx) - 7, static_cast<std::int32_t>(cy) + 8, 14, 3, kLight, kLine);
-            break;
-        case 3:  // a candlestick
-            s.rect(static_cast<std::int32_t>(cx) - 2, static_cast<std::int32_t>(cy) - 6, 4, 16, kBody);
-            s.box(static_cast<std::int32_t>(cx) - 7, static_cast<std::int32_t>(cy) + 10, 14, 3, kLight, kLine);
-            s.disc(cx, cy - 10, 3, 5, kAccent);
-            break;
-        case 4:  // a framed painting
-            s.box(static_cast<std::int32_t>(cx) - 14, static_cast<std::int32_t>(cy) - 12, 28, 22, kBody, kLine);
-            s.rect(static_cast<std::int32_t>(cx) - 11, static_cast<std::int32_t>(cy) - 9, 22, 16, kAccent);
-            s.disc(cx + 4, cy - 4, 3, 3, kLight);
-            break;
-        case 5:  // a crown
-            s.rect(static_cast<std::int32_t>(cx) - 10, static_cast<std::int32_t>(cy), 20, 7, kBody);
-            for (std::int32_t k = -1; k <= 1; ++k)
-                s.arrow(static_cast<std::int32_t>(cx) + k * 8, static_cast<std::int32_t>(cy) - 4, 4, 0, kBody, kBody);
-            s.disc(cx, cy + 3, 2, 2, kAccent);
+        case Thing::SilverCup:  // goblets and tankards in silver
+            if (k % 2 == 0) {
+                s.box(x - 8, y - 10, 16, 12, kSkin, kLine);
+                s.rect(x - 2, y + 2, 4, 6, kSkin);
+                s.box(x - 7, y + 8, 14, 3, kSkin, kLine);
+            } else {
+                s.box(x - 8, y - 9, 14, 18, kSkin, kLine);
+                s.box(x + 5, y - 5, 5, 9, kClear, kLine);
+                s.rect(x - 8, y - 9, 14, 2, kLine);
+            }
+            s.rect(x - 5, y - 7, 2, 8, kWhite);
             s.outline(kLine);
             break;
-        case 6:  // a ring
+        case Thing::Painting:  // a framed landscape
+            s.box(x - 14, y - 12, 28, 22, kBody, kLine);
+            s.rect(x - 11, y - 9, 22, 16, kWhite);
+            s.rect(x - 11, y + 1, 22, 6, kAccent);
+            s.disc(cx + 5, cy - 4, 3, 3, kLight);
+            break;
+        case Thing::Vase:  // a tall vase, a little different each time
+        {
+            const double belly = 8 + k % 3;
+            s.disc(cx, cy + 3, belly, 9, kLine), s.disc(cx, cy + 3, belly - 1, 8, kBody);
+            s.rect(x - 3, y - 12, 7, 8, kLine), s.rect(x - 2, y - 11, 5, 7, kBody);
+            s.rect(x - 5, y - 13, 11, 2, kLine);
+            s.rect(x - static_cast<std::int32_t>(belly) + 2, y + 2, 2 * static_cast<std::int32_t>(belly) - 3, 2, kAccent);
+            s.disc(cx - 4, cy, 1.5, 3, kLight);
+            break;
+        }
+        case Thing::Statue:  // a figure on a plinth
+            s.box(x - 8, y + 10, 17, 6, kBody, kLine);
+            s.ball(cx, cy - 12, 4, 4, kBody, kLine);
+            s.box(x - 4, y - 8, 9, 12, kBody, kLine);
+            s.box(x - 3, y + 4, 3, 7, kBody, kLine), s.box(x + 1, y + 4, 3, 7, kBody, kLine);
+            if (k % 2) s.line(x + 4, y - 6, x + 9, y - 13, kBody, 2);
+            else s.line(x - 4, y - 6, x - 9, y - 1, kBody, 2);
+            s.outline(kLine);
+            break;
+        case Thing::Candlestick:
+            s.rect(x - 2, y - 6, 4, 16, kBody);
+            s.box(x - 7, y + 10, 14, 3, kLight, kLine);
+            s.rect(x - 1, y - 9, 2, 3, kWhite);
+            s.disc(cx, cy - 12, 2.5, 4, kAccent);
+            s.disc(cx, cy - 11, 1, 2, kLight);
+            s.outline(kLine);
+            break;
+        case Thing::Plate:  // a gold plate, seen from above
+            s.ball(cx, cy + 2, 14, 9, kBody, kLine);
+            s.disc(cx, cy + 2, 9, 5.5, kLight);
+            s.disc(cx, cy + 2, 7, 4, kBody);
+            break;
+        case Thing::JewelBox:
+            s.box(x - 11, y - 2, 22, 12, kAccent, kLine);
+            s.box(x - 12, y - 8, 24, 7, kBody, kLine);
+            s.rect(x - 2, y - 3, 4, 4, kLight);
+            s.disc(cx - 5, cy - 5, 1.5, 1.5, kWhite), s.disc(cx + 5, cy - 5, 1.5, 1.5, kWhite);
+            break;
+        case Thing::Clock:  // a mantel clock
+            s.box(x - 10, y - 12, 20, 24, kBody, kLine);
+            s.ball(cx, cy - 3, 7, 7, kWhite, kLine);
+            s.line(x, y - 3, x, y - 8, kLine), s.line(x, y - 3, x + 4, y - 3, kLine);
+            s.rect(x - 10, y + 8, 20, 1, kLine);
+            s.rect(x - 7, y + 12, 3, 3, kLine), s.rect(x + 4, y + 12, 3, 3, kLine);
+            break;
+        case Thing::Mirror:  // an oval glass in a gilt frame
+            s.ball(cx, cy - 2, 10, 13, kBody, kLine);
+            s.disc(cx, cy - 2, 7, 10, kWhite);
+            s.line(x - 3, y - 8, x + 2, y - 3, kLight, 2);
+            s.rect(x - 3, y + 11, 7, 4, kBody);
+            s.outline(kLine);
+            break;
+        case Thing::Tapestry:  // a woven hanging on its rod
+            s.rect(x - 14, y - 14, 28, 2, kLine);
+            s.box(x - 12, y - 12, 24, 26, kAccent, kLine);
+            for (std::int32_t j = y - 9; j < y + 12; j += 5) s.rect(x - 10, j, 20, 1, kBody);
+            s.disc(cx, cy, 4, 4, kLight);
+            for (std::int32_t i = x - 10; i <= x + 10; i += 4) s.rect(i, y + 14, 1, 3, kBody);
+            break;
+        case Thing::Shield:  // a round-topped shield with a crown on it
+            for (std::int32_t j = -12; j <= 12; ++j) {
+                const std::int32_t half = j < 2 ? 11 : 11 - (j - 2);
+                s.rect(x - half, y + j, 2 * half + 1, 1, kAccent);
+            }
+            s.rect(x - 11, y - 12, 23, 3, kBody);
+            s.rect(x - 5, y - 3, 11, 4, kBody);
+            for (std::int32_t i = -1; i <= 1; ++i) s.rect(x + i * 4 - 1, y - 6, 2, 3, kBody);
+            s.outline(kLine);
+            break;
+        case Thing::Sword:  // a sword lying across
+            s.line(x - 14, y + 8, x + 8, y - 10, kWhite, 3);
+            s.line(x - 14, y + 8, x + 8, y - 10, kSkin, 1);
+            s.line(x - 12, y + 2, x - 4, y + 10, kBody, 3);
+            s.line(x - 15, y + 12, x - 11, y + 8, kLine, 3);
+            s.disc(cx - 16, cy + 13, 2, 2, kBody);
+            s.outline(kLine);
+            break;
+        case Thing::Ring:
             s.ball(cx, cy + 3, 8, 8, kBody, kLine);
             s.disc(cx, cy + 3, 5, 5, kClear);
-            s.ball(cx, cy - 6, 3, 3, kAccent, kLine);
+            gem(cx, cy - 6, 3, kAccent);
+            s.outline(kLine);
             break;
-        default:  // a pearl necklace
-            for (std::int32_t k = 0; k < 9; ++k)
-                s.ball(cx + 10 * std::cos(k * 0.35 + 0.2), cy - 4 + 10 * std::sin(k * 0.35 + 0.2), 2.5, 2.5, kWhite,
-                       kLine);
+        case Thing::Necklace:  // a gold chain with a pendant
+            for (std::int32_t j = 0; j < 11; ++j)
+                s.ball(cx + 11 * std::cos(j * 0.31), cy - 6 + 10 * std::sin(j * 0.31), 1.8, 1.8, kBody, kLine);
+            for (std::int32_t j = 0; j < 11; ++j)
+                s.ball(cx - 11 * std::cos(j * 0.31), cy - 6 + 10 * std::sin(j * 0.31), 1.8, 1.8, kBody, kLine);
+            gem(cx, cy + 8, 4, kAccent);
+            s.outline(kLine);
+            break;
+        case Thing::Brooch:  // an oval brooch set with a stone
+            s.ball(cx, cy, 11, 8, kBody, kLine);
+            for (std::int32_t j = 0; j < 12; ++j) s.put(x + static_cast<std::int32_t>(9 * std::cos(j * 0.52)), y + static_cast<std::int32_t>(6 * std::sin(j * 0.52)), kLight);
+            s.ball(cx, cy, 5, 4, kAccent, kLine);
+            s.disc(cx - 1.5, cy - 1.5, 1.2, 1, kWhite);
+            break;
+        case Thing::Pearls:  // a string of pearls
+            for (std::int32_t j = 0; j < 9; ++j)
+                s.ball(cx + 10 * std::cos(j * 0.35 + 0.2), cy - 4 + 10 * std::sin(j * 0.35 + 0.2), 2.5, 2.5, kWhite, kLine);
+            for (std::int32_t j = 0; j < 9; ++j)
+                s.ball(cx - 10 * std::cos(j * 0.35 + 0.2), cy - 4 + 10 * std::sin(j * 0.35 + 0.2), 2.5, 2.5, kWhite, kLine);
+            break;
+        case Thing::Ruby: gem(cx, cy, 9, kAccent), s.outline(kLine); break;
+        case Thing::Emerald:  // cut square
+            s.rect(x - 7, y - 8, 15, 16, kDark);
+            s.rect(x - 4, y - 5, 9, 10, kLight);
+            s.rect(x - 3, y - 4, 7, 8, kDark);
+            s.rect(x - 6, y - 7, 3, 2, kWhite);
+            s.outline(kLine);
+            break;
+        case Thing::Sapphire: s.ball(cx, cy, 9, 8, kSkin, kLine), s.disc(cx - 3, cy - 3, 2, 2, kWhite); break;
+        case Thing::Diamond:  // a brilliant: crown over pavilion
+            for (std::int32_t j = 0; j < 5; ++j) s.rect(x - 6 - j, y - 8 + j, 13 + 2 * j, 1, kWhite);
+            for (std::int32_t j = 0; j < 11; ++j) s.rect(x - 10 + j, y - 3 + j, 21 - 2 * j, 1, j % 3 == 0 ? kLight : kWhite);
+            s.outline(kLine);
+            break;
+        case Thing::GoldBar:  // an ingot
+            for (std::int32_t j = 0; j < 12; ++j) s.rect(x - 8 - j / 2, y - 6 + j, 16 + j, 1, j < 3 ? kLight : kBody);
+            s.outline(kLine);
+            break;
+        case Thing::Crown:
+            s.rect(x - 10, y, 20, 7, kBody);
+            for (std::int32_t i = -1; i <= 1; ++i) s.arrow(x + i * 8, y - 4, 4, 0, kBody, kBody);
+            s.disc(cx, cy + 3, 2, 2, kAccent);
+            s.disc(cx - 6, cy + 3, 1.5, 1.5, kWhite), s.disc(cx + 6, cy + 3, 1.5, 1.5, kWhite);
+            s.outline(kLine);
+            break;
+        case Thing::Sceptre:  // a rod with an orb and a cross
+            s.line(x - 10, y + 14, x + 6, y - 6, kBody, 3);
+            s.ball(cx + 8, cy - 9, 5, 5, kBody, kLine);
+            s.rect(x + 7, y - 19, 2, 6, kLight), s.rect(x + 5, y - 17, 6, 2, kLight);
+            gem(cx + 8, cy - 9, 2, kAccent);
+            s.outline(kLine);
+            break;
+        case Thing::Chest:  // a small treasure chest, lid up, gold showing
+            s.box(x - 13, y - 2, 26, 14, kAccent, kLine);
+            s.rect(x - 12, y + 3, 24, 2, kBody);
+            s.box(x - 13, y - 12, 26, 8, kAccent, kLine);
+            s.rect(x - 12, y - 4, 24, 3, kBody);
+            s.disc(cx - 5, cy - 3, 3, 2, kLight), s.disc(cx + 4, cy - 3, 3, 2, kLight);
+            s.rect(x - 2, y + 1, 4, 5, kLight);
             break;
     }
 }
@@ -1269,7 +1464,8 @@ void solidCell(Context& c) {  // plain pieces: a stripe per cell in alternating 
 }
 
 // The lock: variant 0 body ends (0 left, 1 between pins, 2 right), 1 pin head, 2 pin shaft,
-// 3 slot pieces, 4 slot cap.
+// 3 slot pieces (0 top and 1 middle of the open front, 2 bottom behind the pin, 3 and 4 its
+// covers), 4 slot cap.
 void lockCell(Context& c) {
     Sheet& s = c.s;
     const std::int32_t w = s.w(), h = s.h();
@@ -1290,8 +1486,15 @@ void lockCell(Context& c) {
             s.rect(w / 2 - 3, 0, 1, h, kLine), s.rect(w / 2 + 2, 0, 1, h, kLine);
             break;
         case 3:
-            s.rect(0, 0, w, h, c.n == 2 ? kDark : kBody);
             s.rect(0, 0, 2, h, kLine), s.rect(w - 2, 0, 2, h, kLine);
+            if (c.n < 2) {
+                // The front of the slot lies over the rising pin: a frame with gauge marks at its
+                // sides, open in the middle so that the pin and the slot's flash show through.
+                s.rect(2, 0, 3, 1, kDark), s.rect(w - 5, 0, 3, 1, kDark);
+                s.rect(2, 0, 1, h, kBody), s.rect(w - 3, 0, 1, h, kBody);
+                break;
+            }
+            s.rect(2, 0, w - 4, h, c.n == 2 ? kDark : kBody);
             if (c.n == 3 || c.n == 4) s.rect(4, h / 2, w - 8, 2, kAccent);
             break;
         default:

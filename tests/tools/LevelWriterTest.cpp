@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/platform/TestFolder.h"
 #include "tools/LevelWriter.h"
+#include "tools/PackWriter.h"
 
 namespace gild::tools {
 namespace {
@@ -202,6 +204,29 @@ TEST(LevelWriterTest, WarnsWhenAnEditRenumbersAShippedLevel) {
     EXPECT_NE(warnings[0].find("shop"), std::string::npos);
     // A level that was never shipped has nothing to keep.
     EXPECT_TRUE(renumberingWarnings(edited, "level other\n0,0 1\n").empty());
+}
+
+// The view draws a map's bottom border black and takes nothing from a wall below the player: a
+// lantern or a valuable set on it floats in the black band and a valuable there can never be
+// taken. The demo's levels keep that row bare.
+TEST(LevelWriterTest, TheDemoLevelsSetNothingOnTheirBottomBorder) {
+    std::size_t levelsSeen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(GILD_CONTENT_DIR) / "levels")) {
+        if (entry.path().extension() != ".lvl") continue;
+        Bytes text;
+        ASSERT_TRUE(readFile(entry.path(), text));
+        std::vector<LevelChunk> levels;
+        std::string error;
+        ASSERT_TRUE(compileLevels(std::string(text.begin(), text.end()), levels, error)) << error;
+        for (const LevelChunk& level : levels) {
+            ++levelsSeen;
+            const std::int32_t w = level.bytes[0], h = level.bytes[1];
+            for (std::int32_t c = 0; c < w; ++c)
+                EXPECT_EQ(level.bytes[2 + ((h - 1) * w + c) * 4 + 1], 0)
+                    << entry.path().filename().string() << " " << level.name << ": column " << c << " of the bottom row";
+        }
+    }
+    EXPECT_GE(levelsSeen, 13u) << "the training and the four worlds' levels";
 }
 
 }  // namespace

@@ -207,7 +207,7 @@ TEST_F(CampaignReplayTest, EveryLevelIsLeftUnnoticedThroughItsExit) {
           {15.0, 3.0}, {29.0, 3.0}}},
         // World 1, level 1: the lower guard walks the lower lane and the upper one looks down the west lane:
         // it waits at the start and at the foot of the west lane.
-        {1, 0, 0xc9ba6055fd33efbdull,
+        {1, 0, 0xfa759f3a3a3daa93ull,
          {{9.5, 15.0, false, false, 86}, {9.5, 3.0, false, false, 68}, {4.0, 3.0}, {4.0, 3.9, true}, {4.0, 3.0},
           {-1.0, 3.0}}},
         // World 1, level 2: the upper guard walks up and down the west lane: it waits at the start.
