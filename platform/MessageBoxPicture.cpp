@@ -156,6 +156,7 @@ MessageBoxPicture drawMessageBox(std::u16string_view caption, std::u16string_vie
     canvas.frame(p.buttonX, p.buttonY, p.buttonWidth, p.buttonHeight, kFrame);
     canvas.text(kOk, p.buttonX + (p.buttonWidth - textWidth(kOk)) / 2, p.buttonY + 6);
 
+    p.captionLines = static_cast<int>(captionLines.size());
     p.lines = std::move(captionLines);
     p.lines.insert(p.lines.end(), textLines.begin(), textLines.end());
     return p;

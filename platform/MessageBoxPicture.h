@@ -15,6 +15,7 @@ struct MessageBoxPicture {
     int height = 0;
     std::vector<std::uint32_t> pixels;  // 0x00RRGGBB, row by row
     std::vector<std::u16string> lines;  // as drawn: the caption's lines, then the text's
+    int captionLines = 0;
     int buttonX = 0;
     int buttonY = 0;
     int buttonWidth = 0;
