@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace ce {
@@ -18,7 +19,12 @@ int displayLost(Display*) {
 
 }  // namespace
 
-void endOnLostDisplay() { XSetIOErrorHandler(displayLost); }
+void endOnLostDisplay() {
+    XSetIOErrorHandler(displayLost);
+    // A write to the dead connection would otherwise end the program by SIGPIPE before Xlib
+    // has seen the loss; ignored, the write fails and the handler above runs.
+    signal(SIGPIPE, SIG_IGN);
+}
 
 bool placeOnScreen(SDL_Window* window, int* x, int* y, int* width, int* height) {
     SDL_SysWMinfo info;
