@@ -100,12 +100,14 @@ TEST(ThreadsTest, TheProcessEndsWhileAThreadStillWaits) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         ce::HANDLE never = ce::CreateEventW(nullptr, ce::FALSE, ce::FALSE, nullptr);
-        ce::CreateThread(nullptr, 0, waitForEver, never, 0, nullptr);
+        ce::HANDLE thread = ce::CreateThread(nullptr, 0, waitForEver, never, 0, nullptr);
         while (waiterId == 0 || !sleeping(waiterId)) ce::Sleep(1);
+        ce::CloseHandle(thread);  // the thread runs on by itself
         std::exit(0);
     }
     ce::test::ChildEnd end = ce::test::awaitChild(child);
-    EXPECT_TRUE(end.exitedWith(0)) << "still running after " << end.seconds << " s";
+    ASSERT_TRUE(end.ended) << "still running after " << end.seconds << " s";
+    EXPECT_TRUE(end.exitedWith(0)) << "status " << end.status;
     std::printf("the process ended %.3f s after its start\n", end.seconds);
 }
 

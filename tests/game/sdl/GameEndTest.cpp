@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -158,9 +159,15 @@ public:
         std::vector<std::string> env;
         for (char** e = environ; *e != nullptr; ++e) {
             std::string entry = *e;
-            if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("GILD_", 0) != 0 && entry.rfind("SDL_AUDIODRIVER=", 0) != 0)
+            if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("GILD_", 0) != 0 && entry.rfind("SDL_AUDIODRIVER=", 0) != 0 &&
+                entry.rfind("ASAN_OPTIONS=", 0) != 0)
                 env.push_back(entry);
         }
+        // No leak check in the game under the sanitizers: the desktop's libraries that SDL loads
+        // (D-Bus, the GL drivers) keep blocks whose stacks cannot be told apart from the game's
+        // here. The session test checks the game's own.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        env.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") + "detect_leaks=0");
         env.push_back("DISPLAY=" + display);
         env.push_back("SDL_AUDIODRIVER=dummy");
         env.push_back("GILD_INSTALL_DIR=" + folder.string());
