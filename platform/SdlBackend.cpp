@@ -4,12 +4,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
+#include "platform/MessageBoxPicture.h"
 #include "platform/Messages.h"
+#include "platform/Paths.h"
+#include "platform/QuitSignals.h"
 #include "platform/Shell.h"
 #include "platform/WaveOut.h"
 #include "platform/Window.h"
+#include "platform/X11Desktop.h"
 
 namespace ce {
 
@@ -25,6 +30,7 @@ struct SdlBackend::Impl {
     Uint32 textureFormat = 0;
     SDL_AudioDeviceID audio = 0;
     bool pointerHeld = false;
+    std::function<void(const MessageBoxShown&)> boxWatcher;
 
     // Where the logical screen lies in the window, scaled to fit and centred.
     SDL_Rect viewport() const {
@@ -116,7 +122,11 @@ std::unique_ptr<SdlBackend> SdlBackend::create(std::string* error, int width, in
         if (error != nullptr) *error = std::string(what) + ": " + SDL_GetError();
         return nullptr;
     };
+    // The quit signals are ours (see QuitSignals.h): SDL's own know neither SIGHUP nor an open box.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("SDL video");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0) endOnLostDisplay();
     std::unique_ptr<SdlBackend> made(new SdlBackend());
     made->impl_ = std::make_unique<Impl>();
     Impl& d = *made->impl_;
@@ -145,11 +155,13 @@ std::unique_ptr<SdlBackend> SdlBackend::create(std::string* error, int width, in
         return fail("renderer");
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    installQuitSignals();
     return made;
 }
 
 SdlBackend::~SdlBackend() {
     if (!impl_) return;
+    removeQuitSignals();
     closeAudio();
     if (impl_->texture != nullptr) SDL_DestroyTexture(impl_->texture);
     SDL_DestroyRenderer(impl_->renderer);
@@ -181,6 +193,7 @@ void SdlBackend::pollEvents(bool wait) {
     Impl& d = *impl_;
     // Other threads post messages too: never wait long for the desktop.
     if (wait) SDL_WaitEventTimeout(nullptr, 10);
+    if (takeQuitRequest()) postHostInput(WM_CLOSE, 0, 0);
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
         switch (e.type) {
@@ -267,10 +280,117 @@ void SdlBackend::closeAudio() {
 
 void SdlBackend::showMessage(const std::string& caption, const std::string& text, unsigned type) {
     Backend::showMessage(caption, text, type);
-    Uint32 flags = (type & 0xF0) == MB_ICONERROR ? SDL_MESSAGEBOX_ERROR
-                   : (type & 0xF0) == MB_ICONWARNING ? SDL_MESSAGEBOX_WARNING
-                                                     : SDL_MESSAGEBOX_INFORMATION;
-    SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), impl_->window);
+    Impl& d = *impl_;
+    const bool windowShown = (SDL_GetWindowFlags(d.window) & SDL_WINDOW_SHOWN) != 0;
+    MessageBoxShown shown;
+    if (windowShown) {
+        if (!placeOnScreen(d.window, &shown.over.x, &shown.over.y, &shown.over.width, &shown.over.height)) {
+            SDL_GetWindowPosition(d.window, &shown.over.x, &shown.over.y);
+            SDL_GetWindowSize(d.window, &shown.over.width, &shown.over.height);
+        }
+    } else {
+        SDL_Rect display{0, 0, d.width, d.height};
+        SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(d.window)), &display);
+        shown.over = {display.x, display.y, display.w, display.h};
+    }
+    const MessageBoxPicture picture = drawMessageBox(fromUtf8(caption), fromUtf8(text), shown.over.width);
+    shown.box = {shown.over.x + (shown.over.width - picture.width) / 2, shown.over.y + (shown.over.height - picture.height) / 2,
+                 picture.width, picture.height};
+    SDL_Window* box = SDL_CreateWindow(caption.c_str(), shown.box.x, shown.box.y, picture.width, picture.height,
+                                       SDL_WINDOW_HIDDEN | SDL_WINDOW_SKIP_TASKBAR);
+    if (box == nullptr) return;  // standard error has said it
+    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(picture.pixels.data()), picture.width,
+                                                            picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_RGB888);
+    auto present = [&] {
+        SDL_Surface* surface = SDL_GetWindowSurface(box);
+        if (surface == nullptr || image == nullptr) return;
+        SDL_BlitSurface(image, nullptr, surface, nullptr);
+        SDL_UpdateWindowSurface(box);
+    };
+    if (windowShown) SDL_SetWindowModalFor(box, d.window);
+    SDL_ShowWindow(box);
+    SDL_RaiseWindow(box);
+    SDL_SetWindowInputFocus(box);
+    present();
+    if (d.boxWatcher) {
+        placeOnScreen(box, &shown.box.x, &shown.box.y, &shown.box.width, &shown.box.height);
+        d.boxWatcher(shown);
+    }
+
+    const Uint32 boxId = SDL_GetWindowID(box);
+    const Uint32 gameId = SDL_GetWindowID(d.window);
+    bool open = true;
+    bool quit = false;
+    SDL_Keycode pressed = SDLK_UNKNOWN;  // a key closes the box on its release, once pressed in it
+    bool buttonHeld = false;
+    auto handle = [&](const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_QUIT: quit = true; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.windowID == boxId) {
+                    if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+                    else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN) present();
+                } else if (e.window.windowID == gameId) {
+                    // The game hears of its window as it would behind any other window.
+                    switch (e.window.event) {
+                        case SDL_WINDOWEVENT_CLOSE: quit = true; break;
+                        case SDL_WINDOWEVENT_FOCUS_GAINED: hostFocusChanged(true); break;
+                        case SDL_WINDOWEVENT_FOCUS_LOST: hostFocusChanged(false); break;
+                        case SDL_WINDOWEVENT_EXPOSED:
+                        case SDL_WINDOWEVENT_SIZE_CHANGED: d.redraw(); break;
+                        default: break;
+                    }
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat == 0) pressed = e.key.keysym.sym;
+                break;
+            case SDL_KEYUP:
+                switch (e.key.keysym.sym) {
+                    case SDLK_RETURN:
+                    case SDLK_KP_ENTER:
+                    case SDLK_ESCAPE:
+                    case SDLK_SPACE:
+                    case SDLK_F1:
+                        if (e.key.keysym.sym == pressed) open = false;
+                        break;
+                    default: break;
+                }
+                pressed = SDLK_UNKNOWN;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.windowID == boxId && e.button.button == SDL_BUTTON_LEFT)
+                    buttonHeld = picture.onButton(e.button.x, e.button.y);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.windowID == boxId && e.button.button == SDL_BUTTON_LEFT && buttonHeld &&
+                    picture.onButton(e.button.x, e.button.y))
+                    open = false;
+                buttonHeld = false;
+                break;
+            default: break;  // the game takes no input while its box is open
+        }
+    };
+    while (open && !quit) {
+        if (takeQuitRequest()) {
+            quit = true;
+            break;
+        }
+        SDL_Event e;
+        // Short waits: a quit signal does not wake SDL.
+        if (SDL_WaitEventTimeout(&e, 50) == 0) continue;
+        do handle(e);
+        while (open && !quit && SDL_PollEvent(&e) != 0);
+    }
+    SDL_FreeSurface(image);
+    SDL_DestroyWindow(box);
+    if (quit) postHostInput(WM_CLOSE, 0, 0);
+    // The keyboard goes back to the game (without a window manager nobody else would give it).
+    if (windowShown) SDL_SetWindowInputFocus(d.window);
+}
+
+void SdlBackend::watchMessageBoxes(std::function<void(const MessageBoxShown&)> watcher) {
+    impl_->boxWatcher = std::move(watcher);
 }
 
 void SdlBackend::rotate() {

@@ -6,7 +6,13 @@
 // Keys: Enter, the arrows, letters, F1 to F11, End, the numeric keypad, Delete, Print Screen and
 // the left Windows key keep their virtual keys; F12 and the Menu key are the application key.
 // Ctrl+R turns the screen (width and height swap), as turning the device does.
+//
+// A request to end from outside (the window closed, SIGTERM, SIGINT, SIGHUP) reaches the program
+// as the window's close, also while a message box is open; a lost display ends the program at once.
+// A message box is a window of the program's own, centred over the game's window, and modal: the
+// game waits until it is closed (OK, Enter, Escape, Space or F1).
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +41,19 @@ public:
 
     // Turns the screen: width and height swap and the program is told (WM_SIZE).
     void rotate();
+
+    struct Place {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+    struct MessageBoxShown {
+        Place box;
+        Place over;  // the game's window, or the display while the window is hidden
+    };
+    // Tests: called once each message box is up, before it takes any input.
+    void watchMessageBoxes(std::function<void(const MessageBoxShown&)> watcher);
 
     // Tests: host events put into SDL's own queue, as the desktop would deliver them. Keys by SDL
     // key name ("Return", "F12", "Left"); pointer positions on the logical screen.

@@ -15,14 +15,16 @@ namespace ce {
 
 namespace {
 
+// Both live until the process is gone: the program may end (exit, a lost display) while a thread
+// still waits on them, and destroying a condition variable with a waiter blocks for ever.
 std::mutex& kernelLock() {
-    static std::mutex lock;
-    return lock;
+    static std::mutex* lock = new std::mutex;
+    return *lock;
 }
 
 std::condition_variable& kernelChanged() {
-    static std::condition_variable changed;
-    return changed;
+    static std::condition_variable* changed = new std::condition_variable;
+    return *changed;
 }
 
 class Event final : public Waitable {

@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   g++ clang cmake ninja-build pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libvorbis-dev libogg-dev libfreetype-dev fonts-dejavu-core
+  libsdl2-dev libx11-dev libvorbis-dev libogg-dev libfreetype-dev fonts-dejavu-core
   zlib1g-dev libpng-dev libdeflate-dev valgrind
   xvfb xauth
 )

@@ -1,10 +1,18 @@
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/Threads.h"
+#include "tests/platform/ChildProcess.h"
 
 namespace {
 
@@ -65,6 +73,42 @@ TEST(ThreadsTest, ATimedWaitComesBackAfterItsTime) {
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(ce::WaitForSingleObject(event, 30), ce::WAIT_TIMEOUT);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
+}
+
+// The thread's own id, then a wait for an event that never comes.
+std::atomic<pid_t> waiterId{0};
+ce::DWORD waitForEver(void* event) {
+    waiterId = static_cast<pid_t>(syscall(SYS_gettid));
+    ce::WaitForSingleObject(static_cast<ce::HANDLE>(event), ce::INFINITE);
+    return 0;
+}
+
+// True once the thread sleeps in the kernel (its wait has begun).
+bool sleeping(pid_t thread) {
+    std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    std::size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'S';
+}
+
+// The program may end (exit from a fatal error, Xlib's exit on a lost display) while another thread
+// waits: the exit handlers must not wait for that thread.
+TEST(ThreadsTest, TheProcessEndsWhileAThreadStillWaits) {
+    std::fflush(nullptr);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ce::HANDLE never = ce::CreateEventW(nullptr, ce::FALSE, ce::FALSE, nullptr);
+        ce::HANDLE thread = ce::CreateThread(nullptr, 0, waitForEver, never, 0, nullptr);
+        while (waiterId == 0 || !sleeping(waiterId)) ce::Sleep(1);
+        ce::CloseHandle(thread);  // the thread runs on by itself
+        std::exit(0);
+    }
+    ce::test::ChildEnd end = ce::test::awaitChild(child);
+    ASSERT_TRUE(end.ended) << "still running after " << end.seconds << " s";
+    EXPECT_TRUE(end.exitedWith(0)) << "status " << end.status;
+    std::printf("the process ended %.3f s after its start\n", end.seconds);
 }
 
 }  // namespace

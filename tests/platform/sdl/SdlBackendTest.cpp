@@ -1,3 +1,5 @@
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -176,6 +178,49 @@ TEST_F(SdlBackendTest, TheSoundCardTakesTheWaveBuffers) {
     EXPECT_EQ(done.load(), 1);
     ce::waveOutReset(device);
     EXPECT_EQ(ce::waveOutClose(device), ce::MMSYSERR_NOERROR);
+}
+
+// SIGTERM (a logout, kill), SIGINT (Ctrl+C) and SIGHUP (the terminal closed) each close the
+// window once, as the desktop's close button does: the game then quits its own way.
+TEST_F(SdlBackendTest, AQuitSignalClosesTheWindow) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        raise(signal);
+        EXPECT_EQ(delivered({ce::WM_CLOSE}), (std::vector<Key>{{ce::WM_CLOSE, 0}})) << signal;
+    }
+}
+
+// The box stands centred over the game's window, takes the keys while it is open (the game gets
+// none of them) and closes on the release of Enter.
+TEST_F(SdlBackendTest, AMessageBoxStandsOverTheWindowAndTakesItsKeys) {
+    std::vector<ce::SdlBackend::MessageBoxShown> shown;
+    desktop->watchMessageBoxes([&](const ce::SdlBackend::MessageBoxShown& box) {
+        shown.push_back(box);
+        desktop->pushKey("Return", true);
+        desktop->pushKey("Return", false);
+    });
+    ce::MessageBoxW(nullptr, u"Level 12 cannot be played: a marker is not defined.", u"An error has occured.",
+                    ce::MB_ICONWARNING);
+    ASSERT_EQ(shown.size(), 1u);
+    const ce::SdlBackend::Place& box = shown[0].box;
+    const ce::SdlBackend::Place& game = shown[0].over;
+    EXPECT_GT(box.width, 0);
+    EXPECT_LE(std::abs((box.x * 2 + box.width) - (game.x * 2 + game.width)), 2) << "centred across";
+    EXPECT_LE(std::abs((box.y * 2 + box.height) - (game.y * 2 + game.height)), 2) << "centred down";
+    EXPECT_GE(box.x, game.x);
+    EXPECT_LE(box.x + box.width, game.x + game.width);
+    EXPECT_TRUE(delivered({ce::WM_KEYDOWN, ce::WM_KEYUP, ce::WM_CLOSE}).empty());
+}
+
+// A quit asked while the box is open ends the box, and the window is closed once it has gone.
+TEST_F(SdlBackendTest, AQuitSignalEndsAnOpenMessageBox) {
+    int boxes = 0;
+    desktop->watchMessageBoxes([&](const ce::SdlBackend::MessageBoxShown&) {
+        ++boxes;
+        raise(SIGTERM);
+    });
+    ce::MessageBoxW(nullptr, u"text", u"caption", ce::MB_ICONWARNING);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(delivered({ce::WM_CLOSE}), (std::vector<Key>{{ce::WM_CLOSE, 0}}));
 }
 
 }  // namespace
