@@ -187,7 +187,7 @@ std::vector<std::string> checkFlow(const std::vector<DatabaseTable>& tables,
     // Pages with a key to go on that leave on their own before they can be read.
     for (std::int32_t s = 1; s < std::min(db.rows(0), kLastScreen + 1); ++s) {
         bool key = false;
-        std::int32_t timeOut = -1;  // column 1 of the leaving time-out transition, -1 none
+        std::int32_t timeOut = -1;  // the record's time-out when its time-out event leaves, else -1
         bool timedStep = false;
         for (std::int32_t t = 0; t < db.rows(4); ++t) {
             std::int32_t k = db.value(4, t, 0);
