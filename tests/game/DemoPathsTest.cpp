@@ -13,6 +13,8 @@
 #include "game/frame/GameplayStatics.h"
 #include "game/frame/CampaignProgress.h"
 #include "game/frame/LevelSession.h"
+#include "game/frame/LevelTally.h"
+#include "game/ui/TextHelpers.h"
 #include "game/frame/SavedRecords.h"
 #include "game/play/PlayState.h"
 #include "game/frame/GameClock.h"
@@ -246,6 +248,39 @@ TEST_F(DemoPathsTest, EveryWayIntoACampaignLevelStartsItsCountdown) {
     softTo(26);
     EXPECT_EQ(caughtFlag, 0);
     EXPECT_GE(levelClock, kLevelCountdown - 2) << "after being caught";
+}
+
+// The tally counts with its Skip offered and, once counted, stays to be read until a key goes on:
+// left alone it stays; Skip first runs it to its end and then goes on, as the left key does once it
+// is done. Either way the level's score counts once.
+TEST_F(DemoPathsTest, TheTallyWaitsForAKeyOnceCounted) {
+    toFirstCampaignLevel();
+    for (bool skip : {false, true}) {
+        SCOPED_TRACE(skip ? "skipped" : "counted");
+        if (play.playMessage != -1) soft(ce::VK_F1);
+        onPlayerCaught();
+        softTo(50, 40);  // the caught popup holds play until it is closed
+        // Something to count (being caught lost the level's takings), before the first class.
+        (*classValues.get())[0] = 300, (*classCounts.get())[0] = 3;
+        frames(3);
+        EXPECT_EQ(utf8(rightSoftKeyLabel()), "Skip");
+        const std::int32_t before = campaignTotal;
+        if (skip) {
+            soft(ce::VK_F2);
+            frames(2);
+        } else {
+            frames(400);  // some 24 seconds
+        }
+        EXPECT_EQ(currentScreen, 50) << "the counted tally left by itself";
+        EXPECT_EQ(tallyStepType, kTallyFinished);
+        EXPECT_EQ(campaignTotal, before) << "counted before the key";
+        soft(skip ? ce::VK_F2 : ce::VK_F1);
+        frames(2);
+        EXPECT_EQ(currentScreen, 42) << "the key to go on";
+        EXPECT_EQ(campaignTotal, before + 300);
+        softTo(38, 40);
+        softTo(26);
+    }
 }
 
 // The training's guide hands the spyglass over and says what it does: no page after the campaign's

@@ -1,6 +1,7 @@
 // The pages a player meets, played by the whole game on the demo pack with the keys and the
 // pointer a player uses.
 
+#include <map>
 #include <set>
 
 #include "game/frame/FrameStatics.h"
@@ -15,6 +16,7 @@
 #include "game/frame/SavedRecords.h"
 #include "game/frame/ScreenLayout.h"
 #include "game/screens/ScreenTexts.h"
+#include "game/ui/TextDrawing.h"
 #include "game/ui/TextHelpers.h"
 #include "game/ui/TextTable.h"
 #include "tests/game/DemoRig.h"
@@ -105,7 +107,12 @@ TEST_F(PlayerPagesTest, TheWorldsStepWithTheKeysAndTheGoalShowsOnTheLevelIntro) 
     ASSERT_EQ(currentScreen, 32);
     EXPECT_GT(backend.ink(x, y, w, h), early + 60) << "the clock stayed as its first frame drew it";
     backend.shoot("level-intro");
-    EXPECT_EQ(runTo(26, 100).back(), "26");
+    // It stays long enough to read (six seconds), then its key goes on to play.
+    frames(100);
+    EXPECT_EQ(currentScreen, 32) << "the goal page left before it could be read";
+    EXPECT_EQ(utf8(leftSoftKeyLabel()), "Continue");
+    soft(ce::VK_F1);
+    EXPECT_EQ(runTo(26, 10).back(), "26");
 }
 
 // The pause's tools open the tool page, which names the tool in hand (or says how tools are
@@ -129,6 +136,40 @@ TEST_F(PlayerPagesTest, ThePausesToolsShowTheToolPageAndGoBackToPlay) {
         for (int i = 0; i < 5 && currentScreen != 26; ++i) soft(ce::VK_F1);  // the guide's instruction again
         EXPECT_EQ(currentScreen, 26) << "the tool page leads back to play";
     }
+}
+
+// With two tools allowed the tool page steps between them with the left and right keys, as its
+// arrows do with the pointer, and shows the tool the keys chose.
+TEST_F(PlayerPagesTest, TheToolPageStepsTheToolsWithTheKeys) {
+    toMainMenu();
+    toTraining();
+    allowedToolMask = 0b101;
+    play.selectedTool = 0;
+    soft(ce::VK_F2);
+    ASSERT_EQ(runTo(1, 60).back(), "1");
+    tap(kUp);  // the last entry, the tools
+    soft(ce::VK_F1);
+    ASSERT_EQ(runTo(16, 60).back(), "16");
+    frames(3);
+    const LayoutPair name = LayoutPair::at(toolNameLeft, toolNameTop - fontHeight(0), toolNameWidth, 2 * toolNameHalfHeight + fontHeight(0));
+    auto shownName = [&] {
+        std::vector<std::uint32_t> pixels;
+        for (int y = name.y(); y < name.y() + name.height(); ++y)
+            for (int x = name.x(); x < name.x() + name.width(); ++x) pixels.push_back(backend.rgb[static_cast<std::size_t>(y) * backend.width + x]);
+        return pixels;
+    };
+    std::map<std::int32_t, std::vector<std::uint32_t>> names = {{0, shownName()}};
+    for (auto [key, tool] : {std::pair{kRight, 2}, std::pair{kRight, 0}, std::pair{kLeft, 2}, std::pair{kLeft, 0}}) {
+        // A press and its release within one frame, as a quick tap on a keyboard comes.
+        ce::SendMessageW(mainWindow, ce::WM_KEYDOWN, key, 0);
+        ce::SendMessageW(mainWindow, ce::WM_KEYUP, key, 0);
+        frames(2);
+        EXPECT_EQ(play.selectedTool, tool) << (key == kLeft ? "left" : "right");
+        EXPECT_EQ(currentScreen, 16);
+        if (names.count(tool) == 0) names[tool] = shownName();
+        EXPECT_EQ(shownName(), names[tool]) << "tool " << tool << " is not the one shown";
+    }
+    EXPECT_NE(names[0], names[2]) << "the page still shows the first tool";
 }
 
 // The sound prompt shows its loudspeaker above the question, not a small grey square.

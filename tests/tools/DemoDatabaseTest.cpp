@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -13,6 +14,7 @@
 
 #include "game/play/Valuables.h"
 #include "tools/PackWriter.h"
+#include "tools/TextFileWriter.h"
 #include "tools/db/DatabaseWriter.h"
 #include "tools/db/FlowCheck.h"
 
@@ -72,8 +74,29 @@ protected:
     }
 };
 
+// The flow check with the reading time of each page's own text: its longest wording over the
+// five languages, as the player reads it (markup and line breaks are not read).
 TEST_F(DemoDatabaseTest, TheFlowCheckFindsNothing) {
-    std::vector<std::string> problems = checkFlow(tables());
+    std::map<std::int32_t, std::int32_t> lengths;
+    for (const char* code : {"en", "de", "es", "fr", "it"}) {
+        Bytes source;
+        ASSERT_TRUE(readFile(std::string(GILD_CONTENT_DIR) + "/text/" + code + ".txt", source)) << code;
+        std::vector<TextEntry> entries;
+        std::string error;
+        ASSERT_TRUE(parseTextSource(std::string(source.begin(), source.end()), entries, error)) << code << ": " << error;
+        for (const TextEntry& e : entries) {
+            std::int32_t read = 0;
+            bool group = false;
+            for (char16_t c : e.text) {
+                if (c == u'{') group = true;
+                if (!group && c != u'|') ++read;
+                if (c == u'}') group = false;
+            }
+            lengths[e.id] = std::max(lengths[e.id], read);
+        }
+    }
+    ASSERT_GT(lengths.size(), 300u);
+    std::vector<std::string> problems = checkFlow(tables(), lengths);
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
 

@@ -86,6 +86,12 @@ TEST(FlowCheckTest, ReportsEachKindOfFault) {
         {"element list typed as a list-model list", with("", "", "", {{31, "0 255<<8 2"}}),
          "screen 31 shows its element list but is typed as a list-model list"},
         {"navigation below -4", with("row 31|7<<16 -7<<16\n"), "has navigation -7, which means nothing"},
+        {"a key to go on and a time-out before the floor of reading time",
+         with("row 38|7<<16 40<<16\nrow 40|0<<16 31<<16\nrow 40|59<<16 31<<16\n", "", "", {{38, "0 255<<8 2"}, {40, "0 255<<8|2500<<16 0"}}),
+         "screen 40 shows a key to go on but times out after 2500 ms, before the 6000 ms it takes to read"},
+        {"a key to go on and a leave when the game's timed step ends",
+         with("row 38|7<<16 50<<16\nrow 50|11<<16 126<<16\nrow 50|67<<16 0|67<<8|31<<16\n", "row 0\n", "row 0|31<<16\n", {{38, "0 255<<8 2"}}),
+         "screen 50 shows a key to go on but leaves when the game's timed step ends"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -94,6 +100,44 @@ TEST(FlowCheckTest, ReportsEachKindOfFault) {
         bool found = false;
         for (const std::string& p : problems) found = found || p.find(c.problem) != std::string::npos;
         EXPECT_TRUE(found) << problems.front();
+    }
+}
+
+// A page that leaves on its own may do so once it has been read, or when it shows no key to go on
+// (a notice, a slide); a long text needs longer than the floor.
+TEST(FlowCheckTest, PagesThatLeaveOnTheirOwnStayLongEnoughToRead) {
+    struct Case {
+        const char* what;
+        std::string page40;  // screen 40's record; 38 leads to it
+        std::string transitions;
+        std::map<std::int32_t, std::int32_t> lengths;
+        bool refused;
+    };
+    const std::string keyAndTimeOut = "row 40|0<<16 31<<16\nrow 40|59<<16 31<<16\n";
+    const Case cases[] = {
+        {"a key and the floor", "0 255<<8|6000<<16 0", keyAndTimeOut, {}, false},
+        {"no key, a short time-out", "0 255<<8|400<<16 0", "row 40|59<<16 31<<16\n", {}, false},
+        {"a key that never shows", "0 255<<8|400<<16 0", "row 40|0<<16 0x80|0<<8|31<<16\nrow 40|59<<16 31<<16\n", {}, false},
+        {"a key that stays on the page", "0 255<<8|400<<16 0", "row 40|0<<16 -3<<16\nrow 40|59<<16 31<<16\n", {}, false},
+        {"a key and a time-out that leads nowhere", "0 255<<8|400<<16 0", "row 40|0<<16 31<<16\nrow 40|59<<16 -3<<16\n", {}, false},
+        // Text 303 + 5: 200 characters take 2000 + 60 * 200 ms.
+        {"a long fixed text over the floor", "0 255<<8|8000<<16 1|3<<8|5<<16", keyAndTimeOut, {{308, 200}}, true},
+        {"a long fixed text given its time", "0 255<<8|14000<<16 1|3<<8|5<<16", keyAndTimeOut, {{308, 200}}, false},
+        {"a short fixed text keeps the floor", "0 255<<8|5000<<16 1|3<<8|5<<16", keyAndTimeOut, {{308, 10}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Flow flow;
+        flow.screens[38] = "0 255<<8 2";
+        flow.screens[40] = c.page40;
+        flow.transitions = kSoundTransitions + "row 38|7<<16 40<<16\n" + c.transitions;
+        std::vector<DatabaseTable> tables;
+        std::string error;
+        ASSERT_TRUE(parseDatabaseSource(flow.source(), tables, error)) << error;
+        std::vector<std::string> problems = checkFlow(tables, c.lengths);
+        bool refused = false;
+        for (const std::string& p : problems) refused = refused || p.find("before the") != std::string::npos;
+        EXPECT_EQ(refused, c.refused) << (problems.empty() ? std::string("no problem") : problems.front());
     }
 }
 

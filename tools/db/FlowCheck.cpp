@@ -13,6 +13,14 @@ constexpr std::int32_t kLastScreen = 125;
 constexpr std::int32_t kFirstBranchList = 126;
 constexpr std::int32_t kListType = 2;
 constexpr std::int32_t kListModelScreens[] = {5, 18, 36, 38, 39, 91, 120};
+constexpr std::int32_t kPageType = 1;
+constexpr std::int32_t kFirstPageText = 303;
+constexpr std::int32_t kTimeOutEvent = 59;
+constexpr std::int32_t kTimedStepEvent = 67;
+constexpr std::int32_t kLastElement = 58;  // element events above are the engine's own
+constexpr std::int32_t kReadFloorMs = 6000;
+constexpr std::int32_t kReadBaseMs = 2000;
+constexpr std::int32_t kReadPerCharacterMs = 60;
 
 // The database as the engine reads it: a field of its column's width, sign-extended; 0 outside.
 class Reader {
@@ -43,9 +51,24 @@ bool alwaysHolds(std::int32_t condition) {
 }
 
 std::string screenName(std::int32_t s) { return "screen " + std::to_string(s); }
+
+// A condition byte that can never hold.
+bool neverHolds(std::int32_t condition) {
+    std::int32_t n = condition & 0x7F;
+    return (condition & 0x80) != 0 && (n == 0 || n > 54);
+}
+
+// Navigation that takes the player off the screen (a screen, back, a branch list, quitting).
+bool leaves(std::int32_t navigation) { return navigation != 0 && navigation != -3 && navigation != -2; }
 }  // namespace
 
-std::vector<std::string> checkFlow(const std::vector<DatabaseTable>& tables) {
+std::int32_t readingTime(std::int32_t characters) {
+    if (characters <= 0) return kReadFloorMs;
+    return std::max(kReadFloorMs, kReadBaseMs + kReadPerCharacterMs * characters);
+}
+
+std::vector<std::string> checkFlow(const std::vector<DatabaseTable>& tables,
+                                   const std::map<std::int32_t, std::int32_t>& textLengths) {
     Reader db(tables);
     std::vector<std::string> problems;
     auto screenExists = [&](std::int32_t s) { return s >= 1 && s <= kLastScreen && s < db.rows(0); };
@@ -159,6 +182,40 @@ std::vector<std::string> checkFlow(const std::vector<DatabaseTable>& tables) {
         bool listModel = std::find(std::begin(kListModelScreens), std::end(kListModelScreens), s) != std::end(kListModelScreens);
         if ((db.value(0, s, 2) & 0xFF) == kListType && !listModel)
             report(screenName(s) + " shows its element list but is typed as a list-model list");
+    }
+
+    // Pages with a key to go on that leave on their own before they can be read.
+    for (std::int32_t s = 1; s < std::min(db.rows(0), kLastScreen + 1); ++s) {
+        bool key = false;
+        std::int32_t timeOut = -1;  // the record's time-out when its time-out event leaves, else -1
+        bool timedStep = false;
+        for (std::int32_t t = 0; t < db.rows(4); ++t) {
+            std::int32_t k = db.value(4, t, 0);
+            if ((k & 0xFFFF) != s) continue;
+            std::int32_t e = k >> 16;
+            std::int32_t v = db.value(4, t, 1);
+            if (neverHolds(v & 0xFF)) continue;
+            // A key that turns the page to its end (a skip) counts as one to go on.
+            if (e >= 0 && e <= kLastElement && (leaves(v >> 16) || ((v >> 8) & 0xFF) != 0)) key = true;
+            if (!leaves(v >> 16)) continue;
+            if (e == kTimeOutEvent && timeOut < 0) timeOut = (db.value(0, s, 1) >> 16) & 0xFFFF;
+            if (e == kTimedStepEvent) timedStep = true;
+        }
+        if (!key) continue;
+        if (timedStep)
+            report(screenName(s) + " shows a key to go on but leaves when the game's timed step ends, before it can be read");
+        if (timeOut > 0) {
+            std::int32_t c2 = db.value(0, s, 2);
+            std::int32_t characters = 0;
+            if ((c2 & 0xFF) == kPageType && ((c2 >> 16) & 0xFF) != 0) {
+                auto found = textLengths.find(kFirstPageText + ((c2 >> 16) & 0xFF));
+                if (found != textLengths.end()) characters = found->second;
+            }
+            std::int32_t needed = readingTime(characters);
+            if (timeOut < needed)
+                report(screenName(s) + " shows a key to go on but times out after " + std::to_string(timeOut) +
+                       " ms, before the " + std::to_string(needed) + " ms it takes to read");
+        }
     }
     return problems;
 }

@@ -7,9 +7,20 @@
 // codes that mean nothing; branch lists that start past table 3, run off its end, or name each
 // other in a circle; back navigation from a screen whose history can be empty; screens that no
 // chain of transitions from the first screen reaches; screens so reached that no transition
-// leaves; screens typed as list-model lists whose list is their element list.
+// leaves; screens typed as list-model lists whose list is their element list; pages that show a key
+// to go on and yet leave on their own before they can be read.
+//
+// A page leaves on its own when its time-out (or the end of the game's timed step, event 67) leads
+// to another screen; it shows a key to go on when an element's transition from it can hold and
+// leads somewhere or runs an action (a skip to the page's end). Such a page stays at least as long
+// as its text takes to read (readingTime): six seconds, or two seconds and 60 ms a character (about
+// 200 words a minute) of its longest text when the caller gives the texts' lengths (textLengths:
+// text id -> longest length over the languages); a page with the game's text counts the floor. A
+// timed step's end has no length the data can show, so a page with a key to go on that leaves at it
+// is refused outright.
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,7 +29,11 @@
 
 namespace gild::tools {
 
-std::vector<std::string> checkFlow(const std::vector<DatabaseTable>& tables);
+std::vector<std::string> checkFlow(const std::vector<DatabaseTable>& tables,
+                                   const std::map<std::int32_t, std::int32_t>& textLengths = {});
+
+// Milliseconds a page with a text of that many characters must stay (0 or less: unknown).
+std::int32_t readingTime(std::int32_t characters);
 
 // Screens the demo database leaves out of its flow: the pause's pages 2 to 4 (their painter titles
 // them "Paused", so the hint between levels, the level's goal and a locked level show on pages of

@@ -32,6 +32,7 @@ namespace {
 const char* const kCodes[] = {"en", "de", "es", "fr", "it"};
 constexpr std::int32_t kTallyScreen = 50;
 constexpr std::int32_t kGoalPageScreen = 32;
+constexpr std::int32_t kWorldResultScreen = 59;
 
 // Draws like the recorder and notes every text or glyph that its clip or the screen cuts.
 class PlaceAudit : public DrawRecorder {
@@ -176,6 +177,23 @@ TEST_F(TextPlacesTest, TheGoalPageBeforeALevel) {
     });
 }
 
+// The world's new state after a level drops in letter by letter on one line and falls out again;
+// half-way through its show every letter has landed and none has begun to fall, and the line fits
+// the screen: the sentence can be read whole.
+TEST_F(TextPlacesTest, TheWorldStateSentenceStandsWholeHalfWay) {
+    ChallengeMode = 0;
+    selectedWorld = 0;
+    worldValues->data[0] = 100000;
+    resultTotal = 10;
+    worldStates->data[0] = 1;
+    everywhere([&](const std::string& where) {
+        for (std::int32_t newState : {2, 0}) {  // richer (the sentence of a rise), or more watchful
+            resultWorldState = newState;
+            audit(where + " new state " + std::to_string(newState), [&] { paintScreen(kWorldResultScreen, 800 + 3500 / 2); });
+        }
+    });
+}
+
 TEST_F(TextPlacesTest, PageTitles) {
     // The titles the painters give their pages: pause and hints, awards, tips, help, the records,
     // the training, the tools and a new tool.
@@ -188,10 +206,10 @@ TEST_F(TextPlacesTest, PageTitles) {
 
 TEST_F(TextPlacesTest, EachHintFitsThePagesThatShowIt) {
     // A hint comes under its heading on the hint page (the notice box) and in the note after a
-    // level (the popup box). Each of the six hints, from counters 3 to 8 (counter 2's note, the
-    // second level's, is put together differently).
+    // level (the popup box). Each of the six hints, from counters 2 to 8: counter 2's note, the
+    // second level's, says first that every level ends with one.
     everywhere([&](const std::string& where) {
-        for (hintCounter = 3; hintCounter < 9; ++hintCounter) {
+        for (hintCounter = 2; hintCounter < 9; ++hintCounter) {
             const std::string what = where + " hint " + std::to_string(hintCounter) + ": ";
             EXPECT_EQ(checkText(hintScreenText(), 1, 7, 98, true, false), kFits) << what << utf8(hintScreenText());
             EXPECT_EQ(checkText(hintNoteText(), 1, 7, 32, true, false), kFits) << what << utf8(hintNoteText());
