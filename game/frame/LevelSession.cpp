@@ -159,7 +159,8 @@ void finishLevel() {
     } else {
         if (caughtFlag != 0) clearSessionCollection();  // everything collected is lost
         if (sessionWorld == -1) {
-            campaignStage = 2;
+            // The training can be played again from the main menu: it never takes back a later stage.
+            if (campaignStage < 2) campaignStage = 2;
             selectedLevel = 0;
         } else if (sessionWorld != kChallengeWorlds || bonusTakenFlag != 0) {
             levelDoneFlag = 1;

@@ -13,7 +13,10 @@
 #include "game/frame/GameplayStatics.h"
 #include "game/frame/CampaignProgress.h"
 #include "game/frame/LevelSession.h"
+#include "game/frame/PresentationStatics.h"
 #include "game/frame/SavedRecords.h"
+#include "game/play/ObjectFields.h"
+#include "game/play/ObjectTable.h"
 #include "game/play/PlayState.h"
 #include "game/frame/GameClock.h"
 #include "game/play/PlayScreen.h"
@@ -333,6 +336,70 @@ TEST_F(DemoPathsTest, RestartingTheTrainingLoadsItAgainAndQuittingItLeadsToTheMa
     EXPECT_EQ(runTo(102, 200), (Strings{"13", "97", "102"})) << "the training is quit: what it opens, then the menu";
     soft(ce::VK_F1);
     EXPECT_EQ(currentScreen, 31);
+}
+
+// The main menu's training starts as the new campaign's does, whatever the last level left: after
+// a campaign level the player was caught in, and after a start of the game that found a stale run
+// in its record. Its guide is there, the player walks, and quitting it leads to the main menu with
+// the campaign as it was.
+TEST_F(DemoPathsTest, TheMainMenusTrainingStartsAsTheTrainingDoes) {
+    toFirstCampaignLevel();
+    if (play.playMessage != -1) soft(ce::VK_F1);
+    frames(20);
+    onPlayerCaught();
+    softTo(38, 40);  // the tally and the results, then the level list
+    ASSERT_EQ(caughtFlag, 1) << "the run that was caught stands until the next one";
+    const std::int32_t stage = campaignStage, played = hintCounter;
+    for (const char* way : {"after a caught level", "with a stale run"}) {
+        SCOPED_TRACE(way);
+        if (currentScreen == 38) {
+            soft(ce::VK_F2);  // back to the worlds
+            ASSERT_EQ(runTo(9, 100).back(), "9");
+            soft(ce::VK_F2);  // back to the main menu
+            ASSERT_EQ(runTo(31, 100).back(), "31");
+        } else {
+            // What a start of the game reads back from its record: the run of the last level.
+            caughtFlag = 1;
+            sessionWorld = 1;
+            levelClock = 0;
+        }
+        frames(30);
+        if (std::string(way) != "with a stale run") tap(kDown);  // from play to the training; the menu keeps it
+        soft(ce::VK_F1);
+        ASSERT_EQ(runTo(26, 200).back(), "26");
+        EXPECT_TRUE(isTrainingLevel());
+        EXPECT_EQ(caughtFlag, 0);
+        EXPECT_EQ(levelClock, kLevelCountdown);
+        EXPECT_GE(level.tutorialGuardSlot, 0);
+        bool guide = false;
+        for (std::int32_t slot = 0; slot < 170; ++slot) guide = guide || objectType(slot) == kTypeGuide;
+        EXPECT_TRUE(guide) << "the guide stands by the player";
+        for (int i = 0; i < 400 && play.TutorialState < 2; ++i) {
+            if (play.playMessage != -1) soft(ce::VK_F1);
+            frame();
+        }
+        EXPECT_GE(play.TutorialState, 2) << "the lessons go on";
+        const std::int32_t x = objX(level.playerSlot), y = objY(level.playerSlot);
+        for (ce::WPARAM key : {0x27, 0x28, 0x25, 0x26}) {
+            for (int i = 0; i < 10; ++i) {
+                ce::SendMessageW(mainWindow, ce::WM_KEYDOWN, key, 0);
+                frame();
+            }
+            ce::SendMessageW(mainWindow, ce::WM_KEYUP, key, 0);
+            frame();
+        }
+        EXPECT_TRUE(objX(level.playerSlot) != x || objY(level.playerSlot) != y) << "the player walks";
+        soft(ce::VK_F2);  // pause, then down to "quit the level" (element 26)
+        ASSERT_EQ(runTo(1, 60).back(), "1");
+        for (int i = 0; i < 8 && (*listElements.get())[(*listSelections.get())[1]] != 26; ++i) tap(kDown);
+        soft(ce::VK_F1);
+        EXPECT_EQ(runTo(102, 200), (Strings{"13", "97", "102"}));
+        soft(ce::VK_F1);
+        ASSERT_EQ(runTo(31, 100).back(), "31");
+        EXPECT_EQ(campaignStage, stage);
+        EXPECT_EQ(hintCounter, played) << "the campaign is as it was";
+        EXPECT_EQ(ChallengeMode, 0);
+    }
 }
 
 // Every resource the game reads is in the demo pack, and every entry of it lies whole in the file.
