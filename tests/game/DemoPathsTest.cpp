@@ -208,12 +208,19 @@ TEST_F(DemoPathsTest, TheSlidesToAndFromTheLevelListTakeASecond) {
     }
 }
 
-TEST_F(DemoPathsTest, AChallengeBeforeTheTrainingIsNotedAndItsQuitLevelReturnsToItsWorld) {
+// The notice says the training opens the challenge: it stays shut until then, and opens after.
+TEST_F(DemoPathsTest, AChallengeOpensOnceTheTrainingIsDoneAndItsQuitLevelReturnsToItsWorld) {
     toMainMenu();
     chooseMode(true);
     EXPECT_EQ(runTo(100, 60), (Strings{"100"})) << "the training is not done yet";
     soft(ce::VK_F1);
-    EXPECT_EQ(ChallengeMode, 1) << "the challenge starts all the same";
+    EXPECT_EQ(runTo(120, 60), (Strings{"120"})) << "back to the modes, no challenge before the training";
+    frames(30);
+
+    campaignStage = 2;  // the training was finished
+    soft(ce::VK_F1);    // the challenge is still the chosen mode
+    EXPECT_EQ(runTo(121, 60), (Strings{"121"}));
+    EXPECT_EQ(ChallengeMode, 1);
     pressOnTo(26, 20);  // what the mode is, the world, its first level, its first goal
     ASSERT_EQ(currentScreen, 26);
     const std::int32_t started = levelClock;
@@ -494,6 +501,7 @@ TEST_F(RefusedLevelTest, TheTrainingLeadsBackToTheMainMenu) {
 TEST_F(RefusedLevelTest, AChallengeLevelLeadsBackToItsWorldsLevels) {
     buildEditedDemo({{"levels0", "raw levels0 res/readme.txt"}});
     toMainMenu();
+    campaignStage = 2;  // the training was played: the challenge is open
     chooseMode(true);
     enter(96, 91);  // what the mode is, the world, its first level, its first goal
     EXPECT_EQ(passed, (Strings{"96", "99", "85", "91"})) << "the level's load, then the challenge world's levels";
