@@ -81,6 +81,9 @@ void resetLevelSession() {
 }
 
 void startLevelSession() {
+    // The goal page comes after the run's start: it shows this goal's best, not the time the last
+    // run replaced (of whichever goal that was), so it agrees with the goal list.
+    lastBestValue = -1;
     carriedCount = 0;
     levelClock = 1;
     shownPopup = -1;

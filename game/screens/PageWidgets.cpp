@@ -12,6 +12,7 @@
 #include "game/frame/MathRoutines.h"
 #include "game/frame/MenuWidgets.h"
 #include "game/frame/PresentationStatics.h"
+#include "game/screens/PageLinks.h"
 #include "game/screens/ScreenActions.h"
 #include "game/screens/ScreenEngine.h"
 #include "game/ui/InterfaceKit.h"
@@ -89,7 +90,9 @@ void paintBestTimeLine() {
     drawTextAnchored(1, getText(292), kLeftMiddle);
     popViewport();
     pushArea(bestTimeValueArea);
-    drawTextAnchored(0, formatTimeText(currentBestValue()), kLeftMiddle);
+    // The play screen's time text, as the goal page shows the same best: an unset one reads
+    // "--:--.--" on both, not 05:00.00 here.
+    drawTextAnchored(0, pageLinks().formatTime(currentBestValue()), kLeftMiddle);
     popViewport();
 }
 
