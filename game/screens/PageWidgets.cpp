@@ -113,6 +113,9 @@ void stepWorld(std::int32_t direction) {
     slideFromWorld = selectedWorld;
     slideStartTime = gameNow();
     if (!isWorldOpen(4)) selectedWorld = nextOpenWorld(-direction);
+    // The level list keeps its cursor in the selected level: on the new world it must not rest on
+    // a level that is locked there. Level 0 is open in every world.
+    while (selectedLevel > 0 && !isLevelOpen(selectedLevel)) --selectedLevel;
     // The tap or key has done its work: it must not step again next frame.
     clearPressedKeys();
     actionsPressed = 0;

@@ -409,6 +409,26 @@ TEST_F(DemoPathsTest, TheMainMenusTrainingStartsAsTheTrainingDoes) {
     }
 }
 
+// A level's tips show once: quitting the level saves the campaign, so that the next start of the
+// game (which reads the record back) does not show them again.
+TEST_F(DemoPathsTest, TheTipsOfAQuitLevelStayShownInTheRecord) {
+    toFirstCampaignLevel();
+    for (int i = 0; i < 40 && play.playMessage == -1; ++i) frame();
+    ASSERT_NE(play.playMessage, -1) << "a tip at the level's start";
+    const std::int32_t shown = shownMessageMask;
+    ASSERT_NE(shown, 0);
+    soft(ce::VK_F1);
+    frames(5);
+    soft(ce::VK_F2);  // pause, then down to "quit the level" (element 26)
+    ASSERT_EQ(runTo(1, 60).back(), "1");
+    for (int i = 0; i < 8 && (*listElements.get())[(*listSelections.get())[1]] != 26; ++i) tap(kDown);
+    soft(ce::VK_F1);
+    ASSERT_EQ(runTo(38, 200).back(), "38");
+    shownMessageMask = 0;
+    loadRecord(progressStoreSuffix.ref());
+    EXPECT_EQ(shownMessageMask, shown);
+}
+
 // Every resource the game reads is in the demo pack, and every entry of it lies whole in the file.
 TEST_F(DemoPathsTest, TheDemoPackHoldsEveryResourceTheGameReads) {
     Device::start();
