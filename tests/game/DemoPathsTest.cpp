@@ -101,6 +101,13 @@ protected:
         for (const char* d = digits; *d != 0; ++d) handleKeyPressed(*d);
         handleKeyPressed('#');
     }
+    // Pauses, moves down to "quit the level" (element 26) wherever the selection stands, and takes it.
+    void quitFromPause() {
+        soft(ce::VK_F2);
+        ASSERT_EQ(runTo(1, 60).back(), "1");
+        for (int i = 0; i < 8 && (*listElements.get())[(*listSelections.get())[1]] != 26; ++i) tap(kDown);
+        soft(ce::VK_F1);
+    }
     // Pauses and moves the pause menu's selection down n entries (resume, help, restart, quit, ...;
     // the menu keeps its selection from its last visit), then selects.
     void pauseAndChoose(int n) {
@@ -396,10 +403,7 @@ TEST_F(DemoPathsTest, TheMainMenusTrainingStartsAsTheTrainingDoes) {
             frame();
         }
         EXPECT_TRUE(objX(level.playerSlot) != x || objY(level.playerSlot) != y) << "the player walks";
-        soft(ce::VK_F2);  // pause, then down to "quit the level" (element 26)
-        ASSERT_EQ(runTo(1, 60).back(), "1");
-        for (int i = 0; i < 8 && (*listElements.get())[(*listSelections.get())[1]] != 26; ++i) tap(kDown);
-        soft(ce::VK_F1);
+        quitFromPause();
         EXPECT_EQ(runTo(102, 200), (Strings{"13", "97", "102"}));
         soft(ce::VK_F1);
         ASSERT_EQ(runTo(31, 100).back(), "31");
@@ -419,14 +423,23 @@ TEST_F(DemoPathsTest, TheTipsOfAQuitLevelStayShownInTheRecord) {
     ASSERT_NE(shown, 0);
     soft(ce::VK_F1);
     frames(5);
-    soft(ce::VK_F2);  // pause, then down to "quit the level" (element 26)
-    ASSERT_EQ(runTo(1, 60).back(), "1");
-    for (int i = 0; i < 8 && (*listElements.get())[(*listSelections.get())[1]] != 26; ++i) tap(kDown);
-    soft(ce::VK_F1);
+    quitFromPause();
     ASSERT_EQ(runTo(38, 200).back(), "38");
     shownMessageMask = 0;
     loadRecord(progressStoreSuffix.ref());
     EXPECT_EQ(shownMessageMask, shown);
+}
+
+// The spyglass the guide hands over counts as announced in the record too: a training quit after
+// the handover, and the game started again, brings no "New tool" page for it.
+TEST_F(DemoPathsTest, TheHandedOverSpyglassStaysAnnouncedAfterTheTrainingIsQuit) {
+    toTheGuidesSpyglass();
+    ASSERT_GE(level.toolSlot, 0) << "the guide handed it over";
+    quitFromPause();
+    ASSERT_EQ(runTo(102, 200).back(), "102");
+    announcedToolMask = 0;
+    loadRecord(progressStoreSuffix.ref());
+    EXPECT_EQ(announcedToolMask & 1, 1);
 }
 
 // Every resource the game reads is in the demo pack, and every entry of it lies whole in the file.
