@@ -393,6 +393,7 @@ TEST_F(DemoPathsTest, TheMainMenusTrainingStartsAsTheTrainingDoes) {
             frame();
         }
         EXPECT_GE(play.TutorialState, 2) << "the lessons go on";
+        backend.shoot(std::string("main-menu-training-") + (currentScreen == 26 && caughtFlag == 0 ? way : "odd"));
         const std::int32_t x = objX(level.playerSlot), y = objY(level.playerSlot);
         for (ce::WPARAM key : {0x27, 0x28, 0x25, 0x26}) {
             for (int i = 0; i < 10; ++i) {
