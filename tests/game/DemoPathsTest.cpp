@@ -355,7 +355,7 @@ TEST_F(DemoPathsTest, RestartingTheTrainingLoadsItAgainAndQuittingItLeadsToTheMa
 // The main menu's training starts as the new campaign's does, whatever the last level left: after
 // a campaign level the player was caught in, and after a start of the game that found a stale run
 // in its record. Its guide is there, the player walks, and quitting it leads to the main menu with
-// the campaign as it was.
+// the campaign as it was (without the note that the training opens the campaign).
 TEST_F(DemoPathsTest, TheMainMenusTrainingStartsAsTheTrainingDoes) {
     toFirstCampaignLevel();
     if (play.playMessage != -1) soft(ce::VK_F1);
@@ -405,9 +405,8 @@ TEST_F(DemoPathsTest, TheMainMenusTrainingStartsAsTheTrainingDoes) {
         }
         EXPECT_TRUE(objX(level.playerSlot) != x || objY(level.playerSlot) != y) << "the player walks";
         quitFromPause();
-        EXPECT_EQ(runTo(102, 200), (Strings{"13", "97", "102"}));
-        soft(ce::VK_F1);
-        ASSERT_EQ(runTo(31, 100).back(), "31");
+        // The training was finished once: no note that it opens the campaign.
+        ASSERT_EQ(runTo(31, 200), (Strings{"13", "97", "31"}));
         EXPECT_EQ(campaignStage, stage);
         EXPECT_EQ(hintCounter, played) << "the campaign is as it was";
         EXPECT_EQ(ChallengeMode, 0);
