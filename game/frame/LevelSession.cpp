@@ -81,6 +81,9 @@ void resetLevelSession() {
 }
 
 void startLevelSession() {
+    // The goal page comes after the run's start: it shows this goal's best, not the time the last
+    // run replaced (of whichever goal that was), so it agrees with the goal list.
+    lastBestValue = -1;
     carriedCount = 0;
     levelClock = 1;
     shownPopup = -1;
@@ -159,7 +162,8 @@ void finishLevel() {
     } else {
         if (caughtFlag != 0) clearSessionCollection();  // everything collected is lost
         if (sessionWorld == -1) {
-            campaignStage = 2;
+            // The training can be played again from the main menu: it never takes back a later stage.
+            if (campaignStage < 2) campaignStage = 2;
             selectedLevel = 0;
         } else if (sessionWorld != kChallengeWorlds || bonusTakenFlag != 0) {
             levelDoneFlag = 1;

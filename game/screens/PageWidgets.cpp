@@ -12,6 +12,7 @@
 #include "game/frame/MathRoutines.h"
 #include "game/frame/MenuWidgets.h"
 #include "game/frame/PresentationStatics.h"
+#include "game/screens/PageLinks.h"
 #include "game/screens/ScreenActions.h"
 #include "game/screens/ScreenEngine.h"
 #include "game/ui/InterfaceKit.h"
@@ -89,7 +90,9 @@ void paintBestTimeLine() {
     drawTextAnchored(1, getText(292), kLeftMiddle);
     popViewport();
     pushArea(bestTimeValueArea);
-    drawTextAnchored(0, formatTimeText(currentBestValue()), kLeftMiddle);
+    // The play screen's time text, as the goal page shows the same best: an unset one reads
+    // "--:--.--" on both, not 05:00.00 here.
+    drawTextAnchored(0, pageLinks().formatTime(currentBestValue()), kLeftMiddle);
     popViewport();
 }
 
@@ -110,6 +113,9 @@ void stepWorld(std::int32_t direction) {
     slideFromWorld = selectedWorld;
     slideStartTime = gameNow();
     if (!isWorldOpen(4)) selectedWorld = nextOpenWorld(-direction);
+    // The level list keeps its cursor in the selected level: on the new world it must not rest on
+    // a level that is locked there. Level 0 is open in every world.
+    while (selectedLevel > 0 && !isLevelOpen(selectedLevel)) --selectedLevel;
     // The tap or key has done its work: it must not step again next frame.
     clearPressedKeys();
     actionsPressed = 0;

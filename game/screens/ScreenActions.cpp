@@ -234,9 +234,14 @@ void commitWorldState() {
 
 void startCampaignStage() { campaignStage = 1; }
 
+// The main menu's training: a training run of its own, as a new game starts it, but the campaign
+// stays. Without it the run left by the last level (its clock, its caught flag, its world) went on.
 void selectTrainingWorld() {
     selectedWorld = kTrainingWorld;
     selectedLevel = 0;
+    ChallengeMode = 0;
+    resetLevelSession();
+    sessionWorld = -1;
 }
 
 void finishTally() {

@@ -14,8 +14,11 @@
 #include "game/frame/CampaignProgress.h"
 #include "game/frame/LevelSession.h"
 #include "game/frame/LevelTally.h"
+#include "game/frame/PresentationStatics.h"
 #include "game/ui/TextHelpers.h"
 #include "game/frame/SavedRecords.h"
+#include "game/play/ObjectFields.h"
+#include "game/play/ObjectTable.h"
 #include "game/play/PlayState.h"
 #include "game/frame/GameClock.h"
 #include "game/play/PlayScreen.h"
@@ -99,6 +102,13 @@ protected:
         handleKeyPressed('*');
         for (const char* d = digits; *d != 0; ++d) handleKeyPressed(*d);
         handleKeyPressed('#');
+    }
+    // Pauses, moves down to "quit the level" (element 26) wherever the selection stands, and takes it.
+    void quitFromPause() {
+        soft(ce::VK_F2);
+        ASSERT_EQ(runTo(1, 60).back(), "1");
+        for (int i = 0; i < 8 && (*listElements.get())[(*listSelections.get())[1]] != 26; ++i) tap(kDown);
+        soft(ce::VK_F1);
     }
     // Pauses and moves the pause menu's selection down n entries (resume, help, restart, quit, ...;
     // the menu keeps its selection from its last visit), then selects.
@@ -207,12 +217,19 @@ TEST_F(DemoPathsTest, TheSlidesToAndFromTheLevelListTakeASecond) {
     }
 }
 
-TEST_F(DemoPathsTest, AChallengeBeforeTheTrainingIsNotedAndItsQuitLevelReturnsToItsWorld) {
+// The notice says the training opens the challenge: it stays shut until then, and opens after.
+TEST_F(DemoPathsTest, AChallengeOpensOnceTheTrainingIsDoneAndItsQuitLevelReturnsToItsWorld) {
     toMainMenu();
     chooseMode(true);
     EXPECT_EQ(runTo(100, 60), (Strings{"100"})) << "the training is not done yet";
     soft(ce::VK_F1);
-    EXPECT_EQ(ChallengeMode, 1) << "the challenge starts all the same";
+    EXPECT_EQ(runTo(120, 60), (Strings{"120"})) << "back to the modes, no challenge before the training";
+    frames(30);
+
+    campaignStage = 2;  // the training was finished
+    soft(ce::VK_F1);    // the challenge is still the chosen mode
+    EXPECT_EQ(runTo(121, 60), (Strings{"121"}));
+    EXPECT_EQ(ChallengeMode, 1);
     pressOnTo(26, 20);  // what the mode is, the world, its first level, its first goal
     ASSERT_EQ(currentScreen, 26);
     const std::int32_t started = levelClock;
@@ -370,6 +387,96 @@ TEST_F(DemoPathsTest, RestartingTheTrainingLoadsItAgainAndQuittingItLeadsToTheMa
     EXPECT_EQ(currentScreen, 31);
 }
 
+// The main menu's training starts as the new campaign's does, whatever the last level left: after
+// a campaign level the player was caught in, and after a start of the game that found a stale run
+// in its record. Its guide is there, the player walks, and quitting it leads to the main menu with
+// the campaign as it was (without the note that the training opens the campaign).
+TEST_F(DemoPathsTest, TheMainMenusTrainingStartsAsTheTrainingDoes) {
+    toFirstCampaignLevel();
+    if (play.playMessage != -1) soft(ce::VK_F1);
+    frames(20);
+    onPlayerCaught();
+    softTo(38, 40);  // the tally and the results, then the level list
+    ASSERT_EQ(caughtFlag, 1) << "the run that was caught stands until the next one";
+    const std::int32_t stage = campaignStage, played = hintCounter;
+    for (const char* way : {"after a caught level", "with a stale run"}) {
+        SCOPED_TRACE(way);
+        if (currentScreen == 38) {
+            soft(ce::VK_F2);  // back to the worlds
+            ASSERT_EQ(runTo(9, 100).back(), "9");
+            soft(ce::VK_F2);  // back to the main menu
+            ASSERT_EQ(runTo(31, 100).back(), "31");
+        } else {
+            // What a start of the game reads back from its record: the run of the last level.
+            caughtFlag = 1;
+            sessionWorld = 1;
+            levelClock = 0;
+        }
+        frames(30);
+        if (std::string(way) != "with a stale run") tap(kDown);  // from play to the training; the menu keeps it
+        soft(ce::VK_F1);
+        ASSERT_EQ(runTo(26, 200).back(), "26");
+        EXPECT_TRUE(isTrainingLevel());
+        EXPECT_EQ(caughtFlag, 0);
+        EXPECT_EQ(levelClock, kLevelCountdown);
+        EXPECT_GE(level.tutorialGuardSlot, 0);
+        bool guide = false;
+        for (std::int32_t slot = 0; slot < 170; ++slot) guide = guide || objectType(slot) == kTypeGuide;
+        EXPECT_TRUE(guide) << "the guide stands by the player";
+        for (int i = 0; i < 400 && play.TutorialState < 2; ++i) {
+            if (play.playMessage != -1) soft(ce::VK_F1);
+            frame();
+        }
+        EXPECT_GE(play.TutorialState, 2) << "the lessons go on";
+        backend.shoot(std::string("main-menu-training-") + (currentScreen == 26 && caughtFlag == 0 ? way : "odd"));
+        const std::int32_t x = objX(level.playerSlot), y = objY(level.playerSlot);
+        for (ce::WPARAM key : {0x27, 0x28, 0x25, 0x26}) {
+            for (int i = 0; i < 10; ++i) {
+                ce::SendMessageW(mainWindow, ce::WM_KEYDOWN, key, 0);
+                frame();
+            }
+            ce::SendMessageW(mainWindow, ce::WM_KEYUP, key, 0);
+            frame();
+        }
+        EXPECT_TRUE(objX(level.playerSlot) != x || objY(level.playerSlot) != y) << "the player walks";
+        quitFromPause();
+        // The training was finished once: no note that it opens the campaign.
+        ASSERT_EQ(runTo(31, 200), (Strings{"13", "97", "31"}));
+        EXPECT_EQ(campaignStage, stage);
+        EXPECT_EQ(hintCounter, played) << "the campaign is as it was";
+        EXPECT_EQ(ChallengeMode, 0);
+    }
+}
+
+// A level's tips show once: quitting the level saves the campaign, so that the next start of the
+// game (which reads the record back) does not show them again.
+TEST_F(DemoPathsTest, TheTipsOfAQuitLevelStayShownInTheRecord) {
+    toFirstCampaignLevel();
+    for (int i = 0; i < 40 && play.playMessage == -1; ++i) frame();
+    ASSERT_NE(play.playMessage, -1) << "a tip at the level's start";
+    const std::int32_t shown = shownMessageMask;
+    ASSERT_NE(shown, 0);
+    soft(ce::VK_F1);
+    frames(5);
+    quitFromPause();
+    ASSERT_EQ(runTo(38, 200).back(), "38");
+    shownMessageMask = 0;
+    loadRecord(progressStoreSuffix.ref());
+    EXPECT_EQ(shownMessageMask, shown);
+}
+
+// The spyglass the guide hands over counts as announced in the record too: a training quit after
+// the handover, and the game started again, brings no "New tool" page for it.
+TEST_F(DemoPathsTest, TheHandedOverSpyglassStaysAnnouncedAfterTheTrainingIsQuit) {
+    toTheGuidesSpyglass();
+    ASSERT_GE(level.toolSlot, 0) << "the guide handed it over";
+    quitFromPause();
+    ASSERT_EQ(runTo(102, 200).back(), "102");
+    announcedToolMask = 0;
+    loadRecord(progressStoreSuffix.ref());
+    EXPECT_EQ(announcedToolMask & 1, 1);
+}
+
 // Every resource the game reads is in the demo pack, and every entry of it lies whole in the file.
 TEST_F(DemoPathsTest, TheDemoPackHoldsEveryResourceTheGameReads) {
     Device::start();
@@ -462,6 +569,7 @@ TEST_F(RefusedLevelTest, TheTrainingLeadsBackToTheMainMenu) {
 TEST_F(RefusedLevelTest, AChallengeLevelLeadsBackToItsWorldsLevels) {
     buildEditedDemo({{"levels0", "raw levels0 res/readme.txt"}});
     toMainMenu();
+    campaignStage = 2;  // the training was played: the challenge is open
     chooseMode(true);
     enter(96, 91);  // what the mode is, the world, its first level, its first goal
     EXPECT_EQ(passed, (Strings{"96", "99", "85", "91"})) << "the level's load, then the challenge world's levels";

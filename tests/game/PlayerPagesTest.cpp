@@ -215,6 +215,7 @@ TEST_F(PlayerPagesTest, TheTextsAfterALevelReadRight) {
 // A challenge's world pages keep the world backdrop (building, skyline, ground), not a flat sky.
 TEST_F(PlayerPagesTest, AChallengesWorldPagesKeepTheirBackdrop) {
     toMainMenu();
+    campaignStage = 2;  // the training was played: the challenge is open
     chooseMode(true);
     std::set<std::int32_t> seen;
     for (int i = 0; i < 20 && currentScreen != 96; ++i) {

@@ -107,7 +107,7 @@ TEST_F(DemoDatabaseTest, EveryScreenTheFlowReachesHasAWayOn) {
     for (std::int32_t s : reached) EXPECT_TRUE(leaving.count(s)) << "screen " << s << " is a dead end";
     // The main stations of the game are all on the way.
     for (std::int32_t s : {24, 124, 35, 47, 31, 12, 18, 20, 36, 5, 6, 8, 120, 121, 43, 104, 9, 38, 39, 96, 32, 26,
-                           1, 16, 50, 42, 59, 52, 51, 66, 33, 68, 37, 101, 114, 117, 118, 94, 44, 41, 11, 15, 105, 49, 106, 116, 119})
+                           1, 16, 50, 42, 59, 52, 51, 66, 33, 68, 37, 101, 114, 117, 118, 94, 44, 41, 11, 15, 88, 45, 49, 106, 116, 119})
         EXPECT_TRUE(reached.count(s)) << "screen " << s << " is never reached";
 }
 

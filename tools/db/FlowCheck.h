@@ -38,10 +38,11 @@ std::int32_t readingTime(std::int32_t characters);
 // Screens the demo database leaves out of its flow: the pause's pages 2 to 4 (their painter titles
 // them "Paused", so the hint between levels, the level's goal and a locked level show on pages of
 // their own), the new-tool popup of the pause and the tool tip (the tool page shows the tool), and
-// the slide back from the goal page; and the new game over progress (its confirmation, its saving
-// and its notice): the play menu's first entry plays on, and the settings erase the progress.
+// the slide back from the goal page; the training's title page (the guide's welcome in the level
+// would say it twice); and the new game over progress (its confirmation, its saving and its
+// notice): the play menu's first entry plays on, and the settings erase the progress.
 inline const std::set<std::int32_t>& demoScreensOutOfFlow() {
-    static const std::set<std::int32_t> screens = {2, 3, 4, 17, 23, 28, 57, 75, 110};
+    static const std::set<std::int32_t> screens = {2, 3, 4, 17, 23, 28, 57, 75, 105, 110};
     return screens;
 }
 

@@ -181,6 +181,18 @@ TEST_F(LevelSessionTest, LevelEndsByMode) {
     }
 }
 
+// The training, played again from the main menu later in the campaign, marks the training done
+// but never takes back a later stage (3 opens the training yard as a world of its own).
+TEST_F(LevelSessionTest, FinishingTheTrainingRaisesTheStageToTwoOnly) {
+    for (auto [before, after] : {std::pair{0, 2}, std::pair{1, 2}, std::pair{2, 2}, std::pair{3, 3}}) {
+        ChallengeMode = 0;
+        sessionWorld = -1;
+        campaignStage = static_cast<std::int8_t>(before);
+        finishLevel();
+        EXPECT_EQ(campaignStage, after) << before;
+    }
+}
+
 TEST_F(LevelSessionTest, PopupsQueueInFourSlots) {
     popupHead = 2;
     popupCount = 0;

@@ -96,6 +96,37 @@ TEST_F(PageWidgetsTest, AWorldStepWrapsToTheLastOpenWorldAndConsumesTheTap) {
     gameHooks().sound.queueEffect = nullptr;
 }
 
+// The level list's cursor is the selected level: a step to a world where it is locked takes it to
+// that world's last open level below it, in the campaign (its level counters) and in a challenge
+// (its open goals).
+TEST_F(PageWidgetsTest, AWorldStepKeepsTheLevelCursorOnAnOpenLevel) {
+    gameHooks().engine.refreshScreenElements = [](std::int32_t v) { return v; };
+    gameHooks().sound.queueEffect = [](std::int32_t) {};
+    resetProgress();
+    (*worldLevelCounters.get())[0] = 2;
+    (*worldLevelCounters.get())[3] = 1;
+    setProgressBit(3, 1, 0);
+    struct Case {
+        std::int32_t challenge, from, direction, level, to, levelAfter;
+    } cases[] = {
+        {0, 0, +1, 2, 3, 1},  // from the harbour's last level to a world with two open
+        {0, 3, -1, 1, 0, 1},  // open there too: it stays
+        {0, 0, -1, 2, 1, 0},  // a world with its first level open only
+        {1, 0, +1, 2, 3, 1},  // a challenge: level 1 of world 3 has its first goal open
+        {1, 3, -1, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        ChallengeMode = c.challenge;
+        selectedWorld = c.from;
+        selectedLevel = c.level;
+        stepWorld(c.direction);
+        EXPECT_EQ(selectedWorld, c.to) << c.challenge << " " << c.from;
+        EXPECT_EQ(selectedLevel, c.levelAfter) << c.challenge << " " << c.from;
+    }
+    ChallengeMode = 0;
+    gameHooks().sound.queueEffect = nullptr;
+}
+
 TEST_F(PageWidgetsTest, TheProgressStripSplitsItsTilesAndNeedsATotal) {
     bool regular = true;
     registerCondition(8, [&regular] { return regular; });

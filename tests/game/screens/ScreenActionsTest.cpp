@@ -347,7 +347,7 @@ TEST_F(ScreenActionsTest, CampaignChoices) {
         std::int32_t session;
     } cases[] = {
         {"new game", startNewGame, 4, 0, 0, -1},
-        {"training", selectTrainingWorld, 4, 0, 1, 3},
+        {"training", selectTrainingWorld, 4, 0, 0, -1},
         {"challenge", startChallenge, 0, 0, 1, 3},
     };
     for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 // final-rank pages, the tool page's arrows, the splash image, and screens that share a painter.
 
 
+#include "game/frame/LevelSession.h"
 #include "game/screens/ListModels.h"
 #include "tests/game/screens/MenuPagesFixture.h"
 
@@ -68,6 +69,32 @@ TEST_F(ScreenPaintersTest, LevelTimeCornerShowsTheBestUntilTheClockBeatsIt) {
         EXPECT_TRUE(has(all, c.corner)) << c.previousBest << " at " << c.ms << ": " << all;
         EXPECT_TRUE(has(all, c.value)) << c.previousBest << " at " << c.ms << ": " << all;
     }
+}
+
+// The goal list (39) and the goal page (32, before its clock beats the best) show one best time:
+// through the same time text, unset on a goal never met, and the new one once it is met, from the
+// next run's start on.
+TEST_F(ScreenPaintersTest, TheGoalListAndTheGoalPageShowOneBestTime) {
+    ChallengeMode = 1;
+    selectedWorld = 1;
+    selectedLevel = 2;
+    selectedGoal = 1;
+    auto both = [&] { return std::pair{texts(paint(39, 1000)), texts(paint(32, 1000))}; };
+    startLevelSession();
+    auto [list, page] = both();
+    EXPECT_TRUE(has(list, "time 5000")) << list;
+    EXPECT_TRUE(has(page, "time 5000")) << page;
+
+    challengeAmount = challengeTarget;
+    levelClock = 242;
+    finishLevel();
+    ASSERT_EQ(lastBestValue, 5000) << "the run replaced the unset time";
+    std::tie(list, page) = both();
+    EXPECT_TRUE(has(list, "time 242")) << list;
+    startLevelSession();  // the goal is played again
+    std::tie(list, page) = both();
+    EXPECT_TRUE(has(list, "time 242")) << list;
+    EXPECT_TRUE(has(page, "time 242")) << page;
 }
 
 TEST_F(ScreenPaintersTest, WorldResultTextShowsInItsWindowOnly) {
