@@ -57,7 +57,7 @@ TEST_F(PlayerPagesTest, StoryAndAboutPagesTurnAndShowTheirOwnText) {
     tap(kLeft);
     EXPECT_EQ(pageIndex, 1);
     soft(ce::VK_F2);
-    EXPECT_EQ(runTo(31, 100), (Strings{"80", "31"}));
+    EXPECT_EQ(runTo(31, 100), (Strings{"31"})) << "the story goes back at once, the menu keeping its town";
 
     frames(10);
     tap(kUp);  // about
