@@ -12,7 +12,7 @@
 namespace gild::test {
 namespace {
 
-const std::filesystem::path kDemoDatabase = std::filesystem::path(__FILE__).parent_path() / "../../../content/db/gild.db";
+const std::filesystem::path kDemoDatabase = std::filesystem::path(GILD_CONTENT_DIR) / "db/gild.db";
 
 // Painted by the frame itself (loading, start, splash steps, the language page, screen 125).
 const std::set<std::int32_t> kPaintedByTheFrame = {24, 35, 47, 107, 122, 123, 124, 125};

@@ -17,7 +17,7 @@
 namespace gild::test {
 namespace {
 
-const std::filesystem::path kArt = std::filesystem::path(__FILE__).parent_path() / "contact";
+const std::filesystem::path kArt = std::filesystem::path(GILD_UI_TEST_DIR) / "contact";
 
 struct Paragraph {
     const char* language;
