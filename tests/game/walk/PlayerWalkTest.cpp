@@ -162,9 +162,9 @@ private:
         if (trace_) {
             std::string s;
             for (const Run& r : shown_) s += "[" + u8(r.text) + "]";
-            std::printf("== %s: L=%s R=%s sel=%d page=%d seq=%d clock=%d world=%d\n   %s\n   trail %s\n", where_.c_str(),
+            std::printf("== %s: L=%s R=%s sel=%d page=%d seq=%d clock=%d world=%d camera=%d\n   %s\n   trail %s\n", where_.c_str(),
                         utf8(leftSoftKeyLabel()).c_str(), utf8(rightSoftKeyLabel()).c_str(), selection(), pageIndex, sequencePage,
-                        levelClock, selectedWorld, s.c_str(), trail_.c_str());
+                        levelClock, selectedWorld, menuCameraY, s.c_str(), trail_.c_str());
         }
         trail_.clear();
         checkPage();
@@ -199,8 +199,7 @@ private:
                                r.text[colon + 1] != u' ';
             expect("a label's colon is followed by a space", !glued, "\"" + u8(r.text) + "\"");
         }
-        // (The ending's pages are left out here: their figures are an open question.)
-        if (screen == 42 || (screen == 43 && sequenceFirstText != 112) || screen == 44) {
+        if (screen == 42 || screen == 43 || screen == 44) {
             // A speech page points its bubble at the figures standing below it: their faces show,
             // in landscape too, where the figures stand below the screen's edge.
             const bool face = std::find(last_.begin(), last_.end(), kFigureSkin) != last_.end();
@@ -1022,6 +1021,7 @@ void Walker::toMainMenu(const Device& device, const std::filesystem::path& pack)
     soft(ce::VK_F1);
     reach(31, "the main menu");
     settle();
+    look("main menu");
 }
 
 // A campaign that stands before its last level: the training and eleven levels played, every one
@@ -1081,9 +1081,21 @@ void Walker::toTheEnd(bool everyBonus) {
     expect("every bonus found: the celebration", stops.count(33) != 0, "no celebration");
     expect("the ending pages", stops.count(43) != 0, "no ending pages");
     reach(68, "the final rank");
-    // Its thanks drop in letter by letter over three and a half seconds.
-    for (int f = 0; f < 55; ++f) frame();
+    // Its thanks drop in letter by letter over three and a half seconds, stay a moment and give
+    // way to the note on the rank, in turns.
+    const std::u16string thanks = u16(getText(123)), note = u16(getText(124));
+    int f = 0;
+    for (; f < 70 && !said(thanks); ++f) {
+        requestRepaint(1);
+        frame();
+    }
+    expect("the final rank thanks the player", said(thanks), u8(thanks));
     look("final rank");
+    for (; f < 200 && !said(note); ++f) {
+        requestRepaint(1);
+        frame();
+    }
+    expect("the final rank then says the rank is kept", said(note), u8(note));
     std::int32_t r = 4;
     for (std::int32_t row = 0; row < 4; ++row)
         if (dbValue(13, row, 0) < campaignTotal) {
@@ -1105,6 +1117,7 @@ void Walker::afterTheEnd() {
     settle();
     look("after the end levels");
     expect("the fifth world after the end", selectedWorld == 4, "world " + std::to_string(selectedWorld));
+    expect("the training yard lists its one level", listSize() == 1, std::to_string(listSize()) + " entries");
     soft(ce::VK_F2);
     reach(9, "the worlds after the end");
     settle();
