@@ -27,9 +27,10 @@ std::vector<std::string> checkFlow(const std::vector<DatabaseTable>& tables);
 // and its notice): the play menu's first entry plays on, and the settings erase the progress. The
 // slides out to the main menu (25, 48, 80 to 83, 93) end with the camera a screen above the town,
 // and the splash image before the about pages (34) puts it there: the menu would lose its town, so
-// every page goes back to it at once.
+// every page goes back to it at once; the slides in from it (29, 30, 72) start from up there, a
+// second of empty sky, so its pages open at once too.
 inline const std::set<std::int32_t>& demoScreensOutOfFlow() {
-    static const std::set<std::int32_t> screens = {2, 3, 4, 17, 23, 25, 28, 34, 48, 57, 75, 80, 81, 82, 83, 93, 110};
+    static const std::set<std::int32_t> screens = {2, 3, 4, 17, 23, 25, 28, 29, 30, 34, 48, 57, 72, 75, 80, 81, 82, 83, 93, 110};
     return screens;
 }
 
