@@ -1083,18 +1083,13 @@ void Walker::toTheEnd(bool everyBonus) {
     reach(68, "the final rank");
     // Its thanks drop in letter by letter over three and a half seconds, stay a moment and give
     // way to the note on the rank, in turns.
+    // The page paints itself every frame: the walk asks for no repaint here.
     const std::u16string thanks = u16(getText(123)), note = u16(getText(124));
     int f = 0;
-    for (; f < 70 && !said(thanks); ++f) {
-        requestRepaint(1);
-        frame();
-    }
+    for (; f < 70 && !said(thanks); ++f) frame();
     expect("the final rank thanks the player", said(thanks), u8(thanks));
     look("final rank");
-    for (; f < 200 && !said(note); ++f) {
-        requestRepaint(1);
-        frame();
-    }
+    for (; f < 200 && !said(note); ++f) frame();
     expect("the final rank then says the rank is kept", said(note), u8(note));
     std::int32_t r = 4;
     for (std::int32_t row = 0; row < 4; ++row)
