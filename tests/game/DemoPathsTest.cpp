@@ -219,6 +219,7 @@ TEST_F(DemoPathsTest, TheEndingBringsTheTownBackWhetherItsPagesAreReadOrSkipped)
         runTo(33, 100);
         ASSERT_EQ(currentScreen, 33);
         EXPECT_GT(menuCameraY, 0) << "the fireworks go off in the sky";
+        EXPECT_EQ(campaignStage, 3) << "the celebration wins the campaign: the fifth world opens";
         soft(ce::VK_F1);
         runTo(43, 100);
         ASSERT_EQ(currentScreen, 43);

@@ -1117,6 +1117,13 @@ void Walker::afterTheEnd() {
     reach(9, "the worlds after the end");
     settle();
     look("fifth world");
+    // The campaign is won for good: the fifth world stays open beside the four.
+    expect("the campaign is won", campaignStage == 3, "stage " + std::to_string(campaignStage));
+    tap(kRight);
+    frames(40);
+    tap(kLeft);
+    frames(40);
+    expect("the fifth world stays open", selectedWorld == 4, "world " + std::to_string(selectedWorld));
     soft(ce::VK_F2);
     reach(31, "the main menu");
     settle();
