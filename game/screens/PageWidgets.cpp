@@ -109,7 +109,9 @@ void stepWorld(std::int32_t direction) {
     worldPageSlide = direction;
     slideFromWorld = selectedWorld;
     slideStartTime = gameNow();
-    if (!isWorldOpen(4)) selectedWorld = nextOpenWorld(-direction);
+    // Once the campaign is won the fifth world joins the four; the arrows step through all five
+    // (left alone, they would slide on the spot and hold the player on one world).
+    selectedWorld = nextOpenWorld(-direction);
     // The tap or key has done its work: it must not step again next frame.
     clearPressedKeys();
     actionsPressed = 0;

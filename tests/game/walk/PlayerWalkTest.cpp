@@ -1117,10 +1117,12 @@ void Walker::afterTheEnd() {
     reach(9, "the worlds after the end");
     settle();
     look("fifth world");
-    // The campaign is won for good: the fifth world stays open beside the four.
+    // The campaign is won for good: the fifth world stays open beside the four, and the arrows
+    // step between them.
     expect("the campaign is won", campaignStage == 3, "stage " + std::to_string(campaignStage));
     tap(kRight);
     frames(40);
+    expect("the arrows leave the fifth world", selectedWorld == 0, "world " + std::to_string(selectedWorld));
     tap(kLeft);
     frames(40);
     expect("the fifth world stays open", selectedWorld == 4, "world " + std::to_string(selectedWorld));
