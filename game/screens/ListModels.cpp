@@ -82,7 +82,9 @@ StringRef categoryGoalText(std::int32_t i) { return goalText(goalRow(i)); }
 std::int32_t categoryState(std::int32_t i) {
     return isProgressBitSet(selectedWorld, selectedLevel, i) ? kItemPlain : kItemMarked;
 }
-std::int32_t levelCount() { return 3; }
+// The training yard, the fifth world, has one level: its other two slots hold no map, and their
+// name texts serve as hints.
+std::int32_t levelCount() { return selectedWorld == kTrainingWorld ? 1 : kLevelsPerWorld; }
 
 StringRef completionText(std::int32_t i) {
     StringRef name = getText(selectedWorld * kLevelsPerWorld + i + kFirstLevelNameText);

@@ -112,7 +112,9 @@ void stepWorld(std::int32_t direction) {
     worldPageSlide = direction;
     slideFromWorld = selectedWorld;
     slideStartTime = gameNow();
-    if (!isWorldOpen(4)) selectedWorld = nextOpenWorld(-direction);
+    // Once the campaign is won the fifth world joins the four; the arrows step through all five
+    // (left alone, they would slide on the spot and hold the player on one world).
+    selectedWorld = nextOpenWorld(-direction);
     // The level list keeps its cursor in the selected level: on the new world it must not rest on
     // a level that is locked there. Level 0 is open in every world.
     while (selectedLevel > 0 && !isLevelOpen(selectedLevel)) --selectedLevel;

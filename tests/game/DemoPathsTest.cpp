@@ -26,6 +26,8 @@
 #include "game/play/PlayView.h"
 #include "game/play/Tools.h"
 #include "game/screens/PageWidgets.h"
+#include "game/screens/ScreenEngine.h"
+#include "game/ui/MenuEffects.h"
 #include "host/ResourcePack.h"
 #include "tests/game/DemoRig.h"
 
@@ -214,6 +216,36 @@ TEST_F(DemoPathsTest, TheSlidesToAndFromTheLevelListTakeASecond) {
         EXPECT_GE(on * 61, 900) << "the slide runs its second";
         EXPECT_LE(on * 61, 1300) << "and goes on after it";
         frames(30);
+    }
+}
+
+// The camera rises for the celebration's fireworks; the ending's pages, read to the end or
+// skipped, bring the town and its figures back, and the final rank and the menus after it keep it.
+TEST_F(DemoPathsTest, TheEndingBringsTheTownBackWhetherItsPagesAreReadOrSkipped) {
+    toMainMenu();
+    campaignStage = 2;
+    worldBonusBits = 0b1111;
+    for (const bool skip : {false, true}) {
+        SCOPED_TRACE(skip ? "skipped" : "read");
+        goToScreen(78, false);  // the slide from the rank to the celebration
+        runTo(33, 100);
+        ASSERT_EQ(currentScreen, 33);
+        EXPECT_GT(menuCameraY, 0) << "the fireworks go off in the sky";
+        EXPECT_EQ(campaignStage, 3) << "the celebration wins the campaign: the fifth world opens";
+        soft(ce::VK_F1);
+        runTo(43, 100);
+        ASSERT_EQ(currentScreen, 43);
+        EXPECT_EQ(menuCameraY, 0) << "the ending's pages stand in the town";
+        if (skip) soft(ce::VK_F2);
+        else pressOnTo(68, 10, 30);
+        runTo(68, 100);
+        ASSERT_EQ(currentScreen, 68);
+        EXPECT_EQ(menuCameraY, 0) << "the final rank shows its world";
+        soft(ce::VK_F2);
+        runTo(38, 200);
+        EXPECT_EQ(currentScreen, 38);
+        EXPECT_EQ(menuCameraY, 0) << "the level list after it";
+        campaignStage = 2;  // the celebration again
     }
 }
 

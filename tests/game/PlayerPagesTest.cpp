@@ -43,7 +43,7 @@ protected:
 TEST_F(PlayerPagesTest, StoryAndAboutPagesTurnAndShowTheirOwnText) {
     toMainMenu();
     menuEntry(6);  // story
-    ASSERT_EQ(runTo(5, 100).back(), "5");
+    ASSERT_EQ(runTo(5, 100), (Strings{"5"})) << "the story opens at once, no second of empty sky first";
     frames(5);
     EXPECT_EQ(pageIndex, 0);
     EXPECT_EQ(utf8(rightSoftKeyLabel()), "Back") << "a page the pointer alone could not leave";
@@ -59,12 +59,12 @@ TEST_F(PlayerPagesTest, StoryAndAboutPagesTurnAndShowTheirOwnText) {
     tap(kLeft);
     EXPECT_EQ(pageIndex, 1);
     soft(ce::VK_F2);
-    EXPECT_EQ(runTo(31, 100), (Strings{"80", "31"}));
+    EXPECT_EQ(runTo(31, 100), (Strings{"31"})) << "the story goes back at once, the menu keeping its town";
 
     frames(10);
     tap(kUp);  // about
     soft(ce::VK_F1);
-    ASSERT_EQ(runTo(6, 200).back(), "6");
+    ASSERT_EQ(runTo(6, 200), (Strings{"6"})) << "the about pages open at once";
     for (int page = 0; page < 3; ++page) {
         EXPECT_EQ(pageIndex, page);
         EXPECT_EQ(utf8(pageText()), "null") << "the story's text above the about text";

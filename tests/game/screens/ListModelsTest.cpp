@@ -38,7 +38,13 @@ TEST_F(ListModelsTest, FixedModels) {
     EXPECT_EQ(utf8(modeText(1)), "t126");
     EXPECT_EQ(fixedCountTwo(), 2);
     EXPECT_EQ(categoryCount(), 3);
-    EXPECT_EQ(levelCount(), 3);
+    for (std::int32_t world = 0; world < 4; ++world) {
+        selectedWorld = world;
+        EXPECT_EQ(levelCount(), 3) << world;
+    }
+    // The training yard lists its one level, not two empty slots after it.
+    selectedWorld = kTrainingWorld;
+    EXPECT_EQ(levelCount(), 1);
     EXPECT_EQ(languageListCount(), 5);
     EXPECT_EQ(utf8(languageListName(2)), "lang2");
 }

@@ -5,6 +5,7 @@
 
 #include "ResultFixture.h"
 #include "game/frame/CampaignProgress.h"
+#include "game/frame/SavedRecords.h"
 #include "game/frame/KeyInput.h"
 #include "game/screens/Fireworks.h"
 #include "game/screens/PageWidgets.h"
@@ -93,6 +94,16 @@ TEST_F(PageWidgetsTest, AWorldStepWrapsToTheLastOpenWorldAndConsumesTheTap) {
     EXPECT_EQ(effects, (std::vector<int>{1}));
     stepWorld(-1);
     EXPECT_EQ(selectedWorld, 0);
+    // With the campaign won the fifth world is open: the steps run through all five worlds.
+    campaignStage = 3;
+    stepWorld(+1);
+    EXPECT_EQ(selectedWorld, 4);
+    stepWorld(+1);
+    EXPECT_EQ(selectedWorld, 3);
+    stepWorld(-1);
+    stepWorld(-1);
+    EXPECT_EQ(selectedWorld, 0);
+    campaignStage = 0;
     gameHooks().sound.queueEffect = nullptr;
 }
 

@@ -19,12 +19,17 @@
 
 #include "game/frame/CampaignProgress.h"
 #include "game/frame/FrameStatics.h"
+#include "game/frame/GameDatabase.h"
+#include "game/frame/GameStatics.h"
+#include "game/frame/SavedRecords.h"
 #include "game/frame/LevelSession.h"
 #include "game/frame/PresentationStatics.h"
 #include "game/frame/ScreenLayout.h"
 #include "game/play/PlayScreen.h"
+#include "game/play/Player.h"
 #include "game/play/TileMap.h"
 #include "game/screens/ScreenEngine.h"
+#include "game/ui/MenuEffects.h"
 #include "game/ui/TextDrawing.h"
 #include "game/ui/TextTable.h"
 #include "platform/Gdi.h"
@@ -157,9 +162,9 @@ private:
         if (trace_) {
             std::string s;
             for (const Run& r : shown_) s += "[" + u8(r.text) + "]";
-            std::printf("== %s: L=%s R=%s sel=%d page=%d seq=%d clock=%d world=%d\n   %s\n   trail %s\n", where_.c_str(),
+            std::printf("== %s: L=%s R=%s sel=%d page=%d seq=%d clock=%d world=%d camera=%d\n   %s\n   trail %s\n", where_.c_str(),
                         utf8(leftSoftKeyLabel()).c_str(), utf8(rightSoftKeyLabel()).c_str(), selection(), pageIndex, sequencePage,
-                        levelClock, selectedWorld, s.c_str(), trail_.c_str());
+                        levelClock, selectedWorld, menuCameraY, s.c_str(), trail_.c_str());
         }
         trail_.clear();
         checkPage();
@@ -174,7 +179,9 @@ private:
         if (campaignPage == 31 || campaignPage == 54 || campaignPage == 120 || campaignPage == 121 || campaignPage == 9 || campaignPage == 38) {
             std::set<std::uint32_t> colours;
             for (std::size_t i = last_.size() * 2 / 3; i < last_.size(); ++i) colours.insert(last_[i]);
-            auto first = backdropColours_.emplace(campaignPage * 10000 + keeper_.lastWidth, colours.size()).first;
+            // The world pages draw each world's own town.
+            const std::int32_t world = campaignPage == 9 || campaignPage == 38 ? selectedWorld : 0;
+            auto first = backdropColours_.emplace(world * 10000000 + campaignPage * 10000 + keeper_.lastWidth, colours.size()).first;
             expect(campaignPage != screen ? "the challenge's pages keep the menu backdrop" : "the menu backdrop stays", colours.size() * 2 >= first->second,
                    std::to_string(colours.size()) + " colours in its lower third, " + std::to_string(first->second) + " on the first visit");
         }
@@ -335,6 +342,11 @@ private:
     void quitAndStartAgain();
     void challenge();
     void turnIfLandscape();
+public:
+    void toMainMenu(const Device& device, const std::filesystem::path& pack);
+    void toTheEnd(bool everyBonus);
+private:
+    void afterTheEnd();
 
     Variant variant_;
     bool trace_ = false;
@@ -928,7 +940,9 @@ void Walker::quitAndStartAgain() {
     stop();
 
     // The second start: no language page, the sound prompt, the main menu, and a new game goes on
-    // at the worlds through the play menu.
+    // at the worlds through the play menu. A new process starts with the menu camera on the town;
+    // this one still holds where the closing image left it.
+    menuCameraY = 0;
     Device::start();
     runTo(35, 300);
     soft(ce::VK_F1);
@@ -991,6 +1005,137 @@ void Walker::challenge() {
     look("main menu after the challenge");
 }
 
+// The first start to the main menu: the language (the variant's), the sound.
+void Walker::toMainMenu(const Device& device, const std::filesystem::path& pack) {
+    resetGameHooks();
+    wireGame();
+    device.installFiles(pack);
+    Device::start();
+    runTo(35, 600);
+    soft(ce::VK_F1);
+    runTo(35, 300);
+    for (int i = 0; i < variant_.language; ++i) tap(kDown);
+    frames(4);
+    soft(ce::VK_F1);
+    runTo(47, 300);
+    soft(ce::VK_F1);
+    reach(31, "the main menu");
+    settle();
+    look("main menu");
+}
+
+// A campaign that stands before its last level: the training and eleven levels played, every one
+// of them with its bonus (or all but the second level of the market's), as a saved game holds
+// them. The last level is played to its exit, with its bonus or without, and the walk goes on
+// through every page that follows.
+void Walker::toTheEnd(bool everyBonus) {
+    campaignStage = 2;
+    hintCounter = 12;
+    for (std::int32_t w = 0; w < 4; ++w) {
+        (*worldLevelCounters.get())[w] = 2;
+        (*worldStates.get())[w] = 1;
+    }
+    for (std::int32_t i = 0; i < 11; ++i)
+        if (everyBonus || i != 4) setObjectCollected(i / 3, i % 3, kBonusObject);
+    worldBonusBits = everyBonus ? 0b0111 : 0b0101;
+    for (std::int32_t w = 0; w < 3; ++w)
+        if (worldBonusBits >> w & 1) (*worldValues.get())[w] = 0;
+    recountCollected();
+    const std::string name = everyBonus ? "end" : "no end";
+
+    choose(30);
+    reach(54, "the play menu");
+    settle();
+    choose(entries()[0]);
+    reach(120, "the mode page");
+    settle();
+    soft(ce::VK_F1);
+    sequence(name + " to the worlds", 9);
+    reach(9, "the worlds");
+    for (int i = 0; i < 4 && selectedWorld != 3; ++i) {
+        tap(kRight);
+        frames(40);
+    }
+    ASSERT_EQ(selectedWorld, 3) << variant_.name;
+    soft(ce::VK_F1);
+    reach(38, "the vaults' levels");
+    settle();
+    tap(kDown);
+    tap(kDown);
+    frames(4);
+    look(name + " last level list");
+    soft(ce::VK_F1);
+    sequence(name + " last level");
+    ASSERT_EQ(currentScreen, 26) << variant_.name << ": the last level does not start";
+    playOn(20);
+    // The level's end as the player makes it: the bonus taken, the exit reached.
+    if (everyBonus) takeLevelBonus(level.bonusSlot);
+    queueLevelEndMessage();
+    for (int i = 0; i < 300 && currentScreen == 26; ++i) frame();
+    const std::set<std::int32_t> stops = sequence(name, everyBonus ? 68 : 38);
+    if (!everyBonus) {
+        // The levels are done but a bonus is missing: no celebration.
+        expect("no celebration without every bonus", !stops.count(33) && !stops.count(68) && campaignStage != 3);
+        return;
+    }
+    expect("every bonus found: the celebration", stops.count(33) != 0, "no celebration");
+    expect("the ending pages", stops.count(43) != 0, "no ending pages");
+    reach(68, "the final rank");
+    // Its thanks drop in letter by letter over three and a half seconds, stay a moment and give
+    // way to the note on the rank, in turns.
+    // The page paints itself every frame: the walk asks for no repaint here.
+    const std::u16string thanks = u16(getText(123)), note = u16(getText(124));
+    int f = 0;
+    for (; f < 70 && !said(thanks); ++f) frame();
+    expect("the final rank thanks the player", said(thanks), u8(thanks));
+    look("final rank");
+    for (; f < 200 && !said(note); ++f) frame();
+    expect("the final rank then says the rank is kept", said(note), u8(note));
+    std::int32_t r = 4;
+    for (std::int32_t row = 0; row < 4; ++row)
+        if (dbValue(13, row, 0) < campaignTotal) {
+            r = row;
+            break;
+        }
+    expect("the final rank names the rank", said(u16(getText(283 + r))), "rank " + std::to_string(r));
+    for (const Run& run : shown_) expect("no placeholder text on the final rank", run.text.find(u"TODO") == std::u16string::npos, u8(run.text));
+    afterTheEnd();
+}
+
+// What the game offers once the campaign has ended: the fifth world with the training yard's
+// level, and the training from the main menu.
+void Walker::afterTheEnd() {
+    // The menus after the final rank show the fifth world's level: the training yard.
+    soft(leftSoftKeyLabel() ? ce::VK_F1 : ce::VK_F2);
+    sequence("after the end", 38);
+    reach(38, "the menus after the final rank");
+    settle();
+    look("after the end levels");
+    expect("the fifth world after the end", selectedWorld == 4, "world " + std::to_string(selectedWorld));
+    expect("the training yard lists its one level", listSize() == 1, std::to_string(listSize()) + " entries");
+    soft(ce::VK_F2);
+    reach(9, "the worlds after the end");
+    settle();
+    look("fifth world");
+    // The campaign is won for good: the fifth world stays open beside the four, and the arrows
+    // step between them.
+    expect("the campaign is won", campaignStage == 3, "stage " + std::to_string(campaignStage));
+    tap(kRight);
+    frames(40);
+    expect("the arrows leave the fifth world", selectedWorld == 0, "world " + std::to_string(selectedWorld));
+    tap(kLeft);
+    frames(40);
+    expect("the fifth world stays open", selectedWorld == 4, "world " + std::to_string(selectedWorld));
+    soft(ce::VK_F2);
+    reach(31, "the main menu");
+    settle();
+    look("main menu after the end");
+    choose(31);
+    sequence("training from the menu", 32);
+    reach(32, "the training from the main menu");
+    look("training from the menu");
+}
+
 // The stops side by side, eight a row, in the order walked; the text file beside it names them.
 void Walker::writeSheet(const std::filesystem::path& file) const {
     if (shots.empty()) return;
@@ -1034,6 +1179,33 @@ TEST_P(PlayerWalk, ThroughTheWholeGame) {
     std::filesystem::remove_all(pack);
     walker.writeSheet(std::filesystem::path(GILD_BUILD_DIR) / (std::string("walk-") + variant.name + "-contact-sheet.png"));
 }
+
+// The campaign's end: its last level played with every bonus leads through the celebration, the
+// ending pages and the final rank to what the game offers afterwards; played without every bonus,
+// no celebration.
+void walkToTheEnd(const Variant& variant, bool everyBonus) {
+    if (variant.landscape) GTEST_SKIP() << "the end is walked in portrait";
+    ce::gdi::startup();
+    const std::filesystem::path pack = std::filesystem::temp_directory_path() /
+                                       ("gild-end-pack-" + std::to_string(::getpid()) + "-" + variant.name);
+    std::filesystem::remove_all(pack);
+    std::string error;
+    ASSERT_TRUE(tools::buildDemo(GILD_CONTENT_DIR, pack, error)) << error;
+    ce::HeadlessBackend headless;
+    Walker walker(headless, variant);
+    {
+        Device device(walker.keeperRef());
+        walker.toMainMenu(device, pack);
+        walker.toTheEnd(everyBonus);
+    }
+    AudioDevice::deleteInstance();
+    std::filesystem::remove_all(pack);
+    walker.writeSheet(std::filesystem::path(GILD_BUILD_DIR) /
+                      (std::string("walk-") + variant.name + (everyBonus ? "-end" : "-no-end") + "-contact-sheet.png"));
+}
+
+TEST_P(PlayerWalk, ToTheCampaignsEnd) { walkToTheEnd(GetParam(), true); }
+TEST_P(PlayerWalk, TwelveLevelsWithoutEveryBonus) { walkToTheEnd(GetParam(), false); }
 
 INSTANTIATE_TEST_SUITE_P(Variants, PlayerWalk,
                          ::testing::Values(Variant{"en-portrait", 0, false}, Variant{"de-portrait", 1, false},
