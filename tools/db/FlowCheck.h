@@ -23,10 +23,12 @@ std::vector<std::string> checkFlow(const std::vector<DatabaseTable>& tables);
 // Screens the demo database leaves out of its flow: the pause's pages 2 to 4 (their painter titles
 // them "Paused", so the hint between levels, the level's goal and a locked level show on pages of
 // their own), the new-tool popup of the pause and the tool tip (the tool page shows the tool), and
-// the slide back from the goal page; and the new game over progress (its confirmation, its saving
-// and its notice): the play menu's first entry plays on, and the settings erase the progress.
+// the slide back from the goal page; the new game over progress (its confirmation and its saving):
+// the play menu's first entry plays on, and the settings erase the progress; and two pages that
+// offer the player no key: 19 has no elements and 22's painter draws no soft keys (the training's
+// pause help is the help topics, the language note is 57).
 inline const std::set<std::int32_t>& demoScreensOutOfFlow() {
-    static const std::set<std::int32_t> screens = {2, 3, 4, 17, 23, 28, 57, 75, 110};
+    static const std::set<std::int32_t> screens = {2, 3, 4, 17, 19, 22, 23, 28, 75, 110};
     return screens;
 }
 
