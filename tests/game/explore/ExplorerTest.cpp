@@ -434,6 +434,7 @@ public:
                 Path next = path;
                 next.push_back(m);
                 next = shortened(next);
+                tried_.insert(describe(next));
                 const std::u16string label = m.key == ce::VK_F1 ? left : m.key == ce::VK_F2 ? right : m.key != 0 ? u"" : m.x < layoutWidth / 2 ? left : right;
                 const bool softKey = m.key == ce::VK_F1 || m.key == ce::VK_F2 || (m.key == 0 && m.y >= layoutHeight - 60);
                 for (const std::string& f : h_.levelStartFaults) fault(next, "a level not at its start: " + f);
@@ -480,6 +481,7 @@ public:
     };
     std::vector<Fault> faults;
     std::size_t screensSeen() const { return visited_.size(); }
+    bool tried(const std::string& path) const { return tried_.count(path) != 0; }
     int replays = 0, strayed = 0;
 
 private:
@@ -548,7 +550,7 @@ private:
     const State& state_;
     const bool trace_ = std::getenv("GILD_EXPLORE_TRACE") != nullptr;
     std::filesystem::path folder_;
-    std::set<std::string> visited_, expanded_, reported_;
+    std::set<std::string> visited_, expanded_, reported_, tried_;
     std::map<std::string, std::set<std::string>> edges_;
     std::map<std::string, Path> paths_;
 };
@@ -600,8 +602,9 @@ TEST_P(ExploreTest, EveryKeyFromTheState) {
             }
             ADD_FAILURE() << state.name << ", keys " << f.path << ": " << f.what;
         }
+        // An awaited failure that was not reached (the sanitizers' shallower search) says nothing.
         for (const Known& k : kAwaited)
-            if (state.name == std::string(k.state) && !awaitedSeen.count(k.path))
+            if (state.name == std::string(k.state) && !awaitedSeen.count(k.path) && exploration.tried(k.path))
                 ADD_FAILURE() << state.name << ", keys " << k.path << ": passes now (" << k.point << "): take it off the awaited list";
     }
     AudioDevice::deleteInstance();
