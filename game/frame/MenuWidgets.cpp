@@ -38,6 +38,11 @@ void pushAt(LayoutPair pair) {
 
 Graphics* g() { return frameGraphics.get(); }
 
+ButtonWatcher& buttonWatcher() {
+    static ButtonWatcher watcher;
+    return watcher;
+}
+
 void vline(std::int32_t x, std::int32_t y1, std::int32_t y2) { g()->drawLine(x, y1, x, y2); }
 void point(std::int32_t x, std::int32_t y) { g()->drawLine(x, y, x, y); }
 void rect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
@@ -45,9 +50,14 @@ void rect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
 }
 }  // namespace
 
+void watchButtons(ButtonWatcher watcher) { buttonWatcher() = std::move(watcher); }
+
 std::int32_t hitTestButton(LayoutPair key, LayoutPair target, bool e, bool f, bool repeat, bool h, std::int32_t l) {
     std::int32_t x = pointerX;
     std::int32_t y = pointerY;
+    // The pointer is kept relative to the viewport, so the viewport's screen corner is where the
+    // raw pointer and the kept one differ.
+    if (buttonWatcher()) buttonWatcher()(rawPointerX - x - l, rawPointerY - y - l, viewportW() + 2 * l, viewportH() + 2 * l);
     bool inside = x + l >= 0 && y + l >= 0 && x - l <= viewportW() && y - l <= viewportH();
     std::int32_t result = 0;
     bool repeatFlag = autoRepeat != 0;

@@ -3,6 +3,7 @@
 // the pointer hit test every button painter calls while it paints.
 
 #include <cstdint>
+#include <functional>
 
 #include "game/frame/GameHooks.h"
 #include "game/frame/ScreenLayout.h"
@@ -18,6 +19,11 @@ inline constexpr std::int32_t kListRowGap = 4;
 // by slop; key binds a press to one widget, target is the rectangle that activates.
 std::int32_t hitTestButton(LayoutPair key, LayoutPair target, bool highlight, bool pressActivates, bool repeat,
                            bool releaseActivates, std::int32_t slop);
+
+// Sees every button tested for the pointer, as the screen rectangle the pointer must fall in (the
+// tests press what a screen offers through it); empty: nobody watches.
+using ButtonWatcher = std::function<void(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h)>;
+void watchButtons(ButtonWatcher watcher);
 
 // Pushes the absolute rectangle of a layout pair as a viewport (origin moved with it); pops it.
 void pushLayoutViewport(LayoutPair pair);

@@ -241,10 +241,10 @@ TEST_F(DemoPathsTest, TheEndingBringsTheTownBackWhetherItsPagesAreReadOrSkipped)
         runTo(68, 100);
         ASSERT_EQ(currentScreen, 68);
         EXPECT_EQ(menuCameraY, 0) << "the final rank shows its world";
-        soft(ce::VK_F2);
-        runTo(38, 200);
-        EXPECT_EQ(currentScreen, 38);
-        EXPECT_EQ(menuCameraY, 0) << "the level list after it";
+        soft(ce::VK_F2);  // "Main menu"
+        runTo(31, 200);
+        EXPECT_EQ(currentScreen, 31);
+        EXPECT_EQ(menuCameraY, 0) << "the main menu after it";
         campaignStage = 2;  // the celebration again
     }
 }

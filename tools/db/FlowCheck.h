@@ -39,14 +39,17 @@ std::int32_t readingTime(std::int32_t characters);
 // them "Paused", so the hint between levels, the level's goal and a locked level show on pages of
 // their own), the new-tool popup of the pause and the tool tip (the tool page shows the tool), and
 // the slide back from the goal page; the training's title page (the guide's welcome in the level
-// would say it twice); and the new game over progress (its confirmation, its saving
-// and its notice): the play menu's first entry plays on, and the settings erase the progress. The
-// slides out to the main menu (25, 48, 80 to 83, 93) end with the camera a screen above the town,
-// and the splash image before the about pages (34) puts it there: the menu would lose its town, so
-// every page goes back to it at once; the slides in from it (29, 30, 72) start from up there, a
-// second of empty sky, so its pages open at once too.
+// would say it twice); the new game over progress (its confirmation and its saving): the play
+// menu's first entry plays on, and the settings erase the progress; two pages that offer the
+// player no key: 19 has no elements and 22's painter draws no soft keys (the training's pause help
+// is the help topics, the language note is 57). The slides out to the main menu (25, 48, 70, 80 to
+// 83, 93) end with the camera a screen above the town, and the splash image before the about pages
+// (34) puts it there: the menu would lose its town, so every page goes back to it at once; the
+// slides in from it (29, 30, 72) start from up there, a second of empty sky, so its pages open at
+// once too.
 inline const std::set<std::int32_t>& demoScreensOutOfFlow() {
-    static const std::set<std::int32_t> screens = {2, 3, 4, 17, 23, 25, 28, 29, 30, 34, 48, 57, 72, 75, 80, 81, 82, 83, 93, 105, 110};
+    static const std::set<std::int32_t> screens = {2,  3,  4,  17, 19, 22, 23, 25, 28, 29, 30, 34,
+                                                   48, 70, 72, 75, 80, 81, 82, 83, 93, 105, 110};
     return screens;
 }
 
