@@ -3,11 +3,18 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/Messages.h"
 #include "platform/Shell.h"
+#include "platform/TickCount.h"
 #include "platform/WaveOut.h"
 #include "platform/Window.h"
 
@@ -25,6 +32,44 @@ struct SdlBackend::Impl {
     Uint32 textureFormat = 0;
     SDL_AudioDeviceID audio = 0;
     bool pointerHeld = false;
+    // The event by which another thread ends a wait.
+    Uint32 wakeEvent = SDL_USEREVENT;
+    // A video driver without a display of its own (dummy, offscreen) has no events to wait on, and
+    // SDL would look every millisecond: such a wait sleeps here until a wake or the moment.
+    bool noDisplay = false;
+    std::mutex wakeLock;
+    std::condition_variable wakeChanged;
+    bool woken = false;
+
+    // Until SDL's queue holds an event (a wake among them) or the moment has come.
+    void waitUntil(const std::optional<std::chrono::steady_clock::time_point>& until) {
+        if (noDisplay) {
+            std::unique_lock<std::mutex> hold(wakeLock);
+            SDL_PumpEvents();
+            if (!woken && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE) {
+                if (until) wakeChanged.wait_until(hold, *until, [&] { return woken; });
+                else wakeChanged.wait(hold, [&] { return woken; });
+            }
+            woken = false;
+            return;
+        }
+        for (;;) {
+            int timeout = -1;
+            if (until) {
+                const auto left = *until - std::chrono::steady_clock::now();
+                if (left <= std::chrono::steady_clock::duration::zero()) return;
+                const auto whole = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
+                // SDL counts whole milliseconds: the last fraction is slept, so that a frame due at
+                // a tick is not run a tick late.
+                if (whole == 0) {
+                    std::this_thread::sleep_until(*until);
+                    return;
+                }
+                timeout = static_cast<int>(std::min<long long>(whole, 1 << 30));
+            }
+            if (SDL_WaitEventTimeout(nullptr, timeout) != 0) return;
+        }
+    }
 
     // Where the logical screen lies in the window, scaled to fit and centred.
     SDL_Rect viewport() const {
@@ -145,6 +190,9 @@ std::unique_ptr<SdlBackend> SdlBackend::create(std::string* error, int width, in
         return fail("renderer");
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (Uint32 own = SDL_RegisterEvents(1); own != static_cast<Uint32>(-1)) d.wakeEvent = own;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    d.noDisplay = driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
     return made;
 }
 
@@ -179,10 +227,11 @@ void SdlBackend::presentFrame(const std::uint8_t* pixels, int width, int height,
 
 void SdlBackend::pollEvents(bool wait) {
     Impl& d = *impl_;
-    // Other threads post messages too: never wait long for the desktop.
-    if (wait) SDL_WaitEventTimeout(nullptr, 10);
+    // Messages posted by other threads end the wait (wake()).
+    if (wait) d.waitUntil(std::nullopt);
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
+        if (e.type == d.wakeEvent) continue;
         switch (e.type) {
             case SDL_QUIT: postHostInput(WM_CLOSE, 0, 0); break;
             case SDL_KEYDOWN:
@@ -224,6 +273,31 @@ void SdlBackend::pollEvents(bool wait) {
             default: break;
         }
     }
+}
+
+void SdlBackend::waitEvents(std::uint32_t milliseconds) {
+    if (milliseconds == 0xFFFFFFFFu) {
+        impl_->waitUntil(std::nullopt);
+    } else if (milliseconds != 0) {
+        // Under a tick source (tests) no real moment belongs to the tick: no waiting then.
+        if (auto until = realTickMoment(GetTickCount() + milliseconds)) impl_->waitUntil(until);
+    }
+    pollEvents(false);
+}
+
+void SdlBackend::wake() {
+    Impl& d = *impl_;
+    if (d.noDisplay) {
+        {
+            std::lock_guard<std::mutex> hold(d.wakeLock);
+            d.woken = true;
+        }
+        d.wakeChanged.notify_all();
+        return;
+    }
+    SDL_Event e{};
+    e.type = d.wakeEvent;
+    SDL_PushEvent(&e);
 }
 
 void SdlBackend::showWindow(bool shown) {
@@ -292,6 +366,7 @@ void SdlBackend::pushKey(const std::string& keyName, bool down, bool ctrl) {
     e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
     e.key.keysym.mod = ctrl ? KMOD_LCTRL : KMOD_NONE;
     SDL_PushEvent(&e);
+    if (impl_->noDisplay) wake();  // without a display nothing else ends a wait for it
 }
 
 void SdlBackend::pushPointer(int x, int y, int button) {
@@ -317,6 +392,7 @@ void SdlBackend::pushPointer(int x, int y, int button) {
         e.button.y = wy;
     }
     SDL_PushEvent(&e);
+    if (impl_->noDisplay) wake();  // without a display nothing else ends a wait for it
 }
 
 void SdlBackend::pushFocus(bool gained) {
@@ -325,6 +401,7 @@ void SdlBackend::pushFocus(bool gained) {
     e.window.windowID = SDL_GetWindowID(impl_->window);
     e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
     SDL_PushEvent(&e);
+    if (impl_->noDisplay) wake();  // without a display nothing else ends a wait for it
 }
 
 std::uint32_t SdlBackend::windowPixel(int x, int y) {
