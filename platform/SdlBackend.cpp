@@ -30,6 +30,8 @@ struct SdlBackend::Impl {
     int textureWidth = 0;
     int textureHeight = 0;
     Uint32 textureFormat = 0;
+    std::vector<std::uint8_t> shown;  // the last frame put into the texture, in plain rows
+    int shownDepth = 0;
     SDL_AudioDeviceID audio = 0;
     bool pointerHeld = false;
     // The event by which another thread ends a wait.
@@ -105,12 +107,16 @@ struct SdlBackend::Impl {
 
     // The last frame in its viewport on black, not yet presented.
     void draw() {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        if (texture != nullptr) {
-            SDL_Rect view = viewport();
-            SDL_RenderCopy(renderer, texture, nullptr, &view);
+        SDL_Rect view = viewport();
+        int ow = 0;
+        int oh = 0;
+        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        // Black only where the frame leaves the window bare.
+        if (texture == nullptr || view.x > 0 || view.y > 0 || view.w < ow || view.h < oh) {
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
         }
+        if (texture != nullptr) SDL_RenderCopy(renderer, texture, nullptr, &view);
     }
 
     void redraw() {
@@ -183,6 +189,11 @@ std::unique_ptr<SdlBackend> SdlBackend::create(std::string* error, int width, in
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return fail("window");
     }
+    // The frames are made in software: showing them is one copy into the window, which SDL's own
+    // renderer does straight into shared memory. A GL renderer without a graphics card (Xvfb, a
+    // remote desktop) costs a fifth of a core for the same copy. The environment may choose another.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     d.renderer = SDL_CreateRenderer(d.window, -1, 0);
     if (d.renderer == nullptr) {
         SDL_DestroyWindow(d.window);
@@ -212,16 +223,39 @@ int SdlBackend::displayDepth() const { return impl_->depth; }
 void SdlBackend::presentFrame(const std::uint8_t* pixels, int width, int height, int pitchBytes, int depth) {
     Impl& d = *impl_;
     if (pixels == nullptr || width <= 0 || height <= 0) return;
-    Uint32 format = depth == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
+    // One texture format whatever the depth, the window's own: the renderer then copies (or
+    // stretches) without converting pixel by pixel, which is what made a frame cost milliseconds.
+    const Uint32 format = SDL_PIXELFORMAT_RGB888;
     if (d.texture == nullptr || d.textureWidth != width || d.textureHeight != height || d.textureFormat != format) {
         if (d.texture != nullptr) SDL_DestroyTexture(d.texture);
         d.texture = SDL_CreateTexture(d.renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
         d.textureWidth = width;
         d.textureHeight = height;
         d.textureFormat = format;
+        d.shown.clear();  // the new texture holds nothing yet
         if (d.texture == nullptr) return;
     }
-    SDL_UpdateTexture(d.texture, nullptr, pixels, pitchBytes);
+    // The game flushes every tick, also when nothing moved (half the frames of a menu): such a
+    // frame is already in the window.
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * (depth == 16 ? 2 : 4);
+    const std::size_t frameBytes = rowBytes * static_cast<std::size_t>(height);
+    bool same = d.shown.size() == frameBytes && d.shownDepth == depth;
+    if (!same) d.shown.resize(frameBytes);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitchBytes;
+        std::uint8_t* kept = d.shown.data() + rowBytes * static_cast<std::size_t>(y);
+        if (same && std::memcmp(kept, row, rowBytes) == 0) continue;
+        same = false;
+        std::memcpy(kept, row, rowBytes);
+    }
+    if (same) return;
+    d.shownDepth = depth;
+    void* texels = nullptr;
+    int texelPitch = 0;
+    if (SDL_LockTexture(d.texture, nullptr, &texels, &texelPitch) != 0) return;
+    SDL_ConvertPixels(width, height, depth == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888, d.shown.data(),
+                      static_cast<int>(rowBytes), format, texels, texelPitch);
+    SDL_UnlockTexture(d.texture);
     d.redraw();
 }
 

@@ -158,6 +158,18 @@ TEST_F(SdlBackendTest, FramesOfBothDepthsReachTheWindow) {
     EXPECT_EQ(desktop->windowPixel(240, 400), 0x123456u);
 }
 
+// A frame like the one shown is not drawn again; one that differs in its last row only is.
+TEST_F(SdlBackendTest, AFrameDifferingOnlyInItsLastRowStillReachesTheWindow) {
+    std::vector<std::uint16_t> red(480 * 800, 0xF800);
+    std::vector<std::uint16_t> blueFoot = red;
+    std::fill(blueFoot.end() - 480, blueFoot.end(), std::uint16_t{0x001F});
+    for (const auto* frame : {&red, &red, &blueFoot, &blueFoot, &red}) {
+        desktop->presentFrame(reinterpret_cast<const std::uint8_t*>(frame->data()), 480, 800, 480 * 2, 16);
+        EXPECT_EQ(desktop->windowPixel(240, 799), frame == &red ? 0xFF0000u : 0x0000FFu);
+        EXPECT_EQ(desktop->windowPixel(240, 0), 0xFF0000u);
+    }
+}
+
 void countDone(ce::HWAVEOUT, ce::UINT message, ce::DWORD_PTR instance, ce::DWORD_PTR, ce::DWORD_PTR) {
     if (message == ce::WOM_DONE) ++*reinterpret_cast<std::atomic<int>*>(instance);
 }
