@@ -177,8 +177,11 @@ std::unique_ptr<SdlBackend> SdlBackend::create(std::string* error, int width, in
     // The whole screen fits on the desktop: scaled down when the display is smaller.
     int w = width;
     int h = height;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    d.noDisplay = driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+    // Without a display there is no desktop to fit, only a stretch on every frame to pay for.
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.w > 0) {
+    if (!d.noDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.w > 0) {
         double scale = std::min({1.0, usable.w * 0.9 / width, usable.h * 0.9 / height});
         w = std::max(1, static_cast<int>(width * scale));
         h = std::max(1, static_cast<int>(height * scale));
@@ -202,8 +205,6 @@ std::unique_ptr<SdlBackend> SdlBackend::create(std::string* error, int width, in
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (Uint32 own = SDL_RegisterEvents(1); own != static_cast<Uint32>(-1)) d.wakeEvent = own;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    d.noDisplay = driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
     return made;
 }
 
