@@ -1,5 +1,8 @@
 #include "host/MainLoop.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "host/WinMain.h"
 #include "platform/Threads.h"
 #include "platform/Window.h"
@@ -25,7 +28,10 @@ int runMainLoop() {
         }
         runDueTimerTasks();
         if (AudioDevice* device = AudioDevice::getInstance()) device->pump();
-        ce::Sleep(0);
+        // Rather than spin: the next message, the next timer task or a sound buffer handed back,
+        // whichever comes first.
+        const std::int64_t next = msUntilNextTimerTask();
+        ce::waitMessage(next < 0 ? ce::INFINITE : static_cast<ce::DWORD>(std::min<std::int64_t>(next, ce::INFINITE - 1)));
     }
     return static_cast<int>(msg.wParam);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The heartbeat: one window message at most, the due timer tasks, the audio refill, a yield.
+// The heartbeat: one window message at most, the due timer tasks, the audio refill, then a wait
+// for the next message, timer task or returned sound buffer.
 
 namespace gild {
 

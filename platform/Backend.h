@@ -33,6 +33,14 @@ public:
     // messages posted by other threads are looked for between calls).
     virtual void pollEvents(bool wait) { (void)wait; }
 
+    // The main loop has nothing to do: waits until host input comes, wake() is called or
+    // `milliseconds` of the tick count have passed (0xFFFFFFFF: no limit), then moves the input into
+    // the message queue. A limited wait never waits while a tick source stands in for the clock
+    // (ce::realTickMoment has no moment for it). This one returns at once.
+    virtual void waitEvents(std::uint32_t milliseconds) { (void)milliseconds; }
+    // Ends a waitEvents under way, or the next one; from any thread.
+    virtual void wake() {}
+
     // The window's appearance changed: shown or hidden, put on top or sent to the bottom.
     virtual void showWindow(bool shown) { (void)shown; }
     virtual void raiseWindow() {}

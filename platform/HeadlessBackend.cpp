@@ -59,6 +59,11 @@ void HeadlessBackend::pollEvents(bool wait) {
     }
 }
 
+void HeadlessBackend::waitEvents(std::uint32_t milliseconds) {
+    ++waits_;
+    lastWait_ = milliseconds;
+}
+
 void HeadlessBackend::showWindow(bool shown) { note(shown ? "window shown" : "window hidden"); }
 
 bool HeadlessBackend::openAudio(int sampleRate, int) {

@@ -27,6 +27,8 @@ public:
     int displayDepth() const override;
     void presentFrame(const std::uint8_t* pixels, int width, int height, int pitchBytes, int depth) override;
     void pollEvents(bool wait) override;
+    // Never waits (time moves only when the script moves it); notes how long it was asked to.
+    void waitEvents(std::uint32_t milliseconds) override;
     void showWindow(bool shown) override;
     bool openAudio(int sampleRate, int channels) override;
     void closeAudio() override;
@@ -42,6 +44,11 @@ public:
     void addStep(std::function<void()> step);
     void setQuitWhenIdle(bool quit) { quitWhenIdle_ = quit; }
     std::size_t stepsLeft() const;
+
+    // The waits the program asked for when it had nothing to do, and the last one's milliseconds
+    // (0xFFFFFFFF: no limit).
+    std::size_t waitsAsked() const { return waits_; }
+    std::uint32_t lastWait() const { return lastWait_; }
 
     // The trace of the stand-in's calls worth seeing, in order.
     std::vector<std::string> trace() const;
@@ -82,6 +89,8 @@ private:
     bool audioOpen_ = false;
     int audioRate_ = 0;
     std::deque<std::function<void()>> steps_;
+    std::size_t waits_ = 0;
+    std::uint32_t lastWait_ = 0;
     mutable std::mutex traceLock_;
     std::vector<std::string> trace_;
     std::size_t presented_ = 0;

@@ -40,4 +40,6 @@ void removeQuitSignals() {
 
 bool takeQuitRequest() { return requested.exchange(false); }
 
+bool quitSignalsInstalled() { return installed; }
+
 }  // namespace ce

@@ -11,5 +11,7 @@ void installQuitSignals();
 void removeQuitSignals();
 // True once for each request that came since the last call.
 bool takeQuitRequest();
+// A signal wakes no wait: while they are taken over, waits look for a request every so often.
+bool quitSignalsInstalled();
 
 }  // namespace ce

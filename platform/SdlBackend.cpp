@@ -3,8 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/MessageBoxPicture.h"
@@ -12,6 +17,7 @@
 #include "platform/Paths.h"
 #include "platform/QuitSignals.h"
 #include "platform/Shell.h"
+#include "platform/TickCount.h"
 #include "platform/WaveOut.h"
 #include "platform/Window.h"
 #include "platform/X11Desktop.h"
@@ -28,9 +34,56 @@ struct SdlBackend::Impl {
     int textureWidth = 0;
     int textureHeight = 0;
     Uint32 textureFormat = 0;
+    std::vector<std::uint8_t> shown;  // the last frame put into the texture, in plain rows
+    int shownDepth = 0;
     SDL_AudioDeviceID audio = 0;
     bool pointerHeld = false;
     std::function<void(const MessageBoxShown&)> boxWatcher;
+    // The event by which another thread ends a wait.
+    Uint32 wakeEvent = SDL_USEREVENT;
+    // A video driver without a display of its own (dummy, offscreen) has no events to wait on, and
+    // SDL would look every millisecond: such a wait sleeps here until a wake or the moment.
+    bool noDisplay = false;
+    std::mutex wakeLock;
+    std::condition_variable wakeChanged;
+    bool woken = false;
+
+    // Until SDL's queue holds an event (a wake among them) or the moment has come. A quit signal
+    // wakes neither SDL nor the condition, so while they are taken over no wait runs longer than a
+    // quarter of a second.
+    void waitUntil(const std::optional<std::chrono::steady_clock::time_point>& moment) {
+        auto until = moment;
+        if (quitSignalsInstalled()) {
+            const auto latest = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+            until = until ? std::min(*until, latest) : latest;
+        }
+        if (noDisplay) {
+            std::unique_lock<std::mutex> hold(wakeLock);
+            SDL_PumpEvents();
+            if (!woken && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE) {
+                if (until) wakeChanged.wait_until(hold, *until, [&] { return woken; });
+                else wakeChanged.wait(hold, [&] { return woken; });
+            }
+            woken = false;
+            return;
+        }
+        for (;;) {
+            int timeout = -1;
+            if (until) {
+                const auto left = *until - std::chrono::steady_clock::now();
+                if (left <= std::chrono::steady_clock::duration::zero()) return;
+                const auto whole = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
+                // SDL counts whole milliseconds: the last fraction is slept, so that a frame due at
+                // a tick is not run a tick late.
+                if (whole == 0) {
+                    std::this_thread::sleep_until(*until);
+                    return;
+                }
+                timeout = static_cast<int>(std::min<long long>(whole, 1 << 30));
+            }
+            if (SDL_WaitEventTimeout(nullptr, timeout) != 0) return;
+        }
+    }
 
     // Where the logical screen lies in the window, scaled to fit and centred.
     SDL_Rect viewport() const {
@@ -66,12 +119,16 @@ struct SdlBackend::Impl {
 
     // The last frame in its viewport on black, not yet presented.
     void draw() {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        if (texture != nullptr) {
-            SDL_Rect view = viewport();
-            SDL_RenderCopy(renderer, texture, nullptr, &view);
+        SDL_Rect view = viewport();
+        int ow = 0;
+        int oh = 0;
+        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        // Black only where the frame leaves the window bare.
+        if (texture == nullptr || view.x > 0 || view.y > 0 || view.w < ow || view.h < oh) {
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
         }
+        if (texture != nullptr) SDL_RenderCopy(renderer, texture, nullptr, &view);
     }
 
     void redraw() {
@@ -136,8 +193,10 @@ std::unique_ptr<SdlBackend> SdlBackend::create(std::string* error, int width, in
     // The whole screen fits on the desktop: scaled down when the display is smaller.
     int w = width;
     int h = height;
+    d.noDisplay = driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+    // Without a display there is no desktop to fit, only a stretch on every frame to pay for.
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.w > 0) {
+    if (!d.noDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.w > 0) {
         double scale = std::min({1.0, usable.w * 0.9 / width, usable.h * 0.9 / height});
         w = std::max(1, static_cast<int>(width * scale));
         h = std::max(1, static_cast<int>(height * scale));
@@ -148,6 +207,11 @@ std::unique_ptr<SdlBackend> SdlBackend::create(std::string* error, int width, in
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return fail("window");
     }
+    // The frames are made in software: showing them is one copy into the window, which SDL's own
+    // renderer does straight into shared memory. A GL renderer without a graphics card (Xvfb, a
+    // remote desktop) costs a fifth of a core for the same copy. The environment may choose another.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     d.renderer = SDL_CreateRenderer(d.window, -1, 0);
     if (d.renderer == nullptr) {
         SDL_DestroyWindow(d.window);
@@ -156,6 +220,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(std::string* error, int width, in
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     installQuitSignals();
+    if (Uint32 own = SDL_RegisterEvents(1); own != static_cast<Uint32>(-1)) d.wakeEvent = own;
     return made;
 }
 
@@ -176,26 +241,50 @@ int SdlBackend::displayDepth() const { return impl_->depth; }
 void SdlBackend::presentFrame(const std::uint8_t* pixels, int width, int height, int pitchBytes, int depth) {
     Impl& d = *impl_;
     if (pixels == nullptr || width <= 0 || height <= 0) return;
-    Uint32 format = depth == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
+    // One texture format whatever the depth, the window's own: the renderer then copies (or
+    // stretches) without converting pixel by pixel, which is what made a frame cost milliseconds.
+    const Uint32 format = SDL_PIXELFORMAT_RGB888;
     if (d.texture == nullptr || d.textureWidth != width || d.textureHeight != height || d.textureFormat != format) {
         if (d.texture != nullptr) SDL_DestroyTexture(d.texture);
         d.texture = SDL_CreateTexture(d.renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
         d.textureWidth = width;
         d.textureHeight = height;
         d.textureFormat = format;
+        d.shown.clear();  // the new texture holds nothing yet
         if (d.texture == nullptr) return;
     }
-    SDL_UpdateTexture(d.texture, nullptr, pixels, pitchBytes);
+    // The game flushes every tick, also when nothing moved (half the frames of a menu): such a
+    // frame is already in the window.
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * (depth == 16 ? 2 : 4);
+    const std::size_t frameBytes = rowBytes * static_cast<std::size_t>(height);
+    bool same = d.shown.size() == frameBytes && d.shownDepth == depth;
+    if (!same) d.shown.resize(frameBytes);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitchBytes;
+        std::uint8_t* kept = d.shown.data() + rowBytes * static_cast<std::size_t>(y);
+        if (same && std::memcmp(kept, row, rowBytes) == 0) continue;
+        same = false;
+        std::memcpy(kept, row, rowBytes);
+    }
+    if (same) return;
+    d.shownDepth = depth;
+    void* texels = nullptr;
+    int texelPitch = 0;
+    if (SDL_LockTexture(d.texture, nullptr, &texels, &texelPitch) != 0) return;
+    SDL_ConvertPixels(width, height, depth == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888, d.shown.data(),
+                      static_cast<int>(rowBytes), format, texels, texelPitch);
+    SDL_UnlockTexture(d.texture);
     d.redraw();
 }
 
 void SdlBackend::pollEvents(bool wait) {
     Impl& d = *impl_;
-    // Other threads post messages too: never wait long for the desktop.
-    if (wait) SDL_WaitEventTimeout(nullptr, 10);
+    // Messages posted by other threads end the wait (wake()).
+    if (wait) d.waitUntil(std::nullopt);
     if (takeQuitRequest()) postHostInput(WM_CLOSE, 0, 0);
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
+        if (e.type == d.wakeEvent) continue;
         switch (e.type) {
             case SDL_QUIT: postHostInput(WM_CLOSE, 0, 0); break;
             case SDL_KEYDOWN:
@@ -237,6 +326,31 @@ void SdlBackend::pollEvents(bool wait) {
             default: break;
         }
     }
+}
+
+void SdlBackend::waitEvents(std::uint32_t milliseconds) {
+    if (milliseconds == 0xFFFFFFFFu) {
+        impl_->waitUntil(std::nullopt);
+    } else if (milliseconds != 0) {
+        // Under a tick source (tests) no real moment belongs to the tick: no waiting then.
+        if (auto until = realTickMoment(GetTickCount() + milliseconds)) impl_->waitUntil(until);
+    }
+    pollEvents(false);
+}
+
+void SdlBackend::wake() {
+    Impl& d = *impl_;
+    if (d.noDisplay) {
+        {
+            std::lock_guard<std::mutex> hold(d.wakeLock);
+            d.woken = true;
+        }
+        d.wakeChanged.notify_all();
+        return;
+    }
+    SDL_Event e{};
+    e.type = d.wakeEvent;
+    SDL_PushEvent(&e);
 }
 
 void SdlBackend::showWindow(bool shown) {
@@ -412,6 +526,7 @@ void SdlBackend::pushKey(const std::string& keyName, bool down, bool ctrl) {
     e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
     e.key.keysym.mod = ctrl ? KMOD_LCTRL : KMOD_NONE;
     SDL_PushEvent(&e);
+    if (impl_->noDisplay) wake();  // without a display nothing else ends a wait for it
 }
 
 void SdlBackend::pushPointer(int x, int y, int button) {
@@ -437,6 +552,7 @@ void SdlBackend::pushPointer(int x, int y, int button) {
         e.button.y = wy;
     }
     SDL_PushEvent(&e);
+    if (impl_->noDisplay) wake();  // without a display nothing else ends a wait for it
 }
 
 void SdlBackend::pushFocus(bool gained) {
@@ -445,6 +561,7 @@ void SdlBackend::pushFocus(bool gained) {
     e.window.windowID = SDL_GetWindowID(impl_->window);
     e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
     SDL_PushEvent(&e);
+    if (impl_->noDisplay) wake();  // without a display nothing else ends a wait for it
 }
 
 std::uint32_t SdlBackend::windowPixel(int x, int y) {

@@ -32,6 +32,9 @@ public:
     int displayDepth() const override;
     void presentFrame(const std::uint8_t* pixels, int width, int height, int pitchBytes, int depth) override;
     void pollEvents(bool wait) override;
+    // Waits in SDL's own wait, which a wake() from another thread ends with an event of its own.
+    void waitEvents(std::uint32_t milliseconds) override;
+    void wake() override;
     void showWindow(bool shown) override;
     void raiseWindow() override;
     void lowerWindow() override;

@@ -13,16 +13,32 @@ std::function<DWORD()>& source() {
     return current;
 }
 
-DWORD realTicks() {
+std::chrono::steady_clock::time_point realStart() {
     static const auto start = std::chrono::steady_clock::now();
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    return static_cast<DWORD>(ms);
+    return start;
 }
+
+std::int64_t realMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - realStart()).count();
+}
+
+DWORD realTicks() { return static_cast<DWORD>(realMilliseconds()); }
 }  // namespace
 
 DWORD GetTickCount() {
     std::lock_guard<std::mutex> hold(sourceLock);
     return source() ? source()() : realTicks();
+}
+
+std::optional<std::chrono::steady_clock::time_point> realTickMoment(DWORD tick) {
+    {
+        std::lock_guard<std::mutex> hold(sourceLock);
+        if (source()) return std::nullopt;
+    }
+    const std::int64_t now = realMilliseconds();
+    // The nearer of the ticks that read as `tick`: the count wraps after 2^32 milliseconds.
+    const auto ahead = static_cast<std::int32_t>(tick - static_cast<DWORD>(now));
+    return realStart() + std::chrono::milliseconds(now + ahead);
 }
 
 std::function<DWORD()> setTickSource(std::function<DWORD()> s) {

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/Backend.h"
+#include "platform/Window.h"
 
 namespace ce {
 
@@ -18,6 +19,7 @@ struct WaveOutDevice {
     DWORD volume = 0xFFFFFFFFu;
     std::deque<WAVEHDR*> queued;
     DWORD position = 0;  // bytes of the first queued buffer already played
+    bool fed = false;    // written since it opened or was reset: running dry now is a gap
 
     // The driver thread and the calls it still has to make.
     std::thread driver;
@@ -39,6 +41,7 @@ std::condition_variable& waveChanged() {
     return *changed;
 }
 WaveOutDevice* current = nullptr;
+unsigned underruns = 0;
 
 void driverLoop(WaveOutDevice* device) {
     std::unique_lock<std::mutex> lock(waveLock());
@@ -51,6 +54,8 @@ void driverLoop(WaveOutDevice* device) {
         lock.unlock();
         if (device->callback != nullptr)
             device->callback(device, message, device->instance, reinterpret_cast<DWORD_PTR>(header), 0);
+        // A buffer came back: the main loop refills it at once rather than at its next message or tick.
+        if (message == WOM_DONE) wakeMessageWait();
         lock.lock();
         device->busy = false;
         waveChanged().notify_all();
@@ -133,6 +138,7 @@ MMRESULT waveOutWrite(HWAVEOUT device, WAVEHDR* header, UINT headerSize) {
     if ((header->dwFlags & WHDR_INQUEUE) != 0) return WAVERR_STILLPLAYING;
     header->dwFlags = (header->dwFlags & ~WHDR_DONE) | WHDR_INQUEUE;
     device->queued.push_back(header);
+    device->fed = true;
     return MMSYSERR_NOERROR;
 }
 
@@ -142,6 +148,7 @@ MMRESULT waveOutReset(HWAVEOUT device) {
     for (WAVEHDR* header : device->queued) finish(device, header);
     device->queued.clear();
     device->position = 0;
+    device->fed = false;
     waitIdle(lock, device);
     return MMSYSERR_NOERROR;
 }
@@ -204,8 +211,14 @@ int renderWaveOut(std::int16_t* out, int count) {
             finish(device, header);
         }
     }
+    if (device != nullptr && device->fed && filled < count) ++underruns;
     std::fill(out + filled, out + count, std::int16_t{0});
     return filled;
+}
+
+unsigned waveOutUnderruns() {
+    std::lock_guard<std::mutex> guard(waveLock());
+    return underruns;
 }
 
 void waitForWaveCallbacks() {

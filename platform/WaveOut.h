@@ -82,5 +82,8 @@ MMRESULT waveOutGetVolume(HWAVEOUT device, DWORD* volume);
 int renderWaveOut(std::int16_t* out, int count);
 // Waits until the driver thread has made every callback it has been given.
 void waitForWaveCallbacks();
+// Renders that ran out of queued samples while the device was being fed (since it was last written
+// after opening or a reset): each is a gap in the sound. Counted over the process's life.
+unsigned waveOutUnderruns();
 
 }  // namespace ce

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/Threads.h"
 #include "platform/TickCount.h"
 
 namespace ce {
@@ -38,6 +39,10 @@ struct State {
     int quitCode = 0;
     HWND foreground = nullptr;
     HWND capture = nullptr;
+    // The main loop's wait: woken since it last looked; a wait under way; the backend told to end it.
+    bool woken = false;
+    bool waiting = false;
+    bool poked = false;
 };
 
 State& state() {
@@ -88,10 +93,8 @@ bool inFilter(UINT message, UINT filterMin, UINT filterMax) {
     return message >= filterMin && message <= filterMax;
 }
 
-// Takes the first matching message, or the quit once nothing else is queued.
-bool take(MSG* msg, HWND window, UINT filterMin, UINT filterMax, bool remove) {
-    State& s = state();
-    std::lock_guard<std::mutex> guard(s.lock);
+// Takes the first matching message, or the quit once nothing else is queued. The caller holds the lock.
+bool takeLocked(State& s, MSG* msg, HWND window, UINT filterMin, UINT filterMax, bool remove) {
     for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
         if ((window == nullptr || it->hwnd == window) && inFilter(it->message, filterMin, filterMax)) {
             *msg = *it;
@@ -105,6 +108,32 @@ bool take(MSG* msg, HWND window, UINT filterMin, UINT filterMax, bool remove) {
         return true;
     }
     return false;
+}
+
+bool take(MSG* msg, HWND window, UINT filterMin, UINT filterMax, bool remove) {
+    State& s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    return takeLocked(s, msg, window, filterMin, filterMax, remove);
+}
+
+// A wait begins: from now on a wake tells the backend. The caller holds the lock.
+void beginWait(State& s) {
+    s.waiting = true;
+    s.poked = false;
+}
+
+// A wait under way must end: true when the backend is to be told (once a wait, as its wake stays
+// pending until its wait takes it). The caller holds the lock.
+bool pokeWait(State& s) {
+    if (!s.waiting || s.poked) return false;
+    s.poked = true;
+    return true;
+}
+
+void endWait() {
+    State& s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.waiting = false;
 }
 
 std::string describe(HWND insertAfter) {
@@ -300,19 +329,29 @@ int GetSystemMetrics(int index) {
 }
 
 BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    State& s = state();
-    std::lock_guard<std::mutex> guard(s.lock);
-    if (window != nullptr && !alive(s, window)) return FALSE;
-    s.queue.push_back(MSG{window, message, wParam, lParam, GetTickCount()});
+    bool poke = false;
+    {
+        State& s = state();
+        std::lock_guard<std::mutex> guard(s.lock);
+        if (window != nullptr && !alive(s, window)) return FALSE;
+        s.queue.push_back(MSG{window, message, wParam, lParam, GetTickCount()});
+        poke = pokeWait(s);
+    }
+    if (poke) backend().wake();
     return TRUE;
 }
 
 void PostQuitMessage(int exitCode) {
     backend().note("PostQuitMessage(" + std::to_string(exitCode) + ")");
-    State& s = state();
-    std::lock_guard<std::mutex> guard(s.lock);
-    s.quitPending = true;
-    s.quitCode = exitCode;
+    bool poke = false;
+    {
+        State& s = state();
+        std::lock_guard<std::mutex> guard(s.lock);
+        s.quitPending = true;
+        s.quitCode = exitCode;
+        poke = pokeWait(s);
+    }
+    if (poke) backend().wake();
 }
 
 BOOL PeekMessageW(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
@@ -325,8 +364,47 @@ BOOL PeekMessageW(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT re
 
 BOOL GetMessageW(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
     if (msg == nullptr) return FALSE;
-    while (!take(msg, window, filterMin, filterMax, true)) backend().pollEvents(true);
+    State& s = state();
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> guard(s.lock);
+            if (takeLocked(s, msg, window, filterMin, filterMax, true)) break;
+            beginWait(s);
+        }
+        backend().pollEvents(true);
+        endWait();
+    }
     return msg->message == WM_QUIT ? FALSE : TRUE;
+}
+
+DWORD waitMessage(DWORD milliseconds) {
+    State& s = state();
+    // Something to do: a message, the quit, or a wake since the last wait. Takes the wake.
+    auto ready = [&s] {
+        const bool any = s.woken || !s.queue.empty() || s.quitPending;
+        s.woken = false;
+        return any;
+    };
+    {
+        std::lock_guard<std::mutex> guard(s.lock);
+        if (ready()) return WAIT_OBJECT_0;
+        beginWait(s);
+    }
+    backend().waitEvents(milliseconds);
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.waiting = false;
+    return ready() ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+}
+
+void wakeMessageWait() {
+    State& s = state();
+    bool poke = false;
+    {
+        std::lock_guard<std::mutex> guard(s.lock);
+        s.woken = true;
+        poke = pokeWait(s);
+    }
+    if (poke) backend().wake();
 }
 
 BOOL TranslateMessage(const MSG* msg) {
@@ -391,6 +469,7 @@ void resetWindows() {
     s.quitCode = 0;
     s.foreground = nullptr;
     s.capture = nullptr;
+    s.woken = false;
 }
 
 }  // namespace ce

@@ -87,6 +87,15 @@ void PostQuitMessage(int exitCode);
 BOOL PeekMessageW(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);
 // 0 for WM_QUIT, 1 for any other message.
 BOOL GetMessageW(MSG* msg, HWND window, UINT filterMin, UINT filterMax);
+// The main loop's wait, as MsgWaitForMultipleObjects without handles for all input: until a message
+// is queued, a wake comes or `milliseconds` of the tick count have passed (0xFFFFFFFF: no limit).
+// Host input, a message posted by any thread and the wave driver handing a buffer back wake it. It
+// returns at once when a message, the quit or a wake since the last wait is there: WAIT_OBJECT_0;
+// WAIT_TIMEOUT when the time ran out. Posted messages end GetMessageW's wait the same way.
+DWORD waitMessage(DWORD milliseconds);
+// Something other than a message needs the loop (a sound buffer came back): ends a waitMessage
+// under way, or makes the next one return at once; from any thread.
+void wakeMessageWait();
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessageW(const MSG* msg);
 // Calls the window procedure at once (what the stand-in's own calls do).

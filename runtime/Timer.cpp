@@ -1,5 +1,7 @@
 #include "runtime/Timer.h"
 
+#include <algorithm>
+
 #include "platform/TickCount.h"
 
 namespace gild {
@@ -154,6 +156,20 @@ void runDueTimerTasks() {
         timer->runDue(walk);
     }
     Timer::walks_ = walk.outer;
+}
+
+std::int64_t msUntilNextTimerTask() {
+    const std::int64_t now = timerTicks();
+    std::int64_t soonest = -1;
+    for (Timer* timer = Timer::list_; timer != nullptr; timer = timer->next_) {
+        for (Timer::Entry* entry = timer->entries_; entry != nullptr; entry = entry->next) {
+            if (entry->removed) continue;
+            // Due once the tick count has passed its due tick: one more than the due tick.
+            const std::int64_t wait = std::max<std::int64_t>(entry->due + 1 - now, 0);
+            if (soonest < 0 || wait < soonest) soonest = wait;
+        }
+    }
+    return soonest;
 }
 
 bool TimerTask::cancel() {

@@ -45,6 +45,7 @@ public:
 
 private:
     friend void runDueTimerTasks();
+    friend std::int64_t msUntilNextTimerTask();
     struct Entry;
     struct Walk;
     void runDue(Walk& walk);
@@ -61,5 +62,9 @@ private:
 
 // One step of the main loop.
 void runDueTimerTasks();
+
+// Milliseconds of the tick count until a pass of runDueTimerTasks would run a task: 0 when one is
+// due now, -1 when no task is scheduled. The main loop waits that long when nothing else comes.
+std::int64_t msUntilNextTimerTask();
 
 }  // namespace gild

@@ -64,6 +64,8 @@ public:
         if (forwardFrames) inner_.presentFrame(pixels, width, height, pitchBytes, depth);
     }
     void pollEvents(bool wait) override { inner_.pollEvents(wait); }
+    void waitEvents(std::uint32_t milliseconds) override { inner_.waitEvents(milliseconds); }
+    void wake() override { inner_.wake(); }
     void showWindow(bool shown) override { inner_.showWindow(shown); }
     void raiseWindow() override { inner_.raiseWindow(); }
     void lowerWindow() override { inner_.lowerWindow(); }

@@ -78,6 +78,55 @@ TEST_F(MainLoopTest, BehindOtherWindowsTheLoopWaitsAndTimersStandStill) {
     EXPECT_EQ(got, (Trace{"pauseApp", "script ended"})) << "the empty queue ended a waiting GetMessageW";
 }
 
+// In front, a pass with nothing to do waits rather than spins: exactly until the tick count passes
+// the next timer task's due tick, and not at all while a message is queued or a sound buffer came back.
+// The scripted steps run as each pass finds the queue empty, so each sees what the pass before asked.
+TEST_F(MainLoopTest, InFrontTheLoopWaitsForTheNextTimerTaskAndNoLonger) {
+    ce::ManualTicks ticks(1000);
+    gild::mainWindow = makeWindow(u"loop", ignoreMessage, u"", 480, 800);
+    ce::SetForegroundWindow(gild::mainWindow);
+    struct Frame : gild::TimerTask {
+        int runs = 0;
+        void run() override { ++runs; }
+    };
+    gild::Ref<gild::Timer> timer(new gild::Timer());
+    gild::Ref<Frame> frame(new Frame());
+    timer->schedule(frame, 60, 60);
+
+    struct Seen {
+        std::size_t waits;
+        ce::DWORD lastWait;
+        int runs;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> seen;
+    auto look = [&] { seen.push_back({rig.backend.waitsAsked(), rig.backend.lastWait(), frame->runs}); };
+    rig.backend.addStep(look);
+    rig.backend.addStep([&] { look(), ticks.advance(60); });  // a tick short of due
+    rig.backend.addStep([&] { look(), ticks.advance(1); });
+    rig.backend.addStep([&] {
+        look();
+        ce::PostMessageW(gild::mainWindow, ce::WM_KEYDOWN, 0x41, 0);
+        ce::PostMessageW(gild::mainWindow, ce::WM_KEYUP, 0x41, 0);
+    });
+    rig.backend.addStep([&] { look(), rig.backend.playAudio(gild::AudioDevice::kBufferSamples); });
+    rig.backend.addStep(look);
+    EXPECT_EQ(gild::runMainLoop(), 0);
+    const std::vector<Seen> expected = {
+        {0, 0, 0},
+        {1, 61, 0},  // due at 1060: runs once the count reads 1061
+        {2, 1, 0},   // woken a tick early, nothing ran: one more
+        {3, 61, 1},  // ran on time; the next run counts from it
+        {4, 61, 1},  // two messages, a pass each: only the second pass waited
+        {4, 61, 1},  // the buffer played was refilled, and the pass did not wait
+    };
+    EXPECT_EQ(seen, expected);
+    gild::AudioDevice* device = gild::AudioDevice::existingInstance();
+    ASSERT_NE(device, nullptr);
+    for (int i = 0; i < gild::AudioDevice::kBufferCount; ++i) EXPECT_EQ(device->bufferState(i), gild::AudioDevice::kQueued);
+    timer->cancel();
+}
+
 TEST_F(MainLoopTest, ASecondCopyBringsTheFirstForwardAndEnds) {
     ce::HWND first = makeWindow(gild::kWindowClass, ignoreMessage, gild::kWindowTitle, 480, 800);
     rig.backend.clearTrace();

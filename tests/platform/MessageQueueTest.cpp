@@ -1,7 +1,9 @@
+#include <functional>
 #include <thread>
 #include <vector>
 
 #include "StandIn.h"
+#include "platform/Threads.h"
 
 namespace {
 
@@ -99,6 +101,53 @@ TEST_F(MessageQueueTest, ScriptedStepsRunWhileTheQueueIsEmpty) {
     ASSERT_TRUE(ce::GetMessageW(&msg, nullptr, 0, 0));
     EXPECT_EQ(msg.wParam, 0x25u);
     EXPECT_EQ(backend.stepsLeft(), 0u);
+}
+
+void ignoreWave(ce::HWAVEOUT, ce::UINT, ce::DWORD_PTR, ce::DWORD_PTR, ce::DWORD_PTR) {}
+
+// The main loop's wait: it hands the backend the time it was given when there is nothing to do, and
+// does not wait at all while something is there: a message, the quit, or a
+// sound buffer the driver handed back since the last wait (the loop must refill it at once).
+TEST_F(MessageQueueTest, TheLoopsWaitEndsAtOnceWhenSomethingIsThere) {
+    ce::HWAVEOUT wave = nullptr;
+    const ce::WAVEFORMATEX format = mono16();
+    ASSERT_EQ(ce::waveOutOpen(&wave, ce::WAVE_MAPPER, &format, reinterpret_cast<ce::DWORD_PTR>(&ignoreWave), 0,
+                              ce::CALLBACK_FUNCTION),
+              ce::MMSYSERR_NOERROR);
+    std::vector<std::int16_t> samples(64, 1);
+    ce::WAVEHDR header;
+    header.lpData = reinterpret_cast<char*>(samples.data());
+    header.dwBufferLength = 128;
+    ce::MSG msg;
+    struct Case {
+        const char* what;
+        std::function<void()> happen;
+    };
+    const Case cases[] = {
+        {"a posted message", [&] { ce::PostMessageW(window, ce::WM_KEYDOWN, 1, 0); }},
+        {"the quit", [] { ce::PostQuitMessage(0); }},
+        {"a buffer played and handed back", [&] {
+             ce::waveOutPrepareHeader(wave, &header, sizeof header);
+             ce::waveOutWrite(wave, &header, sizeof header);
+             backend.playAudio(64);
+         }},
+    };
+    for (const Case& c : cases) {
+        c.happen();
+        const std::size_t asked = backend.waitsAsked();
+        EXPECT_EQ(ce::waitMessage(500), ce::WAIT_OBJECT_0) << c.what;
+        EXPECT_EQ(backend.waitsAsked(), asked) << c.what << ": the backend was asked to wait";
+        while (ce::PeekMessageW(&msg, nullptr, 0, 0, ce::PM_REMOVE)) {
+        }
+        // Taken: the next wait waits, as long as it is told.
+        EXPECT_EQ(ce::waitMessage(500), ce::WAIT_TIMEOUT) << c.what;
+        EXPECT_EQ(backend.waitsAsked(), asked + 1) << c.what;
+        EXPECT_EQ(backend.lastWait(), 500u) << c.what;
+    }
+    EXPECT_EQ(ce::waitMessage(ce::INFINITE), ce::WAIT_TIMEOUT);
+    EXPECT_EQ(backend.lastWait(), ce::INFINITE);
+    ce::waveOutUnprepareHeader(wave, &header, sizeof header);
+    ce::waveOutClose(wave);
 }
 
 TEST_F(MessageQueueTest, DestroyingAWindowDropsItsMessagesAndRefusesNewOnes) {

@@ -96,6 +96,30 @@ TEST_F(WaveOutTest, ResetGivesEveryQueuedBufferBackBeforeItReturns) {
     EXPECT_EQ(backend.playAudio(10), 0);
 }
 
+// A gap is output asked for while the device is being fed and its queue has run dry; silence
+// before the first buffer or after a reset is none.
+TEST_F(WaveOutTest, RunningDryWhileFedCountsAsAGapInTheSound) {
+    open();
+    const unsigned before = ce::waveOutUnderruns();
+    backend.playAudio(10);
+    EXPECT_EQ(ce::waveOutUnderruns(), before) << "nothing written yet";
+    std::vector<std::int16_t> samples(100, 7);
+    ce::WAVEHDR h;
+    h.lpData = reinterpret_cast<char*>(samples.data());
+    h.dwBufferLength = 200;
+    ce::waveOutPrepareHeader(device, &h, sizeof h);
+    ce::waveOutWrite(device, &h, sizeof h);
+    backend.playAudio(100);
+    EXPECT_EQ(ce::waveOutUnderruns(), before) << "exactly what was queued";
+    backend.playAudio(10);
+    EXPECT_EQ(ce::waveOutUnderruns(), before + 1);
+    ce::waveOutWrite(device, &h, sizeof h);
+    backend.playAudio(10);
+    ce::waveOutReset(device);
+    backend.playAudio(10);
+    EXPECT_EQ(ce::waveOutUnderruns(), before + 1) << "after a reset";
+}
+
 TEST_F(WaveOutTest, TheVolumeScalesWhatIsPlayed) {
     open();
     std::vector<std::int16_t> samples = {32767, -32768, 1000};

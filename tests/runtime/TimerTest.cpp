@@ -266,6 +266,55 @@ TEST_F(TimerTest, RunsOnAcrossTheTickCountsSignAndWrap) {
     }
 }
 
+// The main loop sleeps this long: it must wake on the very tick a task falls due, never before
+// nothing is due and never a tick late, whatever timers and entries there are.
+TEST_F(TimerTest, TheWaitForTheNextTaskEndsOnTheTickItFallsDue) {
+    EXPECT_EQ(msUntilNextTimerTask(), -1) << "no timer";
+    Ref<Timer> empty(new Timer());
+    EXPECT_EQ(msUntilNextTimerTask(), -1) << "a timer without tasks";
+
+    struct Case {
+        const char* what;
+        ce::DWORD start;
+        std::vector<std::pair<ce::DWORD, ce::DWORD>> tasks;  // delay and period, each on a timer of its own
+        std::int64_t wait;
+    };
+    const Case cases[] = {
+        {"the frame task", 1000, {{60, 60}}, 61},
+        {"delay 0", 1000, {{0, 0}}, 1},
+        {"the soonest of two timers", 1000, {{200, 0}, {50, 50}}, 51},
+        {"across the wrap", 0xFFFFFFF0u, {{60, 60}}, 61},
+    };
+    for (const Case& c : cases) {
+        ticks.set(c.start);
+        std::vector<Ref<Timer>> timers;
+        std::vector<Ref<Task>> tasks;
+        for (auto [delay, period] : c.tasks) {
+            timers.push_back(Ref<Timer>(new Timer()));
+            tasks.push_back(Ref<Task>(new Task(c.what)));
+            timers.back()->schedule(tasks.back(), delay, period);
+        }
+        EXPECT_EQ(msUntilNextTimerTask(), c.wait) << c.what;
+        // Waking a tick early finds nothing due and asks for the last tick; waking on time runs it.
+        EXPECT_EQ(passAt(c.start + static_cast<ce::DWORD>(c.wait) - 1), Names{}) << c.what;
+        EXPECT_EQ(msUntilNextTimerTask(), 1) << c.what;
+        EXPECT_EQ(passAt(c.start + static_cast<ce::DWORD>(c.wait)), Names{c.what}) << c.what;
+    }
+
+    // A periodic task asks again from its run; an overdue one asks for no wait; a cancelled one
+    // asks for nothing.
+    ticks.set(1000);
+    Ref<Timer> timer(new Timer());
+    Ref<Task> frame(new Task("frame"));
+    timer->schedule(frame, 60, 60);
+    passAt(1061);
+    EXPECT_EQ(msUntilNextTimerTask(), 61);
+    ticks.set(1500);
+    EXPECT_EQ(msUntilNextTimerTask(), 0);
+    frame->cancel();
+    EXPECT_EQ(msUntilNextTimerTask(), -1);
+}
+
 TEST_F(TimerTest, NestedWalksStaySafe) {
     Ref<Timer> timer(new Timer());
     Ref<Task> plain(new Task("plain"));

@@ -1,7 +1,11 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -11,8 +15,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/Messages.h"
+#include "platform/QuitSignals.h"
 #include "platform/SdlBackend.h"
 #include "platform/Shell.h"
+#include "platform/Threads.h"
 #include "platform/WaveOut.h"
 #include "platform/Window.h"
 #include "tests/platform/StandIn.h"
@@ -155,6 +161,18 @@ TEST_F(SdlBackendTest, FramesOfBothDepthsReachTheWindow) {
     EXPECT_EQ(desktop->windowPixel(240, 400), 0x123456u);
 }
 
+// A frame like the one shown is not drawn again; one that differs in its last row only is.
+TEST_F(SdlBackendTest, AFrameDifferingOnlyInItsLastRowStillReachesTheWindow) {
+    std::vector<std::uint16_t> red(480 * 800, 0xF800);
+    std::vector<std::uint16_t> blueFoot = red;
+    std::fill(blueFoot.end() - 480, blueFoot.end(), std::uint16_t{0x001F});
+    for (const auto* frame : {&red, &red, &blueFoot, &blueFoot, &red}) {
+        desktop->presentFrame(reinterpret_cast<const std::uint8_t*>(frame->data()), 480, 800, 480 * 2, 16);
+        EXPECT_EQ(desktop->windowPixel(240, 799), frame == &red ? 0xFF0000u : 0x0000FFu);
+        EXPECT_EQ(desktop->windowPixel(240, 0), 0xFF0000u);
+    }
+}
+
 void countDone(ce::HWAVEOUT, ce::UINT message, ce::DWORD_PTR instance, ce::DWORD_PTR, ce::DWORD_PTR) {
     if (message == ce::WOM_DONE) ++*reinterpret_cast<std::atomic<int>*>(instance);
 }
@@ -221,6 +239,78 @@ TEST_F(SdlBackendTest, AQuitSignalEndsAnOpenMessageBox) {
     ce::MessageBoxW(nullptr, u"text", u"caption", ce::MB_ICONWARNING);
     EXPECT_EQ(boxes, 1);
     EXPECT_EQ(delivered({ce::WM_CLOSE}), (std::vector<Key>{{ce::WM_CLOSE, 0}}));
+}
+
+
+// The main loop's wait in the real window: without a time limit it lasts until something comes,
+// from whichever thread. Each cause starts on a thread of its own, a little after the wait begins
+// (or before: either way the wait must end). A minute's bound only ends a hang, and fails.
+TEST_F(SdlBackendTest, TheLoopsWaitEndsWhenAMessageInputOrASoundBufferComes) {
+    // Without the quit signals the wait has no quarter-second bound of its own, so each wake shows.
+    ce::removeQuitSignals();
+    std::atomic<int> done{0};
+    ce::HWAVEOUT wave = nullptr;
+    ce::WAVEFORMATEX format = mono16();
+    const bool sound = ce::waveOutOpen(&wave, ce::WAVE_MAPPER, &format, reinterpret_cast<ce::DWORD_PTR>(&countDone),
+                                       reinterpret_cast<ce::DWORD_PTR>(&done), ce::CALLBACK_FUNCTION) == ce::MMSYSERR_NOERROR;
+    std::vector<std::int16_t> samples(2048, 100);
+    ce::WAVEHDR header;
+    header.lpData = reinterpret_cast<char*>(samples.data());
+    header.dwBufferLength = 4096;
+    constexpr ce::UINT kRescue = 0x7FFF;
+    auto queued = [](ce::UINT message) {
+        ce::MSG m;
+        return ce::PeekMessageW(&m, nullptr, message, message, ce::PM_NOREMOVE) != 0;
+    };
+    struct Case {
+        const char* what;
+        bool needsSound;
+        std::function<void()> cause;
+        std::function<bool()> came;
+    };
+    const Case cases[] = {
+        {"a message posted by another thread", false, [&] { ce::PostMessageW(window, 1025, 0, 0); },
+         [&] { return queued(1025); }},
+        {"a key from the desktop", false, [&] { desktop->pushKey("A", true); }, [&] { return queued(ce::WM_KEYDOWN); }},
+        {"a sound buffer handed back", true,
+         [&] {
+             ce::waveOutPrepareHeader(wave, &header, sizeof header);
+             ce::waveOutWrite(wave, &header, sizeof header);
+         },
+         [&] { return done.load() == 1; }},
+    };
+    for (const Case& c : cases) {
+        if (c.needsSound && !sound) continue;
+        std::mutex lock;
+        std::condition_variable over;
+        bool ended = false;
+        std::thread cause([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            c.cause();
+            std::unique_lock<std::mutex> hold(lock);
+            if (!over.wait_for(hold, std::chrono::seconds(60), [&] { return ended; })) ce::PostMessageW(window, kRescue, 0, 0);
+        });
+        // Desktop events that bring no message (the window's own) may end a wait as well: wait again then.
+        while (!c.came() && !queued(kRescue)) ce::waitMessage(ce::INFINITE);
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            ended = true;
+        }
+        over.notify_all();
+        cause.join();
+        EXPECT_FALSE(queued(kRescue)) << c.what << ": the wait did not end by itself";
+        drain();
+    }
+    desktop->pushKey("A", false);
+    drain();
+    ce::waitMessage(0);  // takes the wake the sound buffer may have left
+    // Under a tick source that stands still no real moment belongs to a tick: a limited wait does not wait.
+    EXPECT_EQ(ce::waitMessage(3600 * 1000), ce::WAIT_TIMEOUT);
+    if (sound) {
+        ce::waveOutReset(wave);
+        ce::waveOutClose(wave);
+    }
+    ce::installQuitSignals();
 }
 
 }  // namespace
