@@ -27,6 +27,8 @@
 #include "game/play/Tools.h"
 #include "game/screens/PageWidgets.h"
 #include "game/screens/ScreenEngine.h"
+#include "game/screens/ScreenTexts.h"
+#include "game/ui/TextTable.h"
 #include "game/ui/MenuEffects.h"
 #include "host/ResourcePack.h"
 #include "tests/game/DemoRig.h"
@@ -358,6 +360,34 @@ TEST_F(DemoPathsTest, TheSpyglassTheGuideHandsOverIsNotAnnouncedAgain) {
     // nothing from the levels where the player was caught.
     EXPECT_EQ(campaignTotal, 2 * bonus);
     EXPECT_EQ(std::count(passed.begin(), passed.end(), "50"), 3) << "a tally after the training and each level";
+}
+
+// Tools allowed together are each announced on a page of their own that names them: none is shown
+// twice, none left out, and no page comes without its tool.
+TEST_F(DemoPathsTest, EveryToolAllowedTogetherHasItsOwnPage) {
+    toFirstCampaignLevel();
+    if (play.playMessage != -1) soft(ce::VK_F1);
+    announcedToolMask = allowedToolMask;
+    const std::int32_t before = announcedToolMask;
+    const std::int32_t added = 0x0E & ~allowedToolMask;  // the disguise, the sweep and the hourglass
+    ASSERT_NE(added, 0);
+    allowedToolMask |= added;
+    onPlayerCaught();
+    Strings passed, pages;
+    for (int i = 0; i < 80 && currentScreen != 38; ++i) {
+        if (currentScreen == 15) pages.push_back(utf8(unlockScreenText()));
+        soft(ce::VK_F1);
+        for (const std::string& s : runTo(38, 30))
+            if (passed.empty() || passed.back() != s) passed.push_back(s);
+    }
+    ASSERT_EQ(currentScreen, 38);
+    EXPECT_EQ(std::count(passed.begin(), passed.end(), "60"), 0) << "a popup of the last unlock's lowest tool";
+    Strings named;
+    for (std::int32_t tool = 0; tool < 8; ++tool)
+        if ((allowedToolMask & ~before & (1 << tool)) != 0) named.push_back(utf8(getText(312 + tool)));
+    ASSERT_EQ(pages.size(), named.size());
+    for (std::size_t i = 0; i < pages.size(); ++i) EXPECT_NE(pages[i].find(named[i]), std::string::npos) << pages[i];
+    EXPECT_EQ(announcedToolMask, allowedToolMask);
 }
 
 // The harbour's first level is wider and taller than the portrait screen: it opens with the map

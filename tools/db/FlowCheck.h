@@ -37,7 +37,9 @@ std::int32_t readingTime(std::int32_t characters);
 
 // Screens the demo database leaves out of its flow: the pause's pages 2 to 4 (their painter titles
 // them "Paused", so the hint between levels, the level's goal and a locked level show on pages of
-// their own), the new-tool popup of the pause and the tool tip (the tool page shows the tool), and
+// their own), the new-tool popup of the pause and the tool tip (the tool page shows the tool), the
+// further tools' popup after a level (it pictures the lowest tool of the last unlock, not the one
+// being announced: each new tool has its own page 15), and
 // the slide back from the goal page; the training's title page (the guide's welcome in the level
 // would say it twice); and the new game over progress (its confirmation, its saving
 // and its notice): the play menu's first entry plays on, and the settings erase the progress. The
@@ -46,7 +48,7 @@ std::int32_t readingTime(std::int32_t characters);
 // every page goes back to it at once; the slides in from it (29, 30, 72) start from up there, a
 // second of empty sky, so its pages open at once too.
 inline const std::set<std::int32_t>& demoScreensOutOfFlow() {
-    static const std::set<std::int32_t> screens = {2, 3, 4, 17, 23, 25, 28, 29, 30, 34, 48, 57, 72, 75, 80, 81, 82, 83, 93, 105, 110};
+    static const std::set<std::int32_t> screens = {2, 3, 4, 17, 23, 25, 28, 29, 30, 34, 48, 57, 60, 72, 75, 80, 81, 82, 83, 93, 105, 110};
     return screens;
 }
 
