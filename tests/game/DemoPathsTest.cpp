@@ -434,6 +434,28 @@ TEST_F(DemoPathsTest, TheGuidesBubbleAndTheMessageBoxKeepApart) {
         << "bubble " << bubble.y() << ".." << bubble.y() + bubble.height() << ", box to " << box.y() + box.height();
 }
 
+// The guide's welcome dims the map under the message box at the top of the view: the player and
+// the guide it asks to follow stand below the box, where they are seen.
+TEST_F(DemoPathsTest, TheGuideAndThePlayerStandBelowTheWelcome) {
+    toMainMenu();
+    soft(ce::VK_F1);  // play
+    ASSERT_EQ(runTo(54, 60).back(), "54");
+    soft(ce::VK_F1);  // the mode: a new campaign
+    toTraining();
+    for (int i = 0; i < 60 && play.playMessage == -1; ++i) frame();
+    ASSERT_EQ(play.playMessage, 338) << "the welcome";
+    const std::int32_t boxBottom = messageBoxArea.y() + messageBoxArea.height();
+    std::int32_t seen = 0;
+    for (std::int32_t s = 0; s < kObjectSlots; ++s) {
+        if (objectType(s) != kTypePlayer && objectType(s) != kTypeGuide) continue;
+        ++seen;
+        // The top of the cell the figure stands in (its middle is the cell's).
+        const std::int32_t top = fixedToPixels(objY(s)) - playView.viewOriginY - kTilePixels / 2;
+        EXPECT_GE(top, boxBottom) << "type " << objectType(s);
+    }
+    EXPECT_EQ(seen, 2);
+}
+
 TEST_F(DemoPathsTest, RestartingTheTrainingLoadsItAgainAndQuittingItLeadsToTheMainMenu) {
     toMainMenu();
     toTraining();

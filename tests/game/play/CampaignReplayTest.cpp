@@ -349,9 +349,9 @@ TEST_F(CampaignReplayTest, EveryGuardWalksAClosedLoop) {
 // spyglass he hands over, then through door 2 (his) and door 3 (the player's) to the bonus.
 Replay trainingLevel() {
     struct Plan {
-        Route gather{{{2.5, 1.5}, {1.5, 1.5}, {8.5, 1.5}, {8.5, 4.5}, {1.5, 4.5}, {1.5, 3.5}, {7.5, 3.5}}};
-        Route toLock{{{7.5, 3.6}, {13.5, 3.6}}};
-        Route toBonus{{{13.5, 3.6}, {24.0, 3.6}, {24.0, 3.0}, {27.0, 3.0}}};
+        Route gather{{{2.5, 2.5}, {1.5, 2.5}, {8.5, 2.5}, {8.5, 5.5}, {1.5, 5.5}, {1.5, 4.5}, {7.5, 4.5}}};
+        Route toLock{{{7.5, 4.6}, {13.5, 4.6}}};
+        Route toBonus{{{13.5, 4.6}, {24.0, 4.6}, {24.0, 4.0}, {27.0, 4.0}}};
         std::int32_t pressed = 0;
     };
     auto plan = std::make_shared<Plan>();
@@ -391,7 +391,7 @@ TEST_F(CampaignReplayTest, TheTrainingLevelEndsOnItsBonus) {
         std::printf("training: %d ticks, state %d, 0x%016llx\n", result.ticksRun, play.TutorialState,
                     static_cast<unsigned long long>(result.chain));
     }
-    EXPECT_EQ(result.chain, 0xa8d1421ebf88e42eull);
+    EXPECT_EQ(result.chain, 0x5e966d95536e79e9ull);
 }
 
 // What each level holds, counted from its compiled cells (the writer has already run the level
