@@ -434,26 +434,57 @@ TEST_F(DemoPathsTest, TheGuidesBubbleAndTheMessageBoxKeepApart) {
         << "bubble " << bubble.y() << ".." << bubble.y() + bubble.height() << ", box to " << box.y() + box.height();
 }
 
-// The guide's welcome dims the map under the message box at the top of the view: the player and
-// the guide it asks to follow stand below the box, where they are seen.
-TEST_F(DemoPathsTest, TheGuideAndThePlayerStandBelowTheWelcome) {
-    toMainMenu();
-    soft(ce::VK_F1);  // play
-    ASSERT_EQ(runTo(54, 60).back(), "54");
-    soft(ce::VK_F1);  // the mode: a new campaign
-    toTraining();
-    for (int i = 0; i < 60 && play.playMessage == -1; ++i) frame();
-    ASSERT_EQ(play.playMessage, 338) << "the welcome";
-    const std::int32_t boxBottom = messageBoxArea.y() + messageBoxArea.height();
-    std::int32_t seen = 0;
-    for (std::int32_t s = 0; s < kObjectSlots; ++s) {
-        if (objectType(s) != kTypePlayer && objectType(s) != kTypeGuide) continue;
-        ++seen;
-        // The top of the cell the figure stands in (its middle is the cell's).
-        const std::int32_t top = fixedToPixels(objY(s)) - playView.viewOriginY - kTilePixels / 2;
-        EXPECT_GE(top, boxBottom) << "type " << objectType(s);
+// The first words of a level dim the map under the message box at the top of the view: the
+// player, and in the training the guide the welcome asks to follow, stand below the box, where
+// they are seen.
+TEST_F(DemoPathsTest, TheFiguresStandBelowTheMessageBoxAtALevelsStart) {
+    const struct {
+        const char* name;
+        std::function<void()> reach;
+        std::int32_t figures;
+    } cases[] = {
+        {"the training's welcome",
+         [&] {
+             toMainMenu();
+             soft(ce::VK_F1);  // play
+             ASSERT_EQ(runTo(54, 60).back(), "54");
+             soft(ce::VK_F1);  // the mode: a new campaign
+             toTraining();
+         },
+         2},
+        {"the harbour's first tip",
+         [&] {
+             toMainMenu();
+             campaignStage = 2;  // the training was finished
+             hintCounter = 1;
+             soft(ce::VK_F1);  // play
+             ASSERT_EQ(runTo(54, 60).back(), "54");
+             soft(ce::VK_F1);  // the mode: campaign
+             softTo(9);        // what it is, the world chooser
+             selectedWorld = 0;  // where the chooser stands after the training
+             softTo(26);
+             ASSERT_EQ(level.run.world, 0);
+         },
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        newDevice();
+        c.reach();
+        ASSERT_FALSE(HasFatalFailure());
+        for (int i = 0; i < 60 && play.playMessage == -1; ++i) frame();
+        ASSERT_NE(play.playMessage, -1);
+        const std::int32_t boxBottom = messageBoxArea.y() + messageBoxArea.height();
+        std::int32_t seen = 0;
+        for (std::int32_t s = 0; s < kObjectSlots; ++s) {
+            if (objectType(s) != kTypePlayer && objectType(s) != kTypeGuide) continue;
+            ++seen;
+            // The top of the cell the figure stands in (its middle is the cell's).
+            const std::int32_t top = fixedToPixels(objY(s)) - playView.viewOriginY - kTilePixels / 2;
+            EXPECT_GE(top, boxBottom) << "type " << objectType(s);
+        }
+        EXPECT_EQ(seen, c.figures);
     }
-    EXPECT_EQ(seen, 2);
 }
 
 TEST_F(DemoPathsTest, RestartingTheTrainingLoadsItAgainAndQuittingItLeadsToTheMainMenu) {

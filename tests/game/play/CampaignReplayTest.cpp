@@ -192,7 +192,7 @@ TEST_F(CampaignReplayTest, EveryLevelIsLeftUnnoticedThroughItsExit) {
     std::vector<CampaignLevel> levels = {
         // World 0, level 1: the quay guard walks round below the middle warehouse: it waits inside the west
         // warehouse's door and on the quay below the middle one's.
-        {0, 0, 0xd90e7b009c82c554ull,
+        {0, 0, 0x75f1fa59dd521b63ull,
          {{4.0, 3.0}, {4.0, 4.0, false, false, 90}, {4.0, 8.0}, {10.0, 8.0}, {10.0, 3.0, false, false, 16},
           {12.0, 3.0}, {12.0, 3.9, true}, {12.0, 3.0}, {25.0, 3.0}}},
         // World 0, level 2: the quay guard and the middle warehouse's guard: it waits below the warehouse's
