@@ -27,6 +27,8 @@
 #include "game/play/Tools.h"
 #include "game/screens/PageWidgets.h"
 #include "game/screens/ScreenEngine.h"
+#include "game/screens/ScreenTexts.h"
+#include "game/ui/TextTable.h"
 #include "game/ui/MenuEffects.h"
 #include "host/ResourcePack.h"
 #include "tests/game/DemoRig.h"
@@ -360,6 +362,34 @@ TEST_F(DemoPathsTest, TheSpyglassTheGuideHandsOverIsNotAnnouncedAgain) {
     EXPECT_EQ(std::count(passed.begin(), passed.end(), "50"), 3) << "a tally after the training and each level";
 }
 
+// Tools allowed together are each announced on a page of their own that names them: none is shown
+// twice, none left out, and no page comes without its tool.
+TEST_F(DemoPathsTest, EveryToolAllowedTogetherHasItsOwnPage) {
+    toFirstCampaignLevel();
+    if (play.playMessage != -1) soft(ce::VK_F1);
+    announcedToolMask = allowedToolMask;
+    const std::int32_t before = announcedToolMask;
+    const std::int32_t added = 0x0E & ~allowedToolMask;  // the disguise, the sweep and the hourglass
+    ASSERT_NE(added, 0);
+    allowedToolMask |= added;
+    onPlayerCaught();
+    Strings passed, pages;
+    for (int i = 0; i < 80 && currentScreen != 38; ++i) {
+        if (currentScreen == 15) pages.push_back(utf8(unlockScreenText()));
+        soft(ce::VK_F1);
+        for (const std::string& s : runTo(38, 30))
+            if (passed.empty() || passed.back() != s) passed.push_back(s);
+    }
+    ASSERT_EQ(currentScreen, 38);
+    EXPECT_EQ(std::count(passed.begin(), passed.end(), "60"), 0) << "a popup of the last unlock's lowest tool";
+    Strings named;
+    for (std::int32_t tool = 0; tool < 8; ++tool)
+        if ((allowedToolMask & ~before & (1 << tool)) != 0) named.push_back(utf8(getText(312 + tool)));
+    ASSERT_EQ(pages.size(), named.size());
+    for (std::size_t i = 0; i < pages.size(); ++i) EXPECT_NE(pages[i].find(named[i]), std::string::npos) << pages[i];
+    EXPECT_EQ(announcedToolMask, allowedToolMask);
+}
+
 // The harbour's first level is wider and taller than the portrait screen: it opens with the map
 // over the whole band between the clock and the soft keys, and as the player walks no black shows
 // left or right of it, nor inside that band.
@@ -402,6 +432,59 @@ TEST_F(DemoPathsTest, TheGuidesBubbleAndTheMessageBoxKeepApart) {
     EXPECT_LT(bubble.height(), 100);
     EXPECT_TRUE(bubble.y() >= box.y() + box.height() || bubble.y() + bubble.height() <= box.y())
         << "bubble " << bubble.y() << ".." << bubble.y() + bubble.height() << ", box to " << box.y() + box.height();
+}
+
+// The first words of a level dim the map under the message box at the top of the view: the
+// player, and in the training the guide the welcome asks to follow, stand below the box, where
+// they are seen.
+TEST_F(DemoPathsTest, TheFiguresStandBelowTheMessageBoxAtALevelsStart) {
+    const struct {
+        const char* name;
+        std::function<void()> reach;
+        std::int32_t figures;
+    } cases[] = {
+        {"the training's welcome",
+         [&] {
+             toMainMenu();
+             soft(ce::VK_F1);  // play
+             ASSERT_EQ(runTo(54, 60).back(), "54");
+             soft(ce::VK_F1);  // the mode: a new campaign
+             toTraining();
+         },
+         2},
+        {"the harbour's first tip",
+         [&] {
+             toMainMenu();
+             campaignStage = 2;  // the training was finished
+             hintCounter = 1;
+             soft(ce::VK_F1);  // play
+             ASSERT_EQ(runTo(54, 60).back(), "54");
+             soft(ce::VK_F1);  // the mode: campaign
+             softTo(9);        // what it is, the world chooser
+             selectedWorld = 0;  // where the chooser stands after the training
+             softTo(26);
+             ASSERT_EQ(level.run.world, 0);
+         },
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        newDevice();
+        c.reach();
+        ASSERT_FALSE(HasFatalFailure());
+        for (int i = 0; i < 60 && play.playMessage == -1; ++i) frame();
+        ASSERT_NE(play.playMessage, -1);
+        const std::int32_t boxBottom = messageBoxArea.y() + messageBoxArea.height();
+        std::int32_t seen = 0;
+        for (std::int32_t s = 0; s < kObjectSlots; ++s) {
+            if (objectType(s) != kTypePlayer && objectType(s) != kTypeGuide) continue;
+            ++seen;
+            // The top of the cell the figure stands in (its middle is the cell's).
+            const std::int32_t top = fixedToPixels(objY(s)) - playView.viewOriginY - kTilePixels / 2;
+            EXPECT_GE(top, boxBottom) << "type " << objectType(s);
+        }
+        EXPECT_EQ(seen, c.figures);
+    }
 }
 
 TEST_F(DemoPathsTest, RestartingTheTrainingLoadsItAgainAndQuittingItLeadsToTheMainMenu) {

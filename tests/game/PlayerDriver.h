@@ -247,9 +247,9 @@ public:
     bool finishTraining(bool tapLock = false) {
         bool tapped = false;
         int lockFrames = 0;
-        Walk gather{{{2.5, 1.5}, {1.5, 1.5}, {8.5, 1.5}, {8.5, 4.5}, {1.5, 4.5}, {1.5, 3.5}, {7.5, 3.5}}};
-        Walk toLock{{{7.5, 3.6}, {13.5, 3.6}}};
-        Walk toBonus{{{13.5, 3.6}, {24.0, 3.6}, {24.0, 3.0}, {27.0, 3.0}}};
+        Walk gather{{{2.5, 2.5}, {1.5, 2.5}, {8.5, 2.5}, {8.5, 5.5}, {1.5, 5.5}, {1.5, 4.5}, {7.5, 4.5}}};
+        Walk toLock{{{7.5, 4.6}, {13.5, 4.6}}};
+        Walk toBonus{{{13.5, 4.6}, {24.0, 4.6}, {24.0, 4.0}, {27.0, 4.0}}};
         int lastPress = -10;
         for (int f = 0; f < 3000 && currentScreen != 50; ++f) {
             if (currentScreen != 26) {

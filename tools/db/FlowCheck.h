@@ -37,7 +37,9 @@ std::int32_t readingTime(std::int32_t characters);
 
 // Screens the demo database leaves out of its flow: the pause's pages 2 to 4 (their painter titles
 // them "Paused", so the hint between levels, the level's goal and a locked level show on pages of
-// their own), the new-tool popup of the pause and the tool tip (the tool page shows the tool), and
+// their own), the new-tool popup of the pause and the tool tip (the tool page shows the tool), the
+// further tools' popup after a level (it pictures the lowest tool of the last unlock, not the one
+// being announced: each new tool has its own page 15), and
 // the slide back from the goal page; the training's title page (the guide's welcome in the level
 // would say it twice); the new game over progress (its confirmation and its saving): the play
 // menu's first entry plays on, and the settings erase the progress; two pages that offer the
@@ -49,7 +51,7 @@ std::int32_t readingTime(std::int32_t characters);
 // once too.
 inline const std::set<std::int32_t>& demoScreensOutOfFlow() {
     static const std::set<std::int32_t> screens = {2,  3,  4,  17, 19, 22, 23, 25, 28, 29, 30, 34,
-                                                   48, 70, 72, 75, 80, 81, 82, 83, 93, 105, 110};
+                                                   48, 60, 70, 72, 75, 80, 81, 82, 83, 93, 105, 110};
     return screens;
 }
 

@@ -192,7 +192,7 @@ TEST_F(CampaignReplayTest, EveryLevelIsLeftUnnoticedThroughItsExit) {
     std::vector<CampaignLevel> levels = {
         // World 0, level 1: the quay guard walks round below the middle warehouse: it waits inside the west
         // warehouse's door and on the quay below the middle one's.
-        {0, 0, 0xd90e7b009c82c554ull,
+        {0, 0, 0x75f1fa59dd521b63ull,
          {{4.0, 3.0}, {4.0, 4.0, false, false, 90}, {4.0, 8.0}, {10.0, 8.0}, {10.0, 3.0, false, false, 16},
           {12.0, 3.0}, {12.0, 3.9, true}, {12.0, 3.0}, {25.0, 3.0}}},
         // World 0, level 2: the quay guard and the middle warehouse's guard: it waits below the warehouse's
@@ -349,9 +349,9 @@ TEST_F(CampaignReplayTest, EveryGuardWalksAClosedLoop) {
 // spyglass he hands over, then through door 2 (his) and door 3 (the player's) to the bonus.
 Replay trainingLevel() {
     struct Plan {
-        Route gather{{{2.5, 1.5}, {1.5, 1.5}, {8.5, 1.5}, {8.5, 4.5}, {1.5, 4.5}, {1.5, 3.5}, {7.5, 3.5}}};
-        Route toLock{{{7.5, 3.6}, {13.5, 3.6}}};
-        Route toBonus{{{13.5, 3.6}, {24.0, 3.6}, {24.0, 3.0}, {27.0, 3.0}}};
+        Route gather{{{2.5, 2.5}, {1.5, 2.5}, {8.5, 2.5}, {8.5, 5.5}, {1.5, 5.5}, {1.5, 4.5}, {7.5, 4.5}}};
+        Route toLock{{{7.5, 4.6}, {13.5, 4.6}}};
+        Route toBonus{{{13.5, 4.6}, {24.0, 4.6}, {24.0, 4.0}, {27.0, 4.0}}};
         std::int32_t pressed = 0;
     };
     auto plan = std::make_shared<Plan>();
@@ -391,7 +391,7 @@ TEST_F(CampaignReplayTest, TheTrainingLevelEndsOnItsBonus) {
         std::printf("training: %d ticks, state %d, 0x%016llx\n", result.ticksRun, play.TutorialState,
                     static_cast<unsigned long long>(result.chain));
     }
-    EXPECT_EQ(result.chain, 0xa8d1421ebf88e42eull);
+    EXPECT_EQ(result.chain, 0x5e966d95536e79e9ull);
 }
 
 // What each level holds, counted from its compiled cells (the writer has already run the level
