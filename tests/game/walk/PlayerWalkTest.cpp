@@ -34,6 +34,7 @@
 #include "game/ui/TextTable.h"
 #include "platform/Gdi.h"
 #include "tests/game/GameRig.h"
+#include "tests/game/GuardWalk.h"
 #include "tests/game/PlayerDriver.h"
 #include "tools/DemoBuilder.h"
 #include "tools/PngWriter.h"
@@ -337,7 +338,6 @@ private:
     void worlds();
     void campaignLevel();
     void caught();
-    ce::WPARAM stepTowards(std::int32_t column, std::int32_t row, std::int32_t toColumn, std::int32_t toRow);
     void everyWorld();
     void quitAndStartAgain();
     void challenge();
@@ -760,73 +760,9 @@ void Walker::campaignLevel() {
 
 // Walks into the nearest guard until caught; the caught message, then the level again with its
 // clock full.
-// The arrow key of the first step of a shortest way over open cells (floor, doors) from one
-// cell to another; 0 when there is none or the cells are the same.
-ce::WPARAM Walker::stepTowards(std::int32_t column, std::int32_t row, std::int32_t toColumn, std::int32_t toRow) {
-    const std::int32_t w = mapWidth(), h = mapHeight();
-    if (!isOnMap(column, row) || !isOnMap(toColumn, toRow)) return 0;
-    const auto open = [](std::int32_t c, std::int32_t r) {
-        const std::int32_t word = cellAt(c, r);
-        return isOnMap(c, r) && (cellKind(word) == kKindDoor || (cellKind(word) != kKindWall && cellCollisionClass(word) == kClassFree));
-    };
-    // Distances from the goal, so the step is the neighbour one nearer to it.
-    std::vector<std::int32_t> distance(static_cast<std::size_t>(w) * h, -1);
-    std::vector<std::int32_t> queue{toRow * w + toColumn};
-    distance[queue[0]] = 0;
-    const std::int32_t dc[] = {1, -1, 0, 0}, dr[] = {0, 0, 1, -1};
-    const ce::WPARAM keys[] = {kRight, kLeft, kDown, kUp};
-    for (std::size_t i = 0; i < queue.size(); ++i) {
-        const std::int32_t c = queue[i] % w, r = queue[i] / w;
-        for (int k = 0; k < 4; ++k) {
-            const std::int32_t nc = c + dc[k], nr = r + dr[k];
-            if (!open(nc, nr) && !(nc == column && nr == row)) continue;
-            if (distance[nr * w + nc] >= 0) continue;
-            distance[nr * w + nc] = distance[queue[i]] + 1;
-            queue.push_back(nr * w + nc);
-        }
-    }
-    const std::int32_t here = distance[row * w + column];
-    if (here <= 0) return 0;
-    for (int k = 0; k < 4; ++k) {
-        const std::int32_t nc = column + dc[k], nr = row + dr[k];
-        if (isOnMap(nc, nr) && distance[nr * w + nc] >= 0 && distance[nr * w + nc] < here) return keys[k];
-    }
-    return 0;
-}
-
 void Walker::caught() {
     if (currentScreen != 26) return;
-    std::int32_t lastX = 0, lastY = 0;
-    int still = 0;
-    bool sideways = false;
-    for (int f = 0; f < 2500 && currentScreen == 26 && !caughtFlag; ++f) {
-        if (play.playMessage != -1) {
-            // The guide's word waits for the left soft key.
-            hold(0);
-            soft(ce::VK_F1);
-            continue;
-        }
-        const std::int32_t ps = level.playerSlot;
-        std::int32_t best = -1;
-        std::int64_t bestDistance = 0;
-        for (std::int32_t i = 0; i < objectTable.guardListCount; ++i) {
-            const std::int32_t g = (*guardSlots.get())[i];
-            const std::int64_t dx = objX(g) - objX(ps), dy = objY(g) - objY(ps);
-            if (best < 0 || dx * dx + dy * dy < bestDistance) best = g, bestDistance = dx * dx + dy * dy;
-        }
-        if (best < 0) break;
-        const std::int32_t dx = objX(best) - objX(ps), dy = objY(best) - objY(ps);
-        // Along the open cells towards the guard, else the longer way first; when the player stops
-        // moving, the other way for a while.
-        still = objX(ps) == lastX && objY(ps) == lastY ? still + 1 : 0;
-        if (still > 8) sideways = !sideways, still = 0;
-        lastX = objX(ps), lastY = objY(ps);
-        const ce::WPARAM step = sideways ? 0 : stepTowards(objX(ps) >> 16, objY(ps) >> 16, objX(best) >> 16, objY(best) >> 16);
-        const bool horizontal = (std::abs(dx) >= std::abs(dy)) != sideways;
-        hold(step ? step : horizontal ? (dx > 0 ? kRight : kLeft) : (dy > 0 ? kDown : kUp));
-        frame();
-    }
-    hold(0);
+    walkIntoTheNearestGuard(*this);
     expect("a guard catches the player", caughtFlag || currentScreen != 26, "still free after the walk");
     look("caught");
     // What follows being caught, to the level again. A hint can still come up while the level
