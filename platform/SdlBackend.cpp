@@ -36,6 +36,9 @@ struct SdlBackend::Impl {
     Uint32 textureFormat = 0;
     std::vector<std::uint8_t> shown;  // the last frame put into the texture, in plain rows
     int shownDepth = 0;
+    std::vector<SDL_Rect> bands;  // the rows of the last frame that differed from the one before
+    // SDL's own renderer draws into the window's surface, which keeps what it was last shown.
+    bool softwareRenderer = false;
     SDL_AudioDeviceID audio = 0;
     bool pointerHeld = false;
     std::function<void(const MessageBoxShown&)> boxWatcher;
@@ -131,6 +134,16 @@ struct SdlBackend::Impl {
         if (texture != nullptr) SDL_RenderCopy(renderer, texture, nullptr, &view);
     }
 
+    // Whether a frame's changed rows can be copied alone: the window holds the rest of the last
+    // frame, pixel for pixel.
+    bool drawsInPlace() const {
+        if (!softwareRenderer || texture == nullptr) return false;
+        int ow = 0;
+        int oh = 0;
+        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        return ow == textureWidth && oh == textureHeight;
+    }
+
     void redraw() {
         draw();
         SDL_RenderPresent(renderer);
@@ -219,6 +232,8 @@ std::unique_ptr<SdlBackend> SdlBackend::create(std::string* error, int width, in
         return fail("renderer");
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_RendererInfo info{};
+    d.softwareRenderer = SDL_GetRendererInfo(d.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     installQuitSignals();
     if (Uint32 own = SDL_RegisterEvents(1); own != static_cast<Uint32>(-1)) d.wakeEvent = own;
     return made;
@@ -241,8 +256,8 @@ int SdlBackend::displayDepth() const { return impl_->depth; }
 void SdlBackend::presentFrame(const std::uint8_t* pixels, int width, int height, int pitchBytes, int depth) {
     Impl& d = *impl_;
     if (pixels == nullptr || width <= 0 || height <= 0) return;
-    // One texture format whatever the depth, the window's own: the renderer then copies (or
-    // stretches) without converting pixel by pixel, which is what made a frame cost milliseconds.
+    // One texture format whatever the depth, the window's own: the renderer then copies without
+    // converting pixel by pixel, which is what made a frame cost milliseconds.
     const Uint32 format = SDL_PIXELFORMAT_RGB888;
     if (d.texture == nullptr || d.textureWidth != width || d.textureHeight != height || d.textureFormat != format) {
         if (d.texture != nullptr) SDL_DestroyTexture(d.texture);
@@ -253,28 +268,50 @@ void SdlBackend::presentFrame(const std::uint8_t* pixels, int width, int height,
         d.shown.clear();  // the new texture holds nothing yet
         if (d.texture == nullptr) return;
     }
-    // The game flushes every tick, also when nothing moved (half the frames of a menu): such a
-    // frame is already in the window.
+    // The game flushes every tick, also when nothing moved (half the frames of a menu), and mostly
+    // only a band of it moves (the menu's clouds): only the rows that changed are converted, put into
+    // the texture and copied to the window.
     const std::size_t rowBytes = static_cast<std::size_t>(width) * (depth == 16 ? 2 : 4);
     const std::size_t frameBytes = rowBytes * static_cast<std::size_t>(height);
-    bool same = d.shown.size() == frameBytes && d.shownDepth == depth;
-    if (!same) d.shown.resize(frameBytes);
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitchBytes;
-        std::uint8_t* kept = d.shown.data() + rowBytes * static_cast<std::size_t>(y);
-        if (same && std::memcmp(kept, row, rowBytes) == 0) continue;
-        same = false;
-        std::memcpy(kept, row, rowBytes);
-    }
-    if (same) return;
+    const bool whole = d.shown.size() != frameBytes || d.shownDepth != depth;
+    if (whole) d.shown.resize(frameBytes);
     d.shownDepth = depth;
-    void* texels = nullptr;
-    int texelPitch = 0;
-    if (SDL_LockTexture(d.texture, nullptr, &texels, &texelPitch) != 0) return;
-    SDL_ConvertPixels(width, height, depth == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888, d.shown.data(),
-                      static_cast<int>(rowBytes), format, texels, texelPitch);
-    SDL_UnlockTexture(d.texture);
-    d.redraw();
+    d.bands.clear();
+    for (int y = 0; y < height;) {
+        auto changed = [&](int row) {
+            const std::uint8_t* from = pixels + static_cast<std::ptrdiff_t>(row) * pitchBytes;
+            std::uint8_t* kept = d.shown.data() + rowBytes * static_cast<std::size_t>(row);
+            if (!whole && std::memcmp(kept, from, rowBytes) == 0) return false;
+            std::memcpy(kept, from, rowBytes);
+            return true;
+        };
+        if (!changed(y)) {
+            ++y;
+            continue;
+        }
+        const int first = y++;
+        while (y < height && changed(y)) ++y;
+        d.bands.push_back(SDL_Rect{0, first, width, y - first});
+    }
+    if (d.bands.empty()) return;
+    for (const SDL_Rect& band : d.bands) {
+        void* texels = nullptr;
+        int texelPitch = 0;
+        if (SDL_LockTexture(d.texture, &band, &texels, &texelPitch) != 0) {
+            d.shown.clear();  // not shown: the next frame is put in whole
+            return;
+        }
+        SDL_ConvertPixels(width, band.h, depth == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888,
+                          d.shown.data() + rowBytes * static_cast<std::size_t>(band.y), static_cast<int>(rowBytes), format,
+                          texels, texelPitch);
+        SDL_UnlockTexture(d.texture);
+    }
+    if (d.drawsInPlace()) {
+        for (const SDL_Rect& band : d.bands) SDL_RenderCopy(d.renderer, d.texture, &band, &band);
+        SDL_RenderPresent(d.renderer);
+    } else {
+        d.redraw();
+    }
 }
 
 void SdlBackend::pollEvents(bool wait) {
@@ -567,11 +604,13 @@ void SdlBackend::pushFocus(bool gained) {
 std::uint32_t SdlBackend::windowPixel(int x, int y) {
     Impl& d = *impl_;
     SDL_Rect view = d.viewport();
-    d.draw();
+    // Drawn in place, the window's surface is what it shows; else the frame is drawn again to be read.
+    const bool inPlace = d.drawsInPlace();
+    if (!inPlace) d.draw();
     SDL_Rect at{view.x + (2 * x + 1) * view.w / (2 * d.width), view.y + (2 * y + 1) * view.h / (2 * d.height), 1, 1};
     Uint32 pixel = 0;
     bool read = SDL_RenderReadPixels(d.renderer, &at, SDL_PIXELFORMAT_RGB888, &pixel, 4) == 0;
-    SDL_RenderPresent(d.renderer);
+    if (!inPlace) SDL_RenderPresent(d.renderer);
     return read ? pixel & 0xFFFFFF : 0xFFFFFFFFu;
 }
 
@@ -581,10 +620,11 @@ std::vector<std::uint32_t> SdlBackend::windowImage() {
     int oh = 0;
     if (SDL_GetRendererOutputSize(d.renderer, &ow, &oh) != 0 || ow <= 0 || oh <= 0) return {};
     SDL_Rect view = d.viewport();
-    d.draw();
+    const bool inPlace = d.drawsInPlace();
+    if (!inPlace) d.draw();
     std::vector<Uint32> output(static_cast<std::size_t>(ow) * static_cast<std::size_t>(oh));
     bool read = SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_RGB888, output.data(), ow * 4) == 0;
-    SDL_RenderPresent(d.renderer);
+    if (!inPlace) SDL_RenderPresent(d.renderer);
     if (!read) return {};
     // Each logical pixel is sampled at its centre, as windowPixel does.
     std::vector<std::uint32_t> image(static_cast<std::size_t>(d.width) * static_cast<std::size_t>(d.height));

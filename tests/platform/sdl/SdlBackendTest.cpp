@@ -173,6 +173,40 @@ TEST_F(SdlBackendTest, AFrameDifferingOnlyInItsLastRowStillReachesTheWindow) {
     }
 }
 
+// Only the rows that differ from the frame shown are put into the window: every row of it must then
+// be the newest frame's, those between and around the changed bands included.
+TEST_F(SdlBackendTest, FramesChangedInBandsOfRowsReachTheWindowWhole) {
+    const std::uint16_t colours[] = {0xF800, 0x001F, 0x0000};  // red, blue, black in RGB565
+    std::vector<std::uint16_t> striped(480 * 800);
+    for (int y = 0; y < 800; ++y) std::fill_n(striped.begin() + y * 480, 480, colours[y % 3]);
+    auto withRows = [&](std::initializer_list<std::pair<int, int>> bands, std::uint16_t colour) {
+        std::vector<std::uint16_t> frame = striped;
+        for (auto [first, end] : bands) std::fill(frame.begin() + first * 480, frame.begin() + end * 480, colour);
+        return frame;
+    };
+    const std::vector<std::uint16_t> frames[] = {
+        striped,
+        withRows({{100, 110}, {799, 800}}, 0xF81F),
+        withRows({{0, 1}, {100, 105}, {400, 402}}, 0x001F),
+        withRows({{0, 800}}, 0xF81F),
+        withRows({{300, 500}}, 0xF800),
+        striped,
+    };
+    for (std::size_t f = 0; f < std::size(frames); ++f) {
+        desktop->presentFrame(reinterpret_cast<const std::uint8_t*>(frames[f].data()), 480, 800, 480 * 2, 16);
+        const std::vector<std::uint32_t> image = desktop->windowImage();
+        ASSERT_EQ(image.size(), 480u * 800u);
+        int wrongRows = 0;
+        for (int y = 0; y < 800; ++y) {
+            const std::uint16_t c = frames[f][y * 480];
+            const std::uint32_t want = (c & 0xF800 ? 0xFF0000u : 0u) | (c & 0x001F ? 0x0000FFu : 0u);
+            if (std::any_of(image.begin() + y * 480, image.begin() + (y + 1) * 480, [&](std::uint32_t p) { return p != want; }))
+                ++wrongRows;
+        }
+        EXPECT_EQ(wrongRows, 0) << "frame " << f;
+    }
+}
+
 void countDone(ce::HWAVEOUT, ce::UINT message, ce::DWORD_PTR instance, ce::DWORD_PTR, ce::DWORD_PTR) {
     if (message == ce::WOM_DONE) ++*reinterpret_cast<std::atomic<int>*>(instance);
 }
