@@ -88,6 +88,17 @@ struct SdlBackend::Impl {
         }
     }
 
+    // Focus and exposure of the game's window, as the host hears of them.
+    void windowEvent(Uint8 event) {
+        switch (event) {
+            case SDL_WINDOWEVENT_FOCUS_GAINED: hostFocusChanged(true); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: hostFocusChanged(false); break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED: redraw(); break;
+            default: break;
+        }
+    }
+
     // Where the logical screen lies in the window, scaled to fit and centred.
     SDL_Rect viewport() const {
         int ow = 0;
@@ -351,15 +362,7 @@ void SdlBackend::pollEvents(bool wait) {
                 // A touch screen knows no hovering.
                 if (d.pointerHeld) postHostInput(WM_MOUSEMOVE, MK_LBUTTON, d.pointerPosition(e.motion.x, e.motion.y));
                 break;
-            case SDL_WINDOWEVENT:
-                switch (e.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: hostFocusChanged(true); break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: hostFocusChanged(false); break;
-                    case SDL_WINDOWEVENT_EXPOSED:
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: d.redraw(); break;
-                    default: break;
-                }
-                break;
+            case SDL_WINDOWEVENT: d.windowEvent(e.window.event); break;
             default: break;
         }
     }
@@ -483,14 +486,8 @@ void SdlBackend::showMessage(const std::string& caption, const std::string& text
                     else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN) present();
                 } else if (e.window.windowID == gameId) {
                     // The game hears of its window as it would behind any other window.
-                    switch (e.window.event) {
-                        case SDL_WINDOWEVENT_CLOSE: quit = true; break;
-                        case SDL_WINDOWEVENT_FOCUS_GAINED: hostFocusChanged(true); break;
-                        case SDL_WINDOWEVENT_FOCUS_LOST: hostFocusChanged(false); break;
-                        case SDL_WINDOWEVENT_EXPOSED:
-                        case SDL_WINDOWEVENT_SIZE_CHANGED: d.redraw(); break;
-                        default: break;
-                    }
+                    if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
+                    else d.windowEvent(e.window.event);
                 }
                 break;
             case SDL_KEYDOWN:
