@@ -24,6 +24,7 @@
 #include "game/frame/PresentationStatics.h"
 #include "game/play/TileMap.h"
 #include "host/WinMain.h"
+#include "platform/ForwardingBackend.h"
 #include "platform/Gdi.h"
 #include "platform/SdlBackend.h"
 #include "platform/WaveOut.h"
@@ -37,37 +38,20 @@ constexpr std::int32_t kMenu = 31;
 constexpr std::int32_t kPlay = 26;
 
 // The SDL window, with the frames counted and the screen they showed noted.
-class CountingBackend : public ce::Backend {
+class CountingBackend : public ce::ForwardingBackend {
 public:
-    explicit CountingBackend(ce::SdlBackend& inner) : inner_(inner) {}
+    explicit CountingBackend(ce::SdlBackend& inner) : ForwardingBackend(inner) {}
 
-    int screenWidth() const override { return inner_.screenWidth(); }
-    int screenHeight() const override { return inner_.screenHeight(); }
-    int displayDepth() const override { return inner_.displayDepth(); }
     void presentFrame(const std::uint8_t* pixels, int width, int height, int pitchBytes, int depth) override {
-        inner_.presentFrame(pixels, width, height, pitchBytes, depth);
+        ForwardingBackend::presentFrame(pixels, width, height, pitchBytes, depth);
         screen = gild::currentScreen;
         inLevel = gild::currentScreen == kPlay && gild::mapWidth() > 0 && gild::playState == gild::kPlayRunning;
         ++frames;
-    }
-    void pollEvents(bool wait) override { inner_.pollEvents(wait); }
-    void waitEvents(std::uint32_t milliseconds) override { inner_.waitEvents(milliseconds); }
-    void wake() override { inner_.wake(); }
-    void showWindow(bool shown) override { inner_.showWindow(shown); }
-    void raiseWindow() override { inner_.raiseWindow(); }
-    void lowerWindow() override { inner_.lowerWindow(); }
-    bool openAudio(int sampleRate, int channels) override { return inner_.openAudio(sampleRate, channels); }
-    void closeAudio() override { inner_.closeAudio(); }
-    void showMessage(const std::string& caption, const std::string& text, unsigned type) override {
-        inner_.showMessage(caption, text, type);
     }
 
     std::atomic<long> frames{0};
     std::atomic<std::int32_t> screen{0};
     std::atomic<bool> inLevel{false};
-
-private:
-    ce::SdlBackend& inner_;
 };
 
 double cpuSeconds() {

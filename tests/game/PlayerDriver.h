@@ -22,6 +22,7 @@
 #include "game/play/PlayState.h"
 #include "graphics/DisplaySurface.h"
 #include "platform/Backend.h"
+#include "platform/ForwardingBackend.h"
 #include "platform/TickCount.h"
 #include "platform/WaveOut.h"
 #include "platform/Window.h"
@@ -43,13 +44,10 @@ inline std::uint32_t pixelAt(const std::uint8_t* row, int x, int depth) {
 }
 
 // Any backend, with the last frame it was given kept as 0xRRGGBB pixels.
-class FrameKeeper : public ce::Backend {
+class FrameKeeper : public ce::ForwardingBackend {
 public:
-    explicit FrameKeeper(ce::Backend& inner) : inner_(inner) {}
+    explicit FrameKeeper(ce::Backend& inner) : ForwardingBackend(inner) {}
 
-    int screenWidth() const override { return inner_.screenWidth(); }
-    int screenHeight() const override { return inner_.screenHeight(); }
-    int displayDepth() const override { return inner_.displayDepth(); }
     // Only the rows are copied: the pixels are turned into colours when a test looks, as doing it
     // for every frame took half the session's time under the sanitizers.
     void presentFrame(const std::uint8_t* pixels, int width, int height, int pitchBytes, int depth) override {
@@ -61,14 +59,8 @@ public:
         for (int y = 0; y < height; ++y)
             std::memcpy(rows_.data() + rowBytes_ * y, pixels + static_cast<std::ptrdiff_t>(y) * pitchBytes, rowBytes_);
         ++presented;
-        if (forwardFrames) inner_.presentFrame(pixels, width, height, pitchBytes, depth);
+        if (forwardFrames) ForwardingBackend::presentFrame(pixels, width, height, pitchBytes, depth);
     }
-    void pollEvents(bool wait) override { inner_.pollEvents(wait); }
-    void waitEvents(std::uint32_t milliseconds) override { inner_.waitEvents(milliseconds); }
-    void wake() override { inner_.wake(); }
-    void showWindow(bool shown) override { inner_.showWindow(shown); }
-    void raiseWindow() override { inner_.raiseWindow(); }
-    void lowerWindow() override { inner_.lowerWindow(); }
     // The sound output is played here, a frame's worth at a time, so that sounds end at the same
     // frame on every backend.
     bool openAudio(int sampleRate, int channels) override {
@@ -82,12 +74,6 @@ public:
         ce::renderWaveOut(out.data(), static_cast<int>(out.size()));
         ce::waitForWaveCallbacks();
     }
-    void showMessage(const std::string& caption, const std::string& text, unsigned type) override {
-        inner_.showMessage(caption, text, type);
-    }
-    bool openUrl(const std::string& url) override { return inner_.openUrl(url); }
-    void note(const std::string& event) override { inner_.note(event); }
-    ce::Backend& inner() { return inner_; }
 
     // False: the frames stop here (the headless backend would keep every one).
     bool forwardFrames = true;
@@ -104,7 +90,6 @@ public:
     int presented = 0;
 
 private:
-    ce::Backend& inner_;
     std::vector<std::uint8_t> rows_;
     std::size_t rowBytes_ = 0;
     int lastDepth_ = 0;
