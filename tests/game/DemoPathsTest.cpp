@@ -85,6 +85,7 @@ protected:
         ASSERT_EQ(runTo(54, 60).back(), "54");
         soft(ce::VK_F1);  // the mode: campaign
         softTo(9);        // what it is, the world chooser
+        selectedWorld = 0;  // the harbour, where the chooser stands after the training
         softTo(26);       // the world, its first level, its goal, the level's intro
     }
     // A new campaign's training, its guide's lessons skipped up to the spyglass, which it hands
@@ -454,15 +455,7 @@ TEST_F(DemoPathsTest, TheFiguresStandBelowTheMessageBoxAtALevelsStart) {
          2},
         {"the harbour's first tip",
          [&] {
-             toMainMenu();
-             campaignStage = 2;  // the training was finished
-             hintCounter = 1;
-             soft(ce::VK_F1);  // play
-             ASSERT_EQ(runTo(54, 60).back(), "54");
-             soft(ce::VK_F1);  // the mode: campaign
-             softTo(9);        // what it is, the world chooser
-             selectedWorld = 0;  // where the chooser stands after the training
-             softTo(26);
+             toFirstCampaignLevel();
              ASSERT_EQ(level.run.world, 0);
          },
          1},
